@@ -1,0 +1,127 @@
+#include "Application.h"
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <cstdio>
+
+#include "CCePropertySheet.h"
+#include "Version.h"
+#include "cluster/ClusterSocket.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+
+namespace app {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
+const char kUsage[] =
+    "Usage: Orvale [--program-folder DIR] [--connect NAME] [--replay FILE] [--lookup QUERY]\n"
+    "              [--version] [--help]\n"
+    "\n"
+    "  --program-folder DIR  read data files from DIR/url instead of the program's folder\n"
+    "  --connect NAME        connect to the cluster NAME of clusters.txt after start\n"
+    "  --replay FILE         replay a saved log after start\n"
+    "  --lookup QUERY        print the DXCC information for a callsign or IOTA reference\n"
+    "  --version             print the version and exit\n"
+    "  --help                print this help and exit\n";
+
+struct Options {
+    QString programFolder;
+    QString connect;
+    QString replay;
+    QString lookup;
+    bool hasLookup = false;
+};
+
+// Returns -1 to go on, otherwise the exit code.
+int ParseArguments(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        QString arg = QString::fromLocal8Bit(argv[i]);
+        auto value = [&](QString& into) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "Orvale: %s needs a value\n%s", argv[i], kUsage);
+                return false;
+            }
+            into = QString::fromLocal8Bit(argv[++i]);
+            return true;
+        };
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == QLatin1String("--version")) {
+            std::printf("Orvale %s\n", ORVALE_VERSION);
+            return 0;
+        }
+        if (arg == QLatin1String("--program-folder")) {
+            if (!value(options.programFolder)) return 2;
+        } else if (arg == QLatin1String("--connect")) {
+            if (!value(options.connect)) return 2;
+        } else if (arg == QLatin1String("--replay")) {
+            if (!value(options.replay)) return 2;
+        } else if (arg == QLatin1String("--lookup")) {
+            if (!value(options.lookup)) return 2;
+            options.hasLookup = true;
+        } else {
+            std::fprintf(stderr, "Orvale: unknown argument %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+    Options options;
+    if (int code = ParseArguments(argc, argv, options); code >= 0) return code;
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvale"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVALE_VERSION));
+    if (!options.programFolder.isEmpty()) platform::SetProgramFolder(options.programFolder);
+
+    if (!ClusterSocket::LibraryStarted()) {
+        platform::ShowMessageBox(nullptr, QStringLiteral("Windows sockets initialization failed."),
+                                 platform::BoxIcon::Error);
+        return 1;
+    }
+
+    CCePropertySheet sheet;
+    sheet.AddStandardPages();
+
+    // SIGINT and SIGTERM end the program in order, without the question.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &sheet, [&] {
+        char c;
+        [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
+        sheet.EndWithoutQuestion();
+    });
+    QObject::connect(&sheet, &CCePropertySheet::ExitAccepted, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+
+    sheet.show();
+    return application.exec();
+}
+
+}  // namespace app

@@ -1,0 +1,126 @@
+#include "Messages.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// A queued message. A blocking send waits on `reply`; if the event dies undelivered (its
+// window was destroyed first) the destructor answers 0 so the sender never hangs.
+class MessageEvent : public QEvent {
+public:
+    MessageEvent(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                 std::shared_ptr<std::promise<std::intptr_t>> reply)
+        : QEvent(kMessageEvent),
+          message(message),
+          wParam(wParam),
+          lParam(lParam),
+          reply(std::move(reply)) {}
+    ~MessageEvent() override {
+        if (reply && !answered) reply->set_value(0);
+    }
+    void Answer(std::intptr_t value) {
+        if (reply && !answered) reply->set_value(value);
+        answered = true;
+    }
+
+    unsigned message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    std::shared_ptr<std::promise<std::intptr_t>> reply;
+    bool answered = false;
+};
+
+std::mutex& RegistryLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::unordered_map<WindowHandle, MessageTarget*>& Registry() {
+    static std::unordered_map<WindowHandle, MessageTarget*> registry;
+    return registry;
+}
+std::atomic<WindowHandle> nextHandle{1};
+
+}  // namespace
+
+class MessageReceiver : public QObject {
+public:
+    explicit MessageReceiver(MessageTarget* target) : target_(target) {}
+    bool event(QEvent* e) override {
+        if (e->type() != kMessageEvent) return QObject::event(e);
+        auto* m = static_cast<MessageEvent*>(e);
+        m->Answer(target_->OnMessage(m->message, m->wParam, m->lParam));
+        return true;
+    }
+    static QObject* Of(MessageTarget* t) { return t->receiver_.get(); }
+
+private:
+    MessageTarget* target_;
+};
+
+MessageTarget::MessageTarget() : handle_(nextHandle++), receiver_(new MessageReceiver(this)) {
+    std::lock_guard guard(RegistryLock());
+    Registry()[handle_] = this;
+}
+
+MessageTarget::~MessageTarget() {
+    {
+        std::lock_guard guard(RegistryLock());
+        Registry().erase(handle_);
+    }
+    // Deleting the receiver discards (and so answers) every message still queued for it.
+    receiver_.reset();
+}
+
+bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                 std::intptr_t lParam) {
+    std::lock_guard guard(RegistryLock());
+    auto it = Registry().find(window);
+    if (it == Registry().end()) return false;
+    QCoreApplication::postEvent(MessageReceiver::Of(it->second),
+                                new MessageEvent(message, wParam, lParam, nullptr));
+    return true;
+}
+
+std::intptr_t SendMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                          std::intptr_t lParam) {
+    std::future<std::intptr_t> answer;
+    {
+        std::unique_lock guard(RegistryLock());
+        auto it = Registry().find(window);
+        if (it == Registry().end()) return 0;
+        MessageTarget* target = it->second;
+        QObject* receiver = MessageReceiver::Of(target);
+        if (receiver->thread() == QThread::currentThread()) {
+            guard.unlock();
+            return target->OnMessage(message, wParam, lParam);
+        }
+        auto reply = std::make_shared<std::promise<std::intptr_t>>();
+        answer = reply->get_future();
+        QCoreApplication::postEvent(receiver,
+                                    new MessageEvent(message, wParam, lParam, std::move(reply)));
+    }
+    return answer.get();
+}
+
+std::intptr_t SendCopyData(WindowHandle window, WindowHandle from, const COPYDATASTRUCT& data) {
+    return SendMessage(window, WM_COPYDATA, static_cast<std::uintptr_t>(from),
+                       reinterpret_cast<std::intptr_t>(&data));
+}
+
+bool IsWindow(WindowHandle window) {
+    std::lock_guard guard(RegistryLock());
+    return Registry().count(window) != 0;
+}
+
+}  // namespace platform

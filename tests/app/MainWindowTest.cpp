@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/CCePropertySheet.h"
+#include "cluster/CIconWnd.h"
+#include "cluster/CPageTelnet.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "support/TempHome.h"
+
+using namespace platform;
+
+namespace {
+
+void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QStringList MenuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TempHome::ResetSettings();
+        SetMessageBoxHook([this](const MessageBoxCall& c) {
+            boxes.push_back(c);
+            return answer;
+        });
+        sheet = std::make_unique<CCePropertySheet>();
+        sheet->AddStandardPages();
+        sheet->show();
+        Pump(20);
+    }
+    void TearDown() override {
+        sheet.reset();
+        SetMessageBoxHook(nullptr);
+    }
+    CPageTelnet* Cluster() { return static_cast<CPageTelnet*>(sheet->Page(0)); }
+
+    std::unique_ptr<CCePropertySheet> sheet;
+    std::vector<MessageBoxCall> boxes;
+    BoxAnswer answer = BoxAnswer::No;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, FivePagesInOrderWithTheirCaptions) {
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Orvale"));
+    ASSERT_EQ(sheet->PageCount(), 5);
+    const QStringList captions{"Cluster", "Spots", " Send ", "DXCC", "Summit"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(sheet->Tabs()->tabText(i), captions[i]);
+    sheet->SetPageCaption(0, QStringLiteral("DX0ABC"));
+    EXPECT_EQ(sheet->Tabs()->tabText(0), QStringLiteral("DX0ABC"));
+}
+
+TEST_F(MainWindowTest, ClusterMenuAndToolBarAreComplete) {
+    CPageTelnet* page = Cluster();
+    ASSERT_TRUE(page->IsCreated());
+    EXPECT_EQ(MenuTexts(page->PageMenu()),
+              (QStringList{"Exit", "-", "Setup", "-", "Control", "-", "File", "Edit", "-",
+                           "Auto Scroll", "-", "About..."}));
+    QMenu* setup = page->PageMenu()->actions()[2]->menu();
+    EXPECT_EQ(MenuTexts(setup), (QStringList{"Options...", "-", "Filters", "Sounds", "-", "Font...",
+                                             "Colors...", "Clusters..."}));
+    QMenu* control = page->PageMenu()->actions()[4]->menu();
+    EXPECT_EQ(MenuTexts(control),
+              (QStringList{"Connect", "Disconnect", "-", "Connect to Internet"}));
+    QMenu* edit = page->PageMenu()->actions()[7]->menu();
+    EXPECT_EQ(MenuTexts(edit), (QStringList{"Find", "-", "Clear Text", "Clear Bookmarks", "-",
+                                            "Word Wrap"}));
+    QStringList tools;
+    for (QAction* a : page->ToolBar()->actions())
+        tools << (a->isSeparator() ? QStringLiteral("-") : a->data().toString());
+    EXPECT_EQ(tools, (QStringList{"32777", "32778", "-", "32783", "32784", "-", "57636", "32773"}));
+    EXPECT_FALSE(page->Command(CPageTelnet::ID_DISCONNECT)->isEnabled());
+
+    // Menu state follows the modes.
+    page->TriggerCommand(CPageTelnet::ID_WORD_WRAP);
+    SendMessage(page->Handle(), WM_PAGE_INITMENU, 0, 0);
+    EXPECT_TRUE(page->Command(CPageTelnet::ID_WORD_WRAP)->isChecked());
+    EXPECT_TRUE(page->Command(CPageTelnet::ID_AUTO_SCROLL)->isChecked());
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeLeaveTheWindowOpen) {
+    for (int i : {0, 1, 2, 3, 4}) {
+        sheet->SetActivePage(i);
+        QTest::keyClick(sheet.get(), Qt::Key_Return);
+        QTest::keyClick(sheet.get(), Qt::Key_Escape);
+        QTest::keyClick(sheet->Page(i), Qt::Key_Escape);
+        Pump(5);
+        EXPECT_TRUE(sheet->isVisible()) << i;
+    }
+    EXPECT_FALSE(sheet->ExitRequested());
+}
+
+TEST_F(MainWindowTest, SpotsAndSummitPagesExistAfterThreeSeconds) {
+    EXPECT_FALSE(sheet->Page(1)->IsCreated());
+    EXPECT_FALSE(sheet->Page(4)->IsCreated());
+    Pump(3300);
+    EXPECT_TRUE(sheet->Page(1)->IsCreated());
+    EXPECT_TRUE(sheet->Page(4)->IsCreated());
+    EXPECT_EQ(sheet->GetActiveIndex(), 0);  // the user's page stays active
+}
+
+TEST_F(MainWindowTest, OnlyTheActivePagesCommandBarIsShown) {
+    sheet->SetActivePage(1);
+    Pump(5);
+    EXPECT_TRUE(sheet->Page(1)->CommandBar()->isVisible());
+    EXPECT_FALSE(Cluster()->CommandBar()->isVisible());
+    sheet->SetActivePage(0);
+    Pump(5);
+    EXPECT_TRUE(Cluster()->CommandBar()->isVisible());
+    EXPECT_FALSE(sheet->Page(1)->CommandBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, ExitWhileDisconnectedStoresSettingsAndEnds) {
+    Cluster()->TriggerCommand(CPageTelnet::ID_WORD_WRAP);
+    sheet->SetActivePage(1);  // Exit from the Spots page still asks the Cluster page
+    sheet->Page(1)->TriggerCommand(ID_APP_EXIT);
+    EXPECT_TRUE(sheet->ExitRequested());
+    EXPECT_TRUE(boxes.empty());
+    QSettings raw(SettingsFilePath(), QSettings::IniFormat);
+    EXPECT_EQ(raw.value(QStringLiteral("DXCluster/WordWrap")).toString(), QStringLiteral("1"));
+    for (const char* name : {"DisableTextScroll", "DisableGridScroll", "SendSpots", "SendTarget"})
+        EXPECT_TRUE(raw.contains(QStringLiteral("DXCluster/") + name)) << name;
+}
+
+TEST_F(MainWindowTest, ResizeKeepsTheButtonCornerAndMovesTheStatusIcon) {
+    CPageTelnet* page = Cluster();
+    sheet->resize(480, 640);
+    Pump(20);
+    QSize button = page->ButtonSize();
+    ASSERT_FALSE(button.isEmpty());
+    auto* send = page->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    (void)send;
+    sheet->resize(600, 500);
+    Pump(20);
+    EXPECT_EQ(page->ButtonSize(), button);
+    QWidget* icon = page->StatusIcon();
+    ASSERT_TRUE(icon);
+    QPoint origin = page->mapTo(sheet.get(), QPoint(0, 0));
+    EXPECT_EQ(icon->geometry(), QRect(origin.x() + page->width() - 24,
+                                      origin.y() + page->height(), 22, 21));
+    // Another page's resize moves the icon too.
+    SendMessage(page->Handle(), WM_PAGE_RESIZED, 300, 200);
+    EXPECT_EQ(icon->geometry(), QRect(origin.x() + 276, origin.y() + 200, 22, 21));
+}
+
+TEST_F(MainWindowTest, AnimateStartTwiceRunsOneAnimationAndStopEndsIt) {
+    CPageTelnet* page = Cluster();
+    SendMessage(page->Handle(), WM_ANIMATE_START);
+    SendMessage(page->Handle(), WM_ANIMATE_START);
+    EXPECT_TRUE(page->AnimationRunning());
+    Pump(700);
+    EXPECT_TRUE(page->AnimationRunning());
+    SendMessage(page->Handle(), WM_ANIMATE_STOP);
+    Pump(950);
+    EXPECT_FALSE(page->AnimationRunning());
+    EXPECT_EQ(static_cast<CIconWnd*>(page->StatusIcon())->Icon(), 137);
+
+    page->StartAnimation(CPageTelnet::Animation::Receive);
+    Pump(1000);
+    EXPECT_FALSE(page->AnimationRunning());
+    EXPECT_EQ(static_cast<CIconWnd*>(page->StatusIcon())->Icon(), 139);
+}

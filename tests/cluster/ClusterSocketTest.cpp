@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
+
+#include "cluster/ClusterSocket.h"
+#include "platform/Messages.h"
+#include "support/LoopbackServer.h"
+
+using namespace platform;
+
+namespace {
+
+struct Owner : MessageTarget {
+    int receives = 0;
+    int closes = 0;
+    std::intptr_t OnMessage(unsigned m, std::uintptr_t, std::intptr_t) override {
+        if (m == WM_SOCKET_RECEIVE) ++receives;
+        if (m == WM_SOCKET_CLOSE) ++closes;
+        return 0;
+    }
+};
+
+void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+template <typename F>
+bool PumpUntil(F done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+}  // namespace
+
+TEST(ClusterSocket, BurstReadsBackInOrderThrough1024BytePieces) {
+    LoopbackServer server;
+    Owner owner;
+    ClusterSocket socket(owner.Handle());
+    ASSERT_TRUE(socket.Create());
+    EXPECT_EQ(socket.State(), ClusterSocket::kCreated);
+    ASSERT_TRUE(socket.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+    EXPECT_EQ(socket.State(), ClusterSocket::kConnected);
+    int peer = server.Accept();
+    ASSERT_GE(peer, 0);
+
+    std::string burst;
+    for (int i = 0; i < 3000; ++i) burst.push_back(static_cast<char>('A' + i % 26 + (i / 26) % 3));
+    ASSERT_TRUE(LoopbackServer::SendAll(peer, burst));
+    ASSERT_TRUE(PumpUntil([&] { return socket.Pending() >= 3000; }));
+    EXPECT_GE(owner.receives, 3);  // one notice per block of at most 1024 bytes
+
+    std::string read;
+    char piece[1024];
+    // An odd first capacity splits a chunk; the rest must follow without loss or repeat.
+    int n = socket.Read(piece, 700);
+    read.append(piece, n);
+    while ((n = socket.Read(piece, sizeof piece)) > 0) read.append(piece, n);
+    EXPECT_EQ(read, burst);
+    EXPECT_EQ(socket.Pending(), 0);
+    EXPECT_EQ(socket.Read(piece, 0), 0);
+    LoopbackServer::Close(peer);
+}
+
+TEST(ClusterSocket, ServerCloseGivesExactlyOneCloseNoticeAndUserCloseNone) {
+    LoopbackServer server;
+    Owner owner;
+    ClusterSocket socket(owner.Handle());
+    ASSERT_TRUE(socket.Create());
+    ASSERT_TRUE(socket.Connect(QStringLiteral("localhost"), server.Port()));
+    int peer = server.Accept();
+    LoopbackServer::Close(peer);
+    ASSERT_TRUE(PumpUntil([&] { return owner.closes > 0; }));
+    Pump(100);
+    EXPECT_EQ(owner.closes, 1);
+    EXPECT_EQ(socket.State(), ClusterSocket::kClosed);
+
+    // The same object serves the next connection; the user closes this one.
+    ASSERT_TRUE(socket.Create());
+    ASSERT_TRUE(socket.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+    peer = server.Accept();
+    EXPECT_EQ(socket.SendText(QStringLiteral("bye\n")), 4);
+    EXPECT_EQ(LoopbackServer::Receive(peer, 4), "bye\n");
+    socket.Close();
+    socket.Close();  // idempotent
+    Pump(200);
+    EXPECT_EQ(owner.closes, 1);
+    EXPECT_EQ(socket.State(), ClusterSocket::kClosed);
+    LoopbackServer::Close(peer);
+}
+
+TEST(ClusterSocket, ErrorCodes) {
+    Owner owner;
+    ClusterSocket socket(owner.Handle());
+    EXPECT_EQ(socket.Send("x", 1), -1);
+    EXPECT_EQ(socket.LastError(), ClusterSocket::kNotConnected);
+    EXPECT_FALSE(socket.Connect(QStringLiteral("127.0.0.1"), 23));
+    EXPECT_EQ(socket.LastError(), ClusterSocket::kNotASocket);
+    ASSERT_TRUE(socket.Create());
+    EXPECT_FALSE(socket.Create());
+    EXPECT_EQ(socket.LastError(), ClusterSocket::kAccessDenied);
+    EXPECT_FALSE(socket.Connect(QStringLiteral("127.0.0.1"), 70000));
+    EXPECT_EQ(socket.LastError(), ClusterSocket::kInvalidArgument);
+
+    LoopbackServer server;
+    ASSERT_TRUE(socket.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+    EXPECT_FALSE(socket.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+    EXPECT_EQ(socket.LastError(), ClusterSocket::kAlreadyConnected);
+    EXPECT_EQ(socket.Send(nullptr, 0), -1);
+    EXPECT_EQ(socket.LastError(), ClusterSocket::kBadAddress);
+    EXPECT_EQ(socket.Send("x", 0), -1);
+    EXPECT_EQ(socket.LastError(), ClusterSocket::kBadAddress);
+    socket.Close();
+    EXPECT_EQ(socket.LastError(), 0);
+}
+
+TEST(ClusterSocket, UnresolvableNameLeavesTheSocketCreated) {
+    Owner owner;
+    ClusterSocket socket(owner.Handle());
+    ASSERT_TRUE(socket.Create());
+    EXPECT_FALSE(socket.Connect(QStringLiteral("no-such-host.invalid"), 23));
+    EXPECT_EQ(socket.LastError(), ClusterSocket::kHostNotFound);
+    EXPECT_EQ(socket.State(), ClusterSocket::kCreated);
+    socket.Close();
+    EXPECT_EQ(socket.State(), ClusterSocket::kClosed);
+}
+
+TEST(ClusterSocket, RefusedConnectReportsThePlatformError) {
+    Owner owner;
+    ClusterSocket socket(owner.Handle());
+    unsigned port;
+    {
+        LoopbackServer closed;  // a port that nobody listens on once this goes
+        port = closed.Port();
+    }
+    ASSERT_TRUE(socket.Create());
+    EXPECT_FALSE(socket.Connect(QStringLiteral("127.0.0.1"), port));
+    EXPECT_NE(socket.LastError(), 0);
+    EXPECT_EQ(socket.State(), ClusterSocket::kCreated);
+}
+
+TEST(ClusterSocket, DestroyingWhileTheWorkerBlocksReturnsQuickly) {
+    LoopbackServer server;
+    Owner owner;
+    auto socket = std::make_unique<ClusterSocket>(owner.Handle());
+    ASSERT_TRUE(socket->Create());
+    ASSERT_TRUE(socket->Connect(QStringLiteral("127.0.0.1"), server.Port()));
+    int peer = server.Accept();
+    auto start = std::chrono::steady_clock::now();
+    socket.reset();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    Pump(50);
+    EXPECT_EQ(owner.closes, 0);
+    LoopbackServer::Close(peer);
+}
+
+TEST(ClusterSocket, SendToAPeerThatClosedFailsWithoutKillingTheProgram) {
+    LoopbackServer server;
+    Owner owner;
+    ClusterSocket socket(owner.Handle());
+    ASSERT_TRUE(socket.Create());
+    ASSERT_TRUE(socket.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+    LoopbackServer::Reset(server.Accept());
+    std::string big(1 << 20, 'x');
+    int result = 0;
+    for (int i = 0; i < 20 && result >= 0; ++i)
+        result = socket.Send(big.data(), static_cast<int>(big.size()));
+    EXPECT_EQ(result, -1);
+}
