@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <thread>
 
-#include "../tests/support/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "cluster/ClusterSocket.h"
 #include "platform/Messages.h"
 
