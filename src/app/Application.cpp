@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 
 #include "CCePropertySheet.h"
 #include "Version.h"
+#include "cluster/CPageTelnet.h"
 #include "cluster/ClusterSocket.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -121,6 +123,14 @@ int Run(int argc, char** argv) {
                      Qt::QueuedConnection);
 
     sheet.show();
+    if (!options.connect.isEmpty()) {
+        QTimer::singleShot(0, &sheet, [&sheet, name = options.connect] {
+            if (auto* cluster = dynamic_cast<CPageTelnet*>(sheet.Page(0))) {
+                cluster->EnsureCreated();
+                cluster->ConnectTo(name);
+            }
+        });
+    }
     return application.exec();
 }
 

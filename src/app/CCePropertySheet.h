@@ -41,6 +41,7 @@ public:
     int GetActiveIndex() const override;
     platform::WindowHandle PageHandle(int index) const override;
     platform::WindowHandle SheetHandle() const override { return Handle(); }
+    QWidget* PageWidget(int index) const override { return Page(index); }
     void RequestExit() override;
     void ShowAbout() override;
     void InitMenuPopup(QMenu* menu, int index) override;

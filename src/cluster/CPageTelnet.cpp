@@ -1,36 +1,65 @@
 #include "CPageTelnet.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QThread>
 #include <QToolBar>
+#include <chrono>
+#include <cstring>
+#include <ctime>
 
-#include "CIconWnd.h"
+#include "CClustersDialog.h"
+#include "CConnectDialog.h"
+#include "COptionsDialog.h"
 #include "ClusterSocket.h"
+#include "PasswordList.h"
+#include "Prompts.h"
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
+#include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 
 using namespace platform;
 
 namespace {
 constexpr int kAnimationFrameMs = 300;
 constexpr int kLongAnimationRounds = 500;
+constexpr int kReadPiece = 1024;
 }  // namespace
 
 CPageTelnet::CPageTelnet(QWidget* parent) : CPropertyPage(QStringLiteral("Cluster"), parent) {
     animationTimer_.setInterval(kAnimationFrameMs);
     connect(&animationTimer_, &QTimer::timeout, this, &CPageTelnet::NextAnimationFrame);
+    connect(&keepAliveTimer_, &QTimer::timeout, this, &CPageTelnet::KeepAlive);
+    scrollTimer_.setSingleShot(true);
+    scrollTimer_.setInterval(1000);
 }
 
 CPageTelnet::~CPageTelnet() {
     animationTimer_.stop();
+    keepAliveTimer_.stop();
     delete icon_;
     if (socket_) socket_->Close();
+    if (connectThread_.joinable()) {
+        // Closing ends a connect within a poll interval; only a name lookup can hold the
+        // thread longer, and it owns a share of the socket, so it may finish on its own.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (*connecting_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (*connecting_)
+            connectThread_.detach();
+        else
+            connectThread_.join();
+    }
     socket_.reset();
 }
+
+QWidget* CPageTelnet::BoxParent() { return Host() ? Host()->Window() : this; }
 
 void CPageTelnet::OnCreatePage() {
     BuildCommandBar();
@@ -39,6 +68,7 @@ void CPageTelnet::OnCreatePage() {
     command_->setObjectName(QStringLiteral("command"));
     command_->setAccessibleName(QStringLiteral("Command line"));
     send_ = new QPushButton(QStringLiteral("Send"), this);
+    send_->setAutoDefault(false);
     find_ = new QPushButton(QStringLiteral("Find"), this);
     findText_ = new QLineEdit(this);
     findText_->setObjectName(QStringLiteral("findText"));
@@ -47,14 +77,17 @@ void CPageTelnet::OnCreatePage() {
     find_->hide();
     findText_->hide();
     wholeWord_->hide();
+    connect(send_, &QPushButton::clicked, this, &CPageTelnet::SendCommand);
+    connect(command_, &QLineEdit::returnPressed, this, &CPageTelnet::SendCommand);
+    // A stored password is shown masked until the user edits it or it is sent.
+    connect(command_, &QLineEdit::textEdited, this,
+            [this] { command_->setEchoMode(QLineEdit::Normal); });
 
-    if (auto key = RegistryKey::Open(kClusterKey)) {
+    if (auto key = RegistryKey::Open(kClusterKey))
         wordWrap_ = key->Switch(QStringLiteral("WordWrap"), false);
-        disableTextScroll_ = key->Switch(QStringLiteral("DisableTextScroll"), false);
-        disableGridScroll_ = key->Switch(QStringLiteral("DisableGridScroll"), false);
-    }
+    LoadClusterSettings();
 
-    socket_ = std::make_unique<ClusterSocket>(Handle());
+    socket_ = std::make_shared<ClusterSocket>(Handle());
 
     if (Host()) {
         icon_ = new CIconWnd(Host()->Window());
@@ -119,22 +152,19 @@ void CPageTelnet::BuildCommandBar() {
     AddToolButton(ID_WORD_WRAP, ToolIcon(Glyph::WordWrap));
 
     // Commands whose work is not part of this page yet are not offered.
-    for (int id : {ID_OPTIONS, ID_BANDS, ID_RANGES, ID_ALERTS, ID_VOICE, ID_CUSTOM_ALERTS, ID_FONT,
-                   ID_COLORS, ID_CLUSTERS, ID_CONNECT, ID_CONNECT_INTERNET, ID_OPEN_LOG,
-                   ID_SAVE_LOG, ID_SAVE_SPOTS, ID_SAVE_ANNOUNCEMENTS, ID_CLEAR_TEXT,
-                   ID_CLEAR_BOOKMARKS})
+    for (int id : {ID_BANDS, ID_RANGES, ID_ALERTS, ID_VOICE, ID_CUSTOM_ALERTS, ID_FONT, ID_COLORS,
+                   ID_CONNECT_INTERNET, ID_OPEN_LOG, ID_SAVE_LOG, ID_SAVE_SPOTS,
+                   ID_SAVE_ANNOUNCEMENTS, ID_CLEAR_TEXT, ID_CLEAR_BOOKMARKS})
         SetCommandEnabled(id, false);
 }
 
 void CPageTelnet::UpdateMenuState() {
     if (!PageMenu()) return;
-    if (Command(ID_CONNECT)) {
-        // Connect stays unavailable until the connection work is in place.
-        SetCommandEnabled(ID_DISCONNECT, connected_);
-    }
+    SetCommandEnabled(ID_CONNECT, !connected_);
+    SetCommandEnabled(ID_DISCONNECT, connected_);
     SetCommandChecked(ID_WORD_WRAP, wordWrap_);
     SetCommandChecked(ID_EDIT_FIND, findMode_);
-    SetCommandChecked(ID_AUTO_SCROLL, !disableTextScroll_);
+    SetCommandChecked(ID_AUTO_SCROLL, !settings_.disableTextScroll);
 }
 
 void CPageTelnet::OnCommand(int id) {
@@ -143,19 +173,42 @@ void CPageTelnet::OnCommand(int id) {
             wordWrap_ = !wordWrap_;
             break;
         case ID_AUTO_SCROLL:
-            disableTextScroll_ = !disableTextScroll_;
+            settings_.disableTextScroll = !settings_.disableTextScroll;
             break;
         case ID_EDIT_FIND:
             SetFindMode(!findMode_);
             break;
+        case ID_CONNECT:
+            Connect();
+            break;
         case ID_DISCONNECT:
             Disconnect();
             break;
+        case ID_OPTIONS:
+            ShowOptions();
+            break;
+        case ID_CLUSTERS: {
+            CClustersDialog dialog(BoxParent());
+            RunModal(dialog);
+            break;
+        }
         default:
             CPropertyPage::OnCommand(id);
             return;
     }
     UpdateMenuState();
+}
+
+void CPageTelnet::ShowOptions() {
+    COptionsDialog dialog(BoxParent());
+    if (RunModal(dialog) == QDialog::Accepted) LoadClusterSettings();
+}
+
+void CPageTelnet::LoadClusterSettings() {
+    settings_.Load();
+    keepAliveTimer_.stop();
+    if (connected_ && settings_.keepAlive)
+        keepAliveTimer_.start(static_cast<int>(settings_.keepAlivePeriod * 60000u));
 }
 
 void CPageTelnet::SetFindMode(bool on) {
@@ -168,12 +221,244 @@ void CPageTelnet::SetFindMode(bool on) {
     OnSize(width(), height());
 }
 
-void CPageTelnet::Disconnect() {
-    if (socket_) socket_->Close();
-    connected_ = false;
-    if (icon_) icon_->SetIcon(137);
+// --- Connection -----------------------------------------------------------------------
+
+QString CPageTelnet::TimeStamp() const {
+    return FormatUtcTime("%c", std::time(nullptr)) + QStringLiteral(" GMT");
+}
+
+void CPageTelnet::Connect() {
+    if (connected_ || *connecting_ || (socket_ && socket_->State() > ClusterSocket::kCreated)) {
+        ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
+                       BoxIcon::Information);
+        return;
+    }
+    CConnectDialog dialog(BoxParent());
+    if (RunModal(dialog) != QDialog::Accepted) return;
+    StartConnection(dialog.Name(), dialog.Host(), dialog.Port());
+}
+
+void CPageTelnet::ConnectTo(const QString& clusterName) {
+    if (connected_ || *connecting_ || (socket_ && socket_->State() > ClusterSocket::kCreated)) {
+        ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
+                       BoxIcon::Information);
+        return;
+    }
+    CConnectDialog dialog(BoxParent());
+    dialog.Choose(clusterName);
+    StartConnection(dialog.Name(), dialog.Host(), dialog.Port());
+}
+
+void CPageTelnet::StartConnection(const QString& name, const QString& host, unsigned port) {
+    clusterName_ = name;
+    host_ = host;
+    port_ = port;
+    if (host.isEmpty() || port < 10) {
+        ShowMessageBox(BoxParent(),
+                       QStringLiteral("Orvale has failed to continue because the URL and Port data "
+                                      "was not found."),
+                       BoxIcon::Information);
+        return;
+    }
+    if (!socket_ || !socket_->Create()) return;
+    if (connectThread_.joinable()) connectThread_.join();  // the last one has finished
+    animateFlag_ = true;
+    *connecting_ = true;
+    // The thread owns shares of what it touches, so a page that goes away first is safe.
+    connectThread_ = std::thread([socket = socket_, owner = Handle(), host, port,
+                                  connecting = connecting_] {
+        bool ok = socket->Connect(host, port);
+        *connecting = false;
+        PostMessage(owner, WM_CONNECT_DONE, ok ? 1 : 0);
+    });
+    if (!animationRunning_) StartAnimation(Animation::Long);
     UpdateMenuState();
 }
+
+void CPageTelnet::OnConnectDone(bool success) {
+    if (connectThread_.joinable()) connectThread_.join();
+    if (success) {
+        byeArmed_ = true;
+        SetConnectedState(true);
+        AppendToTerminal(ToLatin1String(QStringLiteral("\r\n") + TimeStamp() +
+                                        QStringLiteral("\r\n*** Successfully connected to ") +
+                                        host_ + QStringLiteral(" ***\r\n")));
+        if (icon_) icon_->SetIcon(139);
+        if (Host()) Host()->SetPageCaption(0, clusterName_);
+        if (settings_.keepAlive)
+            keepAliveTimer_.start(static_cast<int>(settings_.keepAlivePeriod * 60000u));
+    } else {
+        SetConnectedState(false);
+        AppendToTerminal(ToLatin1String(QStringLiteral("*** Telnet connection to ") + host_ +
+                                        QStringLiteral(" failed ***\r\n")));
+        if (icon_) icon_->SetIcon(137);
+        socket_->Close();
+        keepAliveTimer_.stop();
+        if (Host()) Host()->SetPageCaption(0, QStringLiteral("Cluster"));
+    }
+    animateFlag_ = false;
+}
+
+void CPageTelnet::SetConnectedState(bool connected) {
+    connected_ = connected;
+    UpdateMenuState();
+}
+
+void CPageTelnet::Disconnect() {
+    if (byeArmed_ && connected_) {
+        // The first Disconnect logs out politely; the cluster then closes the connection.
+        byeArmed_ = false;
+        socket_->SendText(QStringLiteral("bye\n"));
+        return;
+    }
+    if (connected_) {
+        AppendToTerminal(ToLatin1String(QStringLiteral("\r\n") + TimeStamp() +
+                                        QStringLiteral("\r\n*** Disconnected from the server ") +
+                                        host_ + QStringLiteral(" ***\r\n")));
+        byeArmed_ = true;
+    }
+    if (socket_) socket_->Close();
+    keepAliveTimer_.stop();
+    SetConnectedState(false);
+    if (icon_) icon_->SetIcon(137);
+    if (Host()) Host()->SetPageCaption(0, QStringLiteral("Cluster"));
+}
+
+void CPageTelnet::OnSocketClosed() {
+    // Whatever was received before the close is still shown.
+    DrainSocket();
+    const bool wasConnected = connected_;
+    SetConnectedState(false);
+    byeArmed_ = true;
+    keepAliveTimer_.stop();
+    if (wasConnected)
+        AppendToTerminal(ToLatin1String(QStringLiteral("\r\n") + TimeStamp() +
+                                        QStringLiteral("\r\n*** Connection closed by server ") +
+                                        host_ + QStringLiteral(" ***\r\n")));
+    if (icon_) icon_->SetIcon(137);
+    if (Host()) Host()->SetPageCaption(0, QStringLiteral("Cluster"));
+}
+
+void CPageTelnet::SendCommand() {
+    if (!connected_) {
+        ShowMessageBox(BoxParent(), QStringLiteral("Orvale is not connected"), BoxIcon::Information);
+        return;
+    }
+    const QString text = command_->text() + QLatin1Char('\n');
+    if (socket_->SendText(text) > 0) {
+        command_->clear();
+        command_->setEchoMode(QLineEdit::Normal);
+        processor_.AddTraffic(static_cast<std::uint64_t>(text.size()));
+        command_->setFocus();
+    }
+    if (!animationRunning_) StartAnimation(Animation::Send);
+    QString line = text;
+    while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+    if (passwordPrompt_ && !line.isEmpty()) {
+        password_list::Append(PasswordFile(), clusterName_, line);
+        passwordPrompt_ = false;
+    }
+}
+
+void CPageTelnet::KeepAlive() {
+    if (!connected_) {
+        keepAliveTimer_.stop();
+        return;
+    }
+    if (socket_->SendText(QStringLiteral("\n")) < 1) {
+        keepAliveTimer_.stop();
+        return;
+    }
+    command_->clear();
+    command_->setEchoMode(QLineEdit::Normal);
+    processor_.AddTraffic(1);
+    command_->setFocus();
+}
+
+QString CPageTelnet::PasswordFile() const { return UrlFile(QStringLiteral("pwl.txt")); }
+
+void CPageTelnet::SetCommandText(const QString& text, bool secret) {
+    command_->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    command_->setText(text);
+}
+
+void CPageTelnet::LookupPassword() {
+    if (auto password = password_list::Lookup(PasswordFile(), clusterName_)) {
+        SetCommandText(*password, true);
+        passwordPrompt_ = false;
+    } else {
+        SetCommandText(QString(), false);
+    }
+}
+
+bool CPageTelnet::HandlePrompts(std::string& line) {
+    if (prompts::IsLoginPrompt(line) && settings_.authentication) {
+        if (settings_.callsign.isEmpty()) {
+            ShowMessageBox(BoxParent(), QStringLiteral("Please enter your callsign."),
+                           BoxIcon::Exclamation);
+            ShowOptions();
+            if (settings_.callsign.isEmpty()) return false;
+        }
+        SetCommandText(settings_.callsign, false);
+        SendCommand();
+        line = prompts::InsertCallsign(std::move(line), ToLatin1String(settings_.callsign));
+    }
+    if (!settings_.storePasswords) {
+        passwordPrompt_ = false;
+        return true;
+    }
+    switch (prompts::ClassifyPasswordPrompt(line)) {
+        case prompts::PasswordPrompt::Asked:
+            passwordPrompt_ = true;
+            LookupPassword();
+            break;
+        case prompts::PasswordPrompt::AlreadyDefined:
+        case prompts::PasswordPrompt::None:
+            passwordPrompt_ = false;
+            break;
+    }
+    return true;
+}
+
+// --- Received text ----------------------------------------------------------------------
+
+void CPageTelnet::DrainSocket() {
+    if (!socket_) return;
+    char piece[kReadPiece];
+    while (socket_->Pending() > 0) {
+        int n = socket_->Read(piece, kReadPiece);
+        if (n == 0) break;
+        // The text ends at the first NUL, as a C string would.
+        const void* nul = std::memchr(piece, 0, static_cast<std::size_t>(n));
+        std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece)
+                                 : static_cast<std::size_t>(n);
+        ProcessText(std::string_view(piece, length));
+    }
+    scrollTimer_.start();
+}
+
+void CPageTelnet::ProcessText(std::string_view text, bool replaying) {
+    replaying_ = replaying;
+    processor_.ProcessText(text, replaying);
+    replaying_ = false;
+}
+
+void CPageTelnet::AppendToTerminal(std::string_view text) {
+    if (receivers(SIGNAL(TerminalText(QByteArray))) > 0)
+        emit TerminalText(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CPageTelnet::StartReceiveAnimation() {
+    if (!animationRunning_) StartAnimation(Animation::Receive);
+}
+
+void CPageTelnet::AppendSpotRows(const SpotList& spots) {
+    if (!Host()) return;
+    if (auto* table = dynamic_cast<SpotTableSink*>(Host()->PageWidget(1)))
+        table->AppendSpotRows(spots);
+}
+
+// --- Layout, exit, animation --------------------------------------------------------------
 
 void CPageTelnet::OnSize(int cx, int cy) {
     if (!send_) return;
@@ -198,7 +483,7 @@ void CPageTelnet::OnSize(int cx, int cy) {
 
 void CPageTelnet::PlaceStatusIcon(int cx, int cy) {
     if (!icon_ || !icon_->parentWidget()) return;
-    // Page coordinates are those of the page's place in the main window.
+    // All pages share one place in the main window, so this page's origin serves for all.
     QPoint origin = mapTo(icon_->parentWidget(), QPoint(0, 0));
     icon_->setGeometry(origin.x() + cx - 24, origin.y() + cy, 22, 21);
     icon_->raise();
@@ -207,24 +492,25 @@ void CPageTelnet::PlaceStatusIcon(int cx, int cy) {
 bool CPageTelnet::QueryExit(bool ask) {
     if (auto key = RegistryKey::Create(kClusterKey)) {
         key->WriteDword(QStringLiteral("WordWrap"), wordWrap_ ? 1 : 0);
-        key->WriteDword(QStringLiteral("DisableTextScroll"), disableTextScroll_ ? 1 : 0);
-        key->WriteDword(QStringLiteral("DisableGridScroll"), disableGridScroll_ ? 1 : 0);
+        key->WriteDword(QStringLiteral("DisableTextScroll"), settings_.disableTextScroll ? 1 : 0);
+        key->WriteDword(QStringLiteral("DisableGridScroll"), settings_.disableGridScroll ? 1 : 0);
         std::uint32_t a = 0;
-        if (Host()) a = static_cast<std::uint32_t>(SendMessage(Host()->PageHandle(2), WM_PAGE_QUERYEXIT));
+        if (Host())
+            a = static_cast<std::uint32_t>(SendMessage(Host()->PageHandle(2), WM_PAGE_QUERYEXIT));
         key->WriteDword(QStringLiteral("SendSpots"), a & 1);
         key->WriteDword(QStringLiteral("SendTarget"), a & 0xA);
     }
     if (!connected_) return true;
-    if (ask &&
-        ShowMessageBox(Host() ? Host()->Window() : this,
-                       QStringLiteral("Orvale is still connected.\r\nDo you want to close the "
-                                      "program anyway?"),
-                       BoxIcon::Question, BoxButtons::YesNo) != BoxAnswer::Yes)
+    if (ask && ShowMessageBox(BoxParent(),
+                              QStringLiteral("Orvale is still connected.\r\nDo you want to close "
+                                             "the program anyway?"),
+                              BoxIcon::Question, BoxButtons::YesNo) != BoxAnswer::Yes)
         return false;
     if (socket_) {
         socket_->SendText(QStringLiteral("bye\n"));
         QThread::msleep(1000);
     }
+    byeArmed_ = false;  // "bye" went already: Disconnect closes at once
     Disconnect();
     return true;
 }
@@ -267,6 +553,27 @@ void CPageTelnet::NextAnimationFrame() {
 std::intptr_t CPageTelnet::OnPageMessage(unsigned message, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
     switch (message) {
+        case WM_SOCKET_RECEIVE:
+            DrainSocket();
+            return 0;
+        case WM_SOCKET_CLOSE:
+            OnSocketClosed();
+            return 0;
+        case WM_CONNECT_DONE:
+            OnConnectDone(wParam != 0);
+            return 0;
+        case WM_COPYDATA: {
+            auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            if (!data || data->cbData == 0 || !data->lpData) return 0;
+            QString text = FromLatin1(
+                std::string_view(static_cast<const char*>(data->lpData), data->cbData));
+            if (data->dwData == 0) {
+                SetCommandText(text, false);
+                SendCommand();
+                command_->clear();
+            }
+            return 1;
+        }
         case WM_PAGE_INITMENU:
             UpdateMenuState();
             return 0;
@@ -274,7 +581,6 @@ std::intptr_t CPageTelnet::OnPageMessage(unsigned message, std::uintptr_t wParam
             // wParam 1: the program was told to end (a signal); no question then.
             return QueryExit(wParam != 1) ? 1 : 0;
         case WM_PAGE_RESIZED:
-            // All pages share one place in the main window, so this page's origin serves.
             PlaceStatusIcon(static_cast<int>(wParam), static_cast<int>(lParam));
             return 0;
         case WM_ANIMATE_START:
@@ -286,8 +592,16 @@ std::intptr_t CPageTelnet::OnPageMessage(unsigned message, std::uintptr_t wParam
         case WM_ANIMATE_STOP:
             animateFlag_ = false;
             return 0;
+        case WM_CLEAR_SPOTLIST:
+            processor_.ClearSpotList();
+            return 0;
+        case WM_REFILL_SPOTS:
+            if (Host())
+                if (auto* table = dynamic_cast<SpotTableSink*>(Host()->PageWidget(1)))
+                    table->RefillInArrivalOrder(processor_.Spots());
+            return 0;
         case WM_GET_TRAFFIC:
-            return static_cast<std::intptr_t>(trafficCount_);
+            return static_cast<std::intptr_t>(processor_.TrafficCount());
         default:
             return 0;
     }

@@ -1,20 +1,24 @@
 // The Cluster page: the command line, the terminal view, the status icon and the
-// conversation with the cluster.
+// conversation with the cluster (connection, login, keep-alive, the received text).
 #pragma once
 
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <memory>
+#include <thread>
 
+#include "CIconWnd.h"
+#include "ClusterSettings.h"
+#include "StreamProcessor.h"
 #include "platform/PropertyPage.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-#include "CIconWnd.h"
 class ClusterSocket;
 
-class CPageTelnet : public platform::CPropertyPage {
+class CPageTelnet : public platform::CPropertyPage, private StreamSink {
     Q_OBJECT
 public:
     // Control and command ids of the page.
@@ -47,6 +51,8 @@ public:
         ID_CONNECT_INTERNET = 32831,
         ID_EDIT_FIND = 57636,
     };
+    // The page's private messages.
+    enum : unsigned { WM_CONNECT_DONE = platform::WM_APP_PRIVATE + 1 };
     enum class Animation { Long, Receive, Send };
 
     explicit CPageTelnet(QWidget* parent = nullptr);
@@ -55,20 +61,40 @@ public:
     // The exit sequence: stores the settings and asks when connected (unless `ask` is false).
     bool QueryExit(bool ask);
 
+    // Connects to the cluster of that name in clusters.txt, as the connect dialog would.
+    void ConnectTo(const QString& clusterName);
+    void SendCommand();
+    void Disconnect();
+    void LoadClusterSettings();
+    // Feeds text through the stream processing (a received piece or a replayed log).
+    void ProcessText(std::string_view text, bool replaying = false);
+    // What timer 6 does.
+    void KeepAlive();
+
     bool IsConnected() const { return connected_; }
+    bool IsConnecting() const { return *connecting_; }
     bool WordWrap() const { return wordWrap_; }
-    bool AutoScroll() const { return !disableTextScroll_; }
+    bool AutoScroll() const { return !settings_.disableTextScroll; }
     bool FindMode() const { return findMode_; }
+    bool PasswordPromptPending() const { return passwordPrompt_; }
+    const ClusterSettings& Settings() const { return settings_; }
+    const StreamProcessor& Stream() const { return processor_; }
+    QString ClusterName() const { return clusterName_; }
     // The Send button's measured size; 0 until the page has been laid out once.
     QSize ButtonSize() const { return buttonSize_; }
     CIconWnd* StatusIcon() const { return icon_; }
     ClusterSocket* Socket() const { return socket_.get(); }
+    QTimer& KeepAliveTimer() { return keepAliveTimer_; }
 
     void StartAnimation(Animation kind);
     bool AnimationRunning() const { return animationRunning_; }
 
     QLineEdit* CommandLine() const { return command_; }
     QLineEdit* FindText() const { return findText_; }
+
+signals:
+    // Text that went to the terminal (also without a terminal view).
+    void TerminalText(const QByteArray& text);
 
 protected:
     void OnCreatePage() override;
@@ -78,12 +104,30 @@ protected:
                                 std::intptr_t lParam) override;
 
 private:
+    // StreamSink
+    bool HandlePrompts(std::string& line) override;
+    void ClearPasswordPrompt() override { passwordPrompt_ = false; }
+    void AppendToTerminal(std::string_view text) override;
+    void StartReceiveAnimation() override;
+    void AppendSpotRows(const SpotList& spots) override;
+
     void BuildCommandBar();
     void UpdateMenuState();
     void SetFindMode(bool on);
-    void Disconnect();
+    void Connect();
+    void StartConnection(const QString& name, const QString& host, unsigned port);
+    void OnConnectDone(bool success);
+    void OnSocketClosed();
+    void DrainSocket();
+    void LookupPassword();
+    void SetCommandText(const QString& text, bool secret);
+    void ShowOptions();
     void NextAnimationFrame();
     void PlaceStatusIcon(int cx, int cy);
+    void SetConnectedState(bool connected);
+    QString TimeStamp() const;
+    QString PasswordFile() const;
+    QWidget* BoxParent();
 
     // Controls.
     QLineEdit* command_ = nullptr;
@@ -94,17 +138,30 @@ private:
     QPointer<CIconWnd> icon_;
     QSize buttonSize_;
 
-    // Page state.
-    std::unique_ptr<ClusterSocket> socket_;
+    // Connection and login.
+    std::shared_ptr<ClusterSocket> socket_;
+    std::thread connectThread_;
+    std::shared_ptr<std::atomic<bool>> connecting_ = std::make_shared<std::atomic<bool>>(false);
+    QString clusterName_;
+    QString host_;
+    unsigned port_ = 23;
     bool connected_ = false;
+    bool byeArmed_ = true;
+    bool passwordPrompt_ = false;
+    ClusterSettings settings_;
+    QTimer keepAliveTimer_;  // timer 6
+    QTimer scrollTimer_;     // timer 1
+
+    // Received text.
+    StreamProcessor processor_{*this};
+    bool replaying_ = false;
+
+    // Terminal and page modes.
     bool wordWrap_ = false;
-    bool disableTextScroll_ = false;
-    bool disableGridScroll_ = false;
     bool findMode_ = false;
-    unsigned long long trafficCount_ = 0;
 
     // Icon animation: at most one runs; frames are applied on this thread.
-    bool animateFlag_ = false;
+    std::atomic<bool> animateFlag_{false};
     bool animationRunning_ = false;
     Animation animation_ = Animation::Long;
     int animationStep_ = 0;

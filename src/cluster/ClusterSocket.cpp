@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -188,12 +190,32 @@ bool ClusterSocket::Connect(const QString& host, unsigned port) {
         remote.sin_addr = reinterpret_cast<sockaddr_in*>(answer->ai_addr)->sin_addr;
         ::freeaddrinfo(answer);
     }
-    int r;
-    do {
-        r = ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote);
-    } while (r != 0 && errno == EINTR);
-    if (r != 0) {
-        core_->lastError = errno;
+    // A blocking connect as far as the caller sees, but one that a Close from another thread
+    // ends within a poll interval (closing a socket does not wake a thread blocked in connect).
+    int flags = ::fcntl(fd, F_GETFL, 0);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    int r = ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote);
+    int error = r == 0 ? 0 : errno;
+    if (r != 0 && (error == EINPROGRESS || error == EINTR)) {
+        error = ETIMEDOUT;
+        while (core_->sock == fd) {
+            pollfd p{fd, POLLOUT, 0};
+            int ready = ::poll(&p, 1, 100);
+            if (ready < 0 && errno != EINTR) {
+                error = errno;
+                break;
+            }
+            if (ready > 0) {
+                socklen_t len = sizeof error;
+                if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0) error = errno;
+                break;
+            }
+        }
+        if (core_->sock != fd) error = ECONNABORTED;
+    }
+    if (core_->sock == fd) ::fcntl(fd, F_SETFL, flags);
+    if (error != 0) {
+        core_->lastError = error;
         return false;
     }
     if (core_->sock != fd) {  // closed while connecting

@@ -28,6 +28,8 @@ public:
     virtual void SetActivePage(int index) = 0;
     virtual int GetActiveIndex() const = 0;
     virtual WindowHandle PageHandle(int index) const = 0;
+    // The page itself, for the few services a page offers through an interface of its own.
+    virtual QWidget* PageWidget(int index) const = 0;
     virtual WindowHandle SheetHandle() const = 0;
     // Asks the Cluster page whether the program may end, and ends it when it agrees.
     virtual void RequestExit() = 0;

@@ -176,3 +176,45 @@ TEST_F(MainWindowTest, AnimateStartTwiceRunsOneAnimationAndStopEndsIt) {
     EXPECT_FALSE(page->AnimationRunning());
     EXPECT_EQ(static_cast<CIconWnd*>(page->StatusIcon())->Icon(), 139);
 }
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/ProgramFolder.h"
+#include "support/FakeCluster.h"
+#include "support/Pump.h"
+
+TEST_F(MainWindowTest, ExitWhileConnectedAsksAndNoKeepsTheConnection) {
+    FakeCluster fake;
+    QTemporaryDir folder;
+    QDir().mkpath(folder.path() + "/url");
+    SetProgramFolder(folder.path());
+    QFile f(folder.path() + "/url/clusters.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("FAKE           127.0.0.1                %1\n").arg(fake.Port()).toLatin1());
+    f.close();
+    Cluster()->ConnectTo("FAKE");
+    ASSERT_TRUE(fake.WaitForClient());
+    ASSERT_TRUE(PumpUntil([&] { return Cluster()->IsConnected(); }));
+    EXPECT_EQ(sheet->Tabs()->tabText(0), QStringLiteral("FAKE"));
+
+    answer = BoxAnswer::No;
+    sheet->SetActivePage(4);  // from the Summit page the Cluster page is still asked
+    sheet->Page(4)->TriggerCommand(ID_APP_EXIT);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Orvale is still connected.\r\nDo you want to close the program anyway?");
+    EXPECT_EQ(boxes[0].icon, BoxIcon::Question);
+    EXPECT_FALSE(sheet->ExitRequested());
+    EXPECT_TRUE(Cluster()->IsConnected());
+    QSettings raw(SettingsFilePath(), QSettings::IniFormat);
+    EXPECT_TRUE(raw.contains("DXCluster/WordWrap"));  // stored even when refused
+
+    answer = BoxAnswer::Yes;
+    sheet->RequestExit();
+    EXPECT_TRUE(sheet->ExitRequested());
+    EXPECT_FALSE(Cluster()->IsConnected());
+    EXPECT_TRUE(PumpUntil([&] { return fake.Received() == "bye\n"; }));
+    EXPECT_TRUE(fake.WaitForClientClose());
+}

@@ -1,0 +1,21 @@
+#include "Modal.h"
+
+#include <QDialog>
+
+namespace platform {
+
+namespace {
+ModalHook& Hook() {
+    static ModalHook hook;
+    return hook;
+}
+}  // namespace
+
+void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
+
+int RunModal(QDialog& dialog) {
+    if (Hook()) return Hook()(dialog);
+    return dialog.exec();
+}
+
+}  // namespace platform

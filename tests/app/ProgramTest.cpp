@@ -1,0 +1,97 @@
+// The program binary itself: command line, orderly ends on signals, --connect.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "support/FakeCluster.h"
+#include "support/Pump.h"
+
+namespace {
+
+QString Program() {
+    QString dir = qEnvironmentVariable("ORVALE_BIN_DIR");
+    if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + "/../bin";
+    return dir + "/Orvale";
+}
+
+struct ProgramRun {
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    QProcess process;
+
+    ProgramRun() {
+        QDir().mkpath(folder.path() + "/url");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+    }
+    QString Settings() const { return home.path() + "/config/Orvale/Orvale.conf"; }
+    void Start(QStringList args) {
+        args << "--program-folder" << folder.path();
+        process.start(Program(), args);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+    // Ends the program with a signal once it runs; returns its exit code.
+    int Terminate(int signal) {
+        Pump(1500);  // let the window come up
+        if (process.processId() <= 0) return -1;
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        EXPECT_TRUE(PumpUntil([&] { return process.state() == QProcess::NotRunning; }, 10000));
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+};
+
+}  // namespace
+
+TEST(Program, VersionAndHelpNeedNoWindow) {
+    QProcess p;
+    p.start(Program(), {"--version"});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardOutput().startsWith("Orvale "));
+    p.start(Program(), {"--help"});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_TRUE(p.readAllStandardOutput().contains("--program-folder DIR"));
+    p.start(Program(), {"--bogus"});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_NE(p.exitCode(), 0);
+}
+
+TEST(Program, SigtermAndSigintEndInOrderAndStoreTheSettings) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        ProgramRun run;
+        run.Start({});
+        EXPECT_EQ(run.Terminate(sig), 0);
+        QSettings s(run.Settings(), QSettings::IniFormat);
+        for (const char* name :
+             {"WordWrap", "DisableTextScroll", "DisableGridScroll", "SendSpots", "SendTarget"})
+            EXPECT_TRUE(s.contains(QStringLiteral("DXCluster/") + name)) << name;
+    }
+}
+
+TEST(Program, ConnectLogsInAndSigtermSaysBye) {
+    FakeCluster fake;
+    ProgramRun run;
+    QFile list(run.folder.path() + "/url/clusters.txt");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QStringLiteral("FAKE           127.0.0.1                %1\n").arg(fake.Port()).toLatin1());
+    list.close();
+    QDir().mkpath(run.home.path() + "/config/Orvale");
+    {
+        QSettings s(run.Settings(), QSettings::IniFormat);
+        s.setValue("DXCluster/Callsign", "Q1TEST");
+    }
+    run.Start({"--connect", "FAKE"});
+    ASSERT_TRUE(fake.WaitForClient(10000));
+    fake.Send("login: ");
+    EXPECT_TRUE(fake.WaitForReceived("Q1TEST\n", 10000));
+    EXPECT_EQ(run.Terminate(SIGTERM), 0);
+    EXPECT_TRUE(fake.WaitForReceived("Q1TEST\nbye\n", 5000));
+}

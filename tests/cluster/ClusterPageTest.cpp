@@ -1,0 +1,232 @@
+// The Cluster page against a fake cluster node on loopback, as an operator would use it.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "cluster/CPageTelnet.h"
+#include "cluster/ClusterSocket.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "support/FakeCluster.h"
+#include "support/Pump.h"
+#include "support/TempHome.h"
+
+using namespace platform;
+
+namespace {
+
+const std::string kSpot =
+    "DX de Q5AAA:     14025.0  Q1XYZ        CW                             1200Z";
+
+class ClusterPage : public testing::Test {
+protected:
+    void SetUp() override {
+        TempHome::ResetSettings();
+        QDir().mkpath(folder.path() + "/url");
+        SetProgramFolder(folder.path());
+        QFile f(folder.path() + "/url/clusters.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("FAKE           127.0.0.1                %1\n")
+                    .arg(fake.Port())
+                    .toLatin1());
+        f.close();
+        auto key = RegistryKey::Create(kClusterKey);
+        key->WriteString("Callsign", "Q1TEST");
+        SetMessageBoxHook([this](const MessageBoxCall& c) {
+            boxes << c.text;
+            return BoxAnswer::Yes;
+        });
+        SetModalHook([](QDialog&) { return int(QDialog::Rejected); });
+    }
+    void TearDown() override {
+        page.reset();
+        SetMessageBoxHook(nullptr);
+        SetModalHook(nullptr);
+    }
+    void Open() {
+        page = std::make_unique<CPageTelnet>();
+        page->EnsureCreated();
+        QObject::connect(page.get(), &CPageTelnet::TerminalText,
+                         [this](const QByteArray& t) { terminal += t.toStdString(); });
+    }
+    void ConnectPage() {
+        page->ConnectTo("FAKE");
+        ASSERT_TRUE(fake.WaitForClient());
+        ASSERT_TRUE(PumpUntil([&] { return page->IsConnected(); }));
+    }
+    // The page works on this thread: wait with the event loop running.
+    static bool Got(const FakeCluster& cluster, const std::string& what) {
+        return PumpUntil([&] { return cluster.Received().find(what) != std::string::npos; });
+    }
+    bool Shows(const std::string& what) {
+        return PumpUntil([&] { return terminal.find(what) != std::string::npos; });
+    }
+    QString PasswordFile() { return folder.path() + "/url/pwl.txt"; }
+
+    QTemporaryDir folder;
+    FakeCluster fake;
+    std::unique_ptr<CPageTelnet> page;
+    std::string terminal;
+    QStringList boxes;
+};
+
+}  // namespace
+
+TEST_F(ClusterPage, LogsInAndShowsSpotsSplitOverPieces) {
+    Open();
+    ConnectPage();
+    EXPECT_TRUE(Shows("*** Successfully connected to 127.0.0.1 ***\r\n"));
+    EXPECT_NE(terminal.find(" GMT\r\n"), std::string::npos);
+    EXPECT_EQ(page->ClusterName(), "FAKE");
+
+    fake.Send("Welcome to the fake node\r\nlogin: ");
+    ASSERT_TRUE(Got(fake, "Q1TEST\n"));
+    EXPECT_TRUE(Shows("login:Q1TEST \r\n")) << terminal;
+
+    // A spot cut inside its callsign, then a CR LF cut between CR and LF, then BEL ends.
+    std::string text = kSpot + "\r\n" + kSpot + "\r\nWWV de W0AAA: SFI=150\a\a";
+    fake.SendPieces(text, {28, kSpot.size() + 1});
+    ASSERT_TRUE(Shows("WWV de W0AAA: SFI=150\r\n"));
+    EXPECT_EQ(page->Stream().Spots().size(), 2u);
+    EXPECT_EQ(terminal.find("\n" + kSpot.substr(0, 5) + "\n"), std::string::npos);
+    EXPECT_EQ(terminal.find("\a"), std::string::npos);
+    EXPECT_GE(SendMessage(page->Handle(), WM_GET_TRAFFIC), static_cast<std::intptr_t>(text.size()));
+}
+
+TEST_F(ClusterPage, DisconnectSaysByeFirstAndClosesOnTheSecond) {
+    Open();
+    ConnectPage();
+    page->Disconnect();
+    ASSERT_TRUE(Got(fake, "bye\n"));
+    EXPECT_TRUE(page->IsConnected());
+    fake.Close();  // the cluster ends the connection
+    EXPECT_TRUE(Shows("*** Connection closed by server 127.0.0.1 ***\r\n"));
+    EXPECT_FALSE(page->IsConnected());
+    EXPECT_EQ(page->Socket()->State(), ClusterSocket::kClosed);
+
+    FakeCluster second;
+    QFile f(folder.path() + "/url/clusters.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("FAKE           127.0.0.1                %1\n").arg(second.Port()).toLatin1());
+    f.close();
+    page->ConnectTo("FAKE");
+    ASSERT_TRUE(second.WaitForClient());
+    ASSERT_TRUE(PumpUntil([&] { return page->IsConnected(); }));
+    page->Disconnect();  // "bye" again on a new connection
+    ASSERT_TRUE(Got(second, "bye\n"));
+    page->Disconnect();  // and at once on the second
+    EXPECT_TRUE(Shows("*** Disconnected from the server 127.0.0.1 ***\r\n"));
+    EXPECT_FALSE(page->IsConnected());
+    EXPECT_TRUE(PumpUntil([&] { return second.WaitForClientClose(0); }));
+}
+
+TEST_F(ClusterPage, StoredPasswordIsOfferedMaskedAndNeverSentByItself) {
+    ASSERT_TRUE(QFile(PasswordFile()).open(QIODevice::WriteOnly));
+    {
+        QFile f(PasswordFile());
+        f.open(QIODevice::WriteOnly);
+        f.write("# passwords\r\nFAKEX:wrong\r\nFAKE:s3cret\r\n");
+    }
+    Open();
+    ConnectPage();
+    fake.Send("password: ");
+    ASSERT_TRUE(PumpUntil([&] { return page->CommandLine()->text() == "s3cret"; }));
+    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Password);
+    Pump(200);
+    EXPECT_EQ(fake.Received(), "");
+    page->SendCommand();
+    ASSERT_TRUE(Got(fake, "s3cret\n"));
+    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Normal);
+    QFile f(PasswordFile());
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll().count("s3cret"), 1);  // not stored a second time
+}
+
+TEST_F(ClusterPage, PasswordTypedAfterAnUnknownPromptIsStored) {
+    Open();
+    ConnectPage();
+    fake.Send("Enter your password: ");
+    ASSERT_TRUE(PumpUntil([&] { return page->PasswordPromptPending(); }));
+    page->CommandLine()->setText("typed-pw");
+    page->SendCommand();
+    ASSERT_TRUE(Got(fake, "typed-pw\n"));
+    QFile f(PasswordFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("FAKE:typed-pw\r\n"));
+    EXPECT_FALSE(page->PasswordPromptPending());
+}
+
+TEST_F(ClusterPage, LoginWithoutCallsignAsksAndDropsTheText) {
+    RegistryKey::Create(kClusterKey)->WriteString("Callsign", "");
+    Open();
+    ConnectPage();
+    fake.Send("login: ");
+    ASSERT_TRUE(PumpUntil([&] { return boxes.contains("Please enter your callsign."); }));
+    Pump(100);
+    EXPECT_EQ(terminal.find("login:"), std::string::npos);
+    EXPECT_EQ(fake.Received(), "");
+}
+
+TEST_F(ClusterPage, AuthenticationOffLeavesThePromptAlone) {
+    RegistryKey::Create(kClusterKey)->WriteDword("Authentication", 0);
+    Open();
+    ConnectPage();
+    fake.Send("login: ");
+    EXPECT_TRUE(Shows("login: \r\n"));
+    Pump(100);
+    EXPECT_EQ(fake.Received(), "");
+}
+
+TEST_F(ClusterPage, KeepAliveSendsALineEndAndClearsTheCommandLine) {
+    RegistryKey::Create(kClusterKey)->WriteDword("KeepAlive", 1);
+    Open();
+    ConnectPage();
+    EXPECT_TRUE(page->KeepAliveTimer().isActive());
+    EXPECT_EQ(page->KeepAliveTimer().interval(), 10 * 60000);
+    page->CommandLine()->setText("half typed");
+    page->KeepAlive();  // what timer 6 does every period
+    ASSERT_TRUE(Got(fake, "\n"));
+    EXPECT_EQ(fake.Received(), "\n");
+    EXPECT_TRUE(page->CommandLine()->text().isEmpty());
+    // Turning keep-alive off and reloading stops it at once.
+    RegistryKey::Create(kClusterKey)->WriteDword("KeepAlive", 0);
+    page->LoadClusterSettings();
+    EXPECT_FALSE(page->KeepAliveTimer().isActive());
+}
+
+TEST_F(ClusterPage, ServerClosingMidLineAndAFailedConnect) {
+    Open();
+    ConnectPage();
+    fake.Send(kSpot.substr(0, 30));
+    Pump(100);
+    fake.Reset();
+    EXPECT_TRUE(Shows("*** Connection closed by server 127.0.0.1 ***\r\n"));
+    EXPECT_EQ(terminal.find("Q1XY"), std::string::npos);  // the unfinished line waits
+
+    unsigned deadPort;
+    {
+        LoopbackServer gone;
+        deadPort = gone.Port();
+    }
+    QFile f(folder.path() + "/url/clusters.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("DEAD           127.0.0.1                %1\n").arg(deadPort).toLatin1());
+    f.close();
+    page->ConnectTo("DEAD");
+    EXPECT_TRUE(Shows("*** Telnet connection to 127.0.0.1 failed ***\r\n"));
+    EXPECT_FALSE(page->IsConnected());
+    EXPECT_EQ(page->Socket()->State(), ClusterSocket::kClosed);
+
+    page->ConnectTo("NOWHERE");  // not in the list
+    EXPECT_TRUE(boxes.contains(
+        "Orvale has failed to continue because the URL and Port data was not found."));
+    page->CommandLine()->setText("sh/dx");
+    page->SendCommand();
+    EXPECT_TRUE(boxes.contains("Orvale is not connected"));
+}

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "cluster/StreamProcessor.h"
+
+namespace {
+
+// The spot line of the worked example: fields at their usual positions.
+const std::string kSpot =
+    "DX de Q5AAA:     14025.0  Q1XYZ        CW                             1200Z";
+
+struct Recorder : StreamSink {
+    std::string terminal;
+    std::vector<std::string> prompts;
+    std::vector<std::string> events;
+    std::vector<std::size_t> rowCounts;
+    bool showAnnouncements = true;
+    bool stopOnLogin = false;
+    long long blockedBelow = 0;
+
+    bool HandlePrompts(std::string& line) override {
+        prompts.push_back(line);
+        if (line.find("login:") != std::string::npos) {
+            if (stopOnLogin) return false;
+            line.insert(line.find("login:") + 6, "Q1TEST");
+        }
+        return true;
+    }
+    void ClearPasswordPrompt() override { events.push_back("clear-password"); }
+    void AppendToTerminal(std::string_view text) override { terminal.append(text); }
+    bool AcceptSpot(const DxSpot& spot) override { return spot.freqKHz >= blockedBelow; }
+    bool ShowAnnouncements() override { return showAnnouncements; }
+    void PlayAnnouncementAlert() override { events.push_back("announcement-alert"); }
+    void PlaySpotAlert() override { events.push_back("spot-alert"); }
+    void PlayWwvAlert() override { events.push_back("wwv-alert"); }
+    void RaiseCustomAlerts(std::string_view line) override {
+        // The line has been shown already when the custom alerts look at it.
+        EXPECT_NE(terminal.find(std::string(line) + "\r\n"), std::string::npos);
+        events.push_back("custom:" + std::string(line.substr(0, 5)));
+    }
+    void StartReceiveAnimation() override { events.push_back("animation"); }
+    void EnqueueSpot(const DxSpot& spot) override { events.push_back("voice:" + spot.dxCall); }
+    void AppendSpotRows(const SpotList& spots) override { rowCounts.push_back(spots.size()); }
+};
+
+}  // namespace
+
+TEST(DxSpot, FieldsFromFixedPositions) {
+    struct Case {
+        std::string line;
+        std::string dxCall;
+        std::string freqText;
+        long long freqKHz;
+    } cases[] = {
+        {kSpot, "Q1XYZ", "14025.0", 14025},
+        {"DX de Q5AAA:   1296000.5  Q1XYZ", "Q1XYZ", "1296000.5", 1296000},
+        {"DX de K1ABC:      7025", "", "7025", 7025},             // too short for a callsign
+        {"DX de K1ABC:", "", "", 0},                              // nothing past the spotter
+        {"DX de LONGSPOTTER-1 3525.0 JA1ABC", "0 JA1ABC", "3525.", 0},  // shifted columns
+    };
+    for (const auto& c : cases) {
+        DxSpot s = DxSpot::FromLine(c.line);
+        EXPECT_EQ(s.dxCall, c.dxCall) << c.line;
+        EXPECT_EQ(s.freqText, c.freqText) << c.line;
+        EXPECT_EQ(s.freqKHz, c.freqKHz) << c.line;
+    }
+}
+
+TEST(StreamProcessor, SpotIsShownListedAndHandedOverOnce) {
+    Recorder sink;
+    StreamProcessor p(sink);
+    p.ProcessText(kSpot + "\r\n");
+    EXPECT_EQ(sink.terminal, kSpot + "\r\n");
+    ASSERT_EQ(p.Spots().size(), 1u);
+    EXPECT_EQ(p.Spots()[0].dxCall, "Q1XYZ");
+    EXPECT_EQ(p.Spots()[0].freqKHz, 14025);
+    EXPECT_EQ(sink.rowCounts, std::vector<std::size_t>{1});
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"animation", "spot-alert", "custom:DX de",
+                                                     "voice:Q1XYZ"}));
+    EXPECT_EQ(p.TrafficCount(), kSpot.size() + 2);
+}
+
+TEST(StreamProcessor, PiecesSplitAnywhereGiveTheSameLines) {
+    const std::string text = kSpot + "\r\nWWV de W0AAA <18>:   SFI=150, A=5\r\n\r\n\r\n" + kSpot +
+                             "\r\nTo ALL de K1ABC: QRV 6m\r\n";
+    Recorder whole;
+    StreamProcessor reference(whole);
+    reference.ProcessText(text);
+    // Every cut, including one inside the callsign and one between CR and LF.
+    for (std::size_t cut = 1; cut < text.size(); ++cut) {
+        Recorder sink;
+        StreamProcessor p(sink);
+        p.ProcessText(text.substr(0, cut));
+        p.ProcessText(text.substr(cut));
+        ASSERT_EQ(sink.terminal, whole.terminal) << "cut at " << cut;
+        ASSERT_EQ(p.Spots().size(), 2u) << "cut at " << cut;
+        ASSERT_EQ(p.Spots()[1].dxCall, "Q1XYZ") << "cut at " << cut;
+    }
+    EXPECT_EQ(whole.terminal.find("\r\n\r\n"), std::string::npos);  // blank lines never shown
+}
+
+TEST(StreamProcessor, NothingIsShownUntilAHeldBackLineEnds) {
+    Recorder sink;
+    StreamProcessor p(sink);
+    p.ProcessText(kSpot.substr(0, 28));
+    EXPECT_TRUE(sink.terminal.empty());
+    EXPECT_EQ(p.PendingLine(), kSpot.substr(0, 28));
+    p.ProcessText(kSpot.substr(28) + "\r\n");
+    EXPECT_EQ(sink.terminal, kSpot + "\r\n");
+}
+
+TEST(StreamProcessor, UnfinishedPromptsAreProcessedAtOnce) {
+    struct Case {
+        std::string text;
+        bool processed;
+    } cases[] = {
+        {"login: ", true},           {"Please enter your password: ", true},
+        {"Callsign : ", true},       {"Your callsign:", true},
+        {"K1ABC de GB7MBC 13-Dec-2026 1015Z dxspider >", false},
+        {"Please wait", false},
+    };
+    for (const auto& c : cases) {
+        Recorder sink;
+        StreamProcessor p(sink);
+        p.ProcessText(c.text);
+        EXPECT_EQ(!sink.prompts.empty(), c.processed) << c.text;
+        EXPECT_EQ(p.PendingLine().empty(), c.processed) << c.text;
+    }
+    Recorder sink;
+    StreamProcessor p(sink);
+    p.ProcessText("login: ");
+    EXPECT_EQ(sink.terminal, "login:Q1TEST \r\n");  // the rewritten prompt keeps its blank
+}
+
+TEST(StreamProcessor, LineEndsOfEveryKind) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+        {"one\a\atwo\a\a", "one\r\ntwo\r\n"},     // two BELs stand for CR LF
+        {"one\rtwo\r", "one\r\ntwo\r\n"},
+        {"one\ntwo\n", "one\r\ntwo\r\n"},         // a server that ends lines with LF alone
+        {"one   \t\r\n", "one\r\n"},              // trailing blanks go
+        {"\r\n\r\n  \r\n", ""},
+    };
+    for (const auto& c : cases) {
+        Recorder sink;
+        StreamProcessor p(sink);
+        p.ProcessText(c.text);
+        EXPECT_EQ(sink.terminal, c.shown) << c.text;
+    }
+}
+
+TEST(StreamProcessor, ALineWithoutEndIsBoundedInLength) {
+    Recorder sink;
+    StreamProcessor p(sink);
+    std::string endless(1000, 'x');
+    for (int i = 0; i < 80; ++i) p.ProcessText(endless);
+    EXPECT_LE(p.PendingLine().size(), StreamProcessor::kMaxPendingLine);
+    EXPECT_FALSE(sink.terminal.empty());
+}
+
+TEST(StreamProcessor, ClassificationAndAlerts) {
+    Recorder sink;
+    sink.showAnnouncements = false;
+    StreamProcessor p(sink);
+    p.ProcessText(
+        "To ALL de K1ABC: hello\r\n"
+        "WWV de W0AAA <18>: SFI=150\r\n"
+        "WCY de DK0WCY-1 <13> : K=2\r\n"
+        "K1ABC: see DX de on the web\r\n");
+    // The announcement is kept but not shown; WWV sounds, WCY doesn't; a line that has
+    // "DX de " further on is shown but is not a spot.
+    EXPECT_EQ(p.Announcements(), (AnnouncementList{"To ALL de K1ABC: hello"}));
+    EXPECT_EQ(sink.terminal.find("To ALL"), std::string::npos);
+    EXPECT_NE(sink.terminal.find("K1ABC: see DX de on the web"), std::string::npos);
+    EXPECT_EQ(std::count(sink.events.begin(), sink.events.end(), "wwv-alert"), 1);
+    EXPECT_EQ(std::count(sink.events.begin(), sink.events.end(), "spot-alert"), 0);
+    EXPECT_TRUE(p.Spots().empty());
+    EXPECT_TRUE(sink.rowCounts.empty());
+}
+
+TEST(StreamProcessor, FilteredSpotsLeaveNoTrace) {
+    Recorder sink;
+    sink.blockedBelow = 20000;
+    StreamProcessor p(sink);
+    p.ProcessText(kSpot + "\r\n");
+    EXPECT_TRUE(sink.terminal.empty());
+    EXPECT_TRUE(p.Spots().empty());
+    EXPECT_EQ(sink.events, std::vector<std::string>{"animation"});
+}
+
+TEST(StreamProcessor, ReplayIsSilentButListsSpots) {
+    Recorder sink;
+    StreamProcessor p(sink);
+    p.ProcessText("login: Q1TEST\r\n" + kSpot + "\r\nWWV de W0AAA: x\r\n", true);
+    EXPECT_TRUE(sink.prompts.empty());
+    EXPECT_EQ(p.Spots().size(), 1u);
+    EXPECT_EQ(sink.rowCounts, std::vector<std::size_t>{1});
+    for (const std::string& e : sink.events) EXPECT_EQ(e, "clear-password");
+}
+
+TEST(StreamProcessor, AStoppedLoginDropsTheRestOfTheText) {
+    Recorder sink;
+    sink.stopOnLogin = true;
+    StreamProcessor p(sink);
+    p.ProcessText("Welcome\r\nlogin: \r\n" + kSpot + "\r\n");
+    EXPECT_EQ(sink.terminal, "Welcome\r\n");
+    EXPECT_TRUE(p.Spots().empty());
+    sink.stopOnLogin = false;
+    p.ProcessText(kSpot + "\r\n");
+    EXPECT_EQ(p.Spots().size(), 1u);
+}
