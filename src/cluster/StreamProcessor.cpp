@@ -2,6 +2,9 @@
 
 namespace {
 
+// Terminal text goes out in batches of about this size: few appends, little memory.
+constexpr std::size_t kTerminalBatch = 64 * 1024;
+
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view TrimRight(std::string_view s) {
@@ -39,8 +42,10 @@ void StreamProcessor::ProcessText(std::string_view piece, bool replaying) {
     CutLines(text);
     if (lineList_.empty()) return;
 
-    for (std::string& line : lineList_) {
-        if (line.empty()) continue;
+    std::string line;  // one buffer for every line: no allocation per line
+    for (const LineSpan& span : lineList_) {
+        if (span.length == 0) continue;
+        line.assign(text, span.start, span.length);
         if (!ProcessLine(line, replaying)) {
             // The prompt handling stopped: nothing more of this text is shown or stored.
             terminalBuffer_.clear();
@@ -73,12 +78,13 @@ void StreamProcessor::CutLines(std::string& text) {
         if (end == std::string::npos) {
             std::string_view rest(text.data() + pos, text.size() - pos);
             if (LooksLikePrompt(rest) || rest.size() >= kMaxPendingLine)
-                lineList_.emplace_back(rest);
+                lineList_.push_back({pos, rest.size()});
             else
                 pendingLine_.assign(rest);
             return;
         }
-        lineList_.emplace_back(TrimRight(std::string_view(text.data() + pos, end - pos)));
+        std::string_view line = TrimRight(std::string_view(text.data() + pos, end - pos));
+        lineList_.push_back({pos, line.size()});
         pos = end + 1;
         if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
     }
@@ -108,6 +114,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
             if (!spot.dxCall.empty()) newSpots_.push_back(std::move(spot));
         }
         terminalBuffer_.append(line).append("\r\n");
+        if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
         if (!replaying) {
             FlushTerminal();
             sink_.RaiseCustomAlerts(line);
@@ -116,6 +123,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     }
     terminalBuffer_.append(line).append("\r\n");
     if (!replaying && Contains(line, "WWV")) sink_.PlayWwvAlert();
+    if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
     return true;
 }
 

@@ -56,7 +56,11 @@ private:
 
     StreamSink& sink_;
     std::string pendingLine_;
-    std::vector<std::string> lineList_;
+    struct LineSpan {
+        std::size_t start;
+        std::size_t length;
+    };
+    std::vector<LineSpan> lineList_;  // the lines of the text being processed
     SpotList newSpots_;
     SpotList spotList_;
     AnnouncementList announcementList_;
