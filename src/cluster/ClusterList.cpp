@@ -1,7 +1,8 @@
 #include "ClusterList.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "spots/LogFile.h"
 
 #include "platform/Text.h"
 
@@ -52,11 +53,11 @@ QByteArray FormatLine(const ClusterEntry& e) {
 
 bool Write(const QString& path, const std::vector<ClusterEntry>& rows) {
     if (!QFile::exists(path)) return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    QByteArray content;
     for (const ClusterEntry& e : rows)
-        if (!e.name.isEmpty() && !e.host.isEmpty() && !e.portText.isEmpty()) f.write(FormatLine(e));
-    return f.commit();
+        if (!e.name.isEmpty() && !e.host.isEmpty() && !e.portText.isEmpty())
+            content += FormatLine(e);
+    return log_file::Write(path, content, QByteArray(), nullptr);
 }
 
 std::optional<ClusterEntry> Find(const std::vector<ClusterEntry>& entries, const QString& name) {
