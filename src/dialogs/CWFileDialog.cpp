@@ -82,7 +82,8 @@ CWFileDialog::CWFileDialog(QWidget* parent) : QDialog(parent) {
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     const QFontMetrics metrics(list_->font());
     header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("99999K")) + 24);
-    header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("88/88/8888")) + 24);
+    const QString widestDate = chooser_.DateTextFor(QDate(2088, 12, 28));
+    header->resizeSection(2, metrics.horizontalAdvance(widestDate) + 24);
 
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->addWidget(tree_);

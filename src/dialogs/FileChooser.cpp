@@ -44,10 +44,6 @@ void FileChooser::ClickHeader(int column) {
     order_ = SortOrder(files_, sortColumn_);
 }
 
-QString FileChooser::DateTextOf(int row) const {
-    return DateText(dateTemplate_, Row(row).lastWrite.date());
-}
-
 void FileChooser::Refill() {
     files_ = folder_.isEmpty() ? std::vector<FileEntry>{} : ListFiles(folder_, pattern_);
     order_ = SortOrder(files_, sortColumn_);

@@ -45,7 +45,8 @@ public:
     const FileEntry& Row(int row) const { return files_[order_[row]]; }
     int RowCount() const { return static_cast<int>(order_.size()); }
     QString SizeTextOf(int row) const { return SizeText(Row(row).size); }
-    QString DateTextOf(int row) const;
+    QString DateTextOf(int row) const { return DateTextFor(Row(row).lastWrite.date()); }
+    QString DateTextFor(QDate date) const { return DateText(dateTemplate_, date); }
 
     // OK with the name field's text. `confirmReplace` is asked, in save mode only, whether an
     // existing file may be replaced. True closes the dialog; the path is then ResultPath().
