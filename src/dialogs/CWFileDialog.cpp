@@ -249,7 +249,8 @@ QString CWFileDialog::Name() const { return name_->text(); }
 void CWFileDialog::PressOk() {
     const bool close = chooser_.Ok(name_->text(), [this](const QString&) {
         return platform::ShowMessageBox(
-                   this, QStringLiteral("Selected file already exists.\nDo you want to replace it?"),
+                   this,
+                   QStringLiteral("Selected file already exists.\nDo you want to replace it?"),
                    platform::BoxIcon::Question,
                    platform::BoxButtons::YesNo) == platform::BoxAnswer::Yes;
     });

@@ -32,8 +32,8 @@ namespace {
 // format (no separator, month names, week days) would come out with letters or digits lost.
 bool TemplateCanRender(const DateTemplate& dateTemplate) {
     if (dateTemplate.separator.isEmpty()) return false;
-    static const QStringList kFields = {QStringLiteral("d"), QStringLiteral("dd"),
-                                        QStringLiteral("M"), QStringLiteral("MM"),
+    static const QStringList kFields = {QStringLiteral("d"),  QStringLiteral("dd"),
+                                        QStringLiteral("M"),  QStringLiteral("MM"),
                                         QStringLiteral("yy"), QStringLiteral("yyyy")};
     const QStringList parts = dateTemplate.format.split(dateTemplate.separator);
     for (const QString& part : parts) {

@@ -8,8 +8,7 @@
 namespace dialogs {
 
 QStringList Subfolders(const QString& folder) {
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                  QDir::Name | QDir::IgnoreCase);
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
 std::vector<FileEntry> ListFiles(const QString& folder, const QString& pattern) {
@@ -33,8 +32,10 @@ std::vector<int> SortOrder(const std::vector<FileEntry>& files, int sortColumn) 
     // Negative below means a before b in ascending order.
     auto compare = [&](const FileEntry& a, const FileEntry& b) -> int {
         switch (column) {
-            case 1: return a.name.compare(b.name, Qt::CaseInsensitive);
-            case 2: return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
+            case 1:
+                return a.name.compare(b.name, Qt::CaseInsensitive);
+            case 2:
+                return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
             default:
                 return a.lastWrite < b.lastWrite ? -1 : (b.lastWrite < a.lastWrite ? 1 : 0);
         }

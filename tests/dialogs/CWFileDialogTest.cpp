@@ -66,14 +66,16 @@ TEST_F(CWFileDialogTest, OpenModeListsSortsAndReturnsTheTappedFile) {
         EXPECT_EQ(dialog.TypeChoices(), (QStringList{QStringLiteral("All files (*.*)"),
                                                      QStringLiteral("Text files (*.txt)")}));
         EXPECT_EQ(dialog.CurrentType(), QStringLiteral("Text files (*.txt)"));
-        EXPECT_EQ(ListedNames(dialog), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        EXPECT_EQ(ListedNames(dialog),
+                  (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
         const QAbstractItemModel* model = dialog.FileList()->model();
         EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Size"));
         EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("1K"));  // 2000 bytes
 
         dialog.ClickHeader(0);
         dialog.ClickHeader(0);
-        EXPECT_EQ(ListedNames(dialog), (QStringList{QStringLiteral("b.txt"), QStringLiteral("a.txt")}));
+        EXPECT_EQ(ListedNames(dialog),
+                  (QStringList{QStringLiteral("b.txt"), QStringLiteral("a.txt")}));
         EXPECT_TRUE(dialog.FileList()->header()->isSortIndicatorShown());
         EXPECT_EQ(dialog.FileList()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 

@@ -11,9 +11,9 @@ TEST(FileChooserTextTest, SizeTexts) {
         std::uint64_t size;
         const char* text;
     } cases[] = {
-        {0, "0"},           {1024, "1024"},         {1025, "1K"},
-        {2047, "1K"},       {1048576, "1024K"},     {1048577, "1M"},
-        {5ull << 30, "5120M"},  // beyond 32 bits: the whole size, not its low half
+        {0, "0"},           {1024, "1024"},  {1025, "1K"},          {2047, "1K"},
+        {1048576, "1024K"}, {1048577, "1M"}, {5ull << 30, "5120M"},  // beyond 32 bits: the whole
+                                                                     // size, not its low half
     };
     for (const auto& c : cases) EXPECT_EQ(SizeText(c.size), QLatin1String(c.text)) << c.size;
 }
