@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "dialogs/CTelnetColorsDialog.h"
 #include "dialogs/CTelnetFontDialog.h"
 #include "dialogs/ColourValue.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "support/TempHome.h"
 
@@ -180,4 +182,22 @@ TEST_F(TerminalLookDialogsTest, FontDefaultAndCancelAndAFaceNotInstalled) {
     EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
     EXPECT_EQ(StoredString("ScreenFont"), QStringLiteral("No Such Face 123"));
     EXPECT_FALSE(StoredDword("FontSize"));
+}
+
+TEST_F(TerminalLookDialogsTest, ColoursThatCannotBeStoredAreReportedAndTheDialogStays) {
+    // A folder where the settings file belongs: nothing can be written there.
+    ASSERT_TRUE(QDir().mkpath(platform::SettingsFilePath()));
+    QStringList errors;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
+        EXPECT_EQ(call.icon, platform::BoxIcon::Error);
+        errors.append(call.text);
+        return platform::BoxAnswer::Ok;
+    });
+    CTelnetColorsDialog::SetModalHook([](CTelnetColorsDialog& dialog) { dialog.PressOk(); });
+    CTelnetColorsDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    platform::SetMessageBoxHook(nullptr);
+    QDir(platform::SettingsFilePath()).removeRecursively();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(platform::SettingsFilePath()));
 }
