@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScroller>
 #include <QSplitter>
 #include <QStyle>
 #include <QSysInfo>
@@ -84,6 +85,10 @@ CWFileDialog::CWFileDialog(QWidget* parent) : QDialog(parent) {
     header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("99999K")) + 24);
     const QString widestDate = chooser_.DateTextFor(QDate(2088, 12, 28));
     header->resizeSection(2, metrics.horizontalAdvance(widestDate) + 24);
+
+    // A finger drags the tree and the list as it would any list on a touch screen.
+    QScroller::grabGesture(tree_->viewport(), QScroller::TouchGesture);
+    QScroller::grabGesture(list_->viewport(), QScroller::TouchGesture);
 
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->addWidget(tree_);
