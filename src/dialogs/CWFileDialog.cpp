@@ -15,6 +15,8 @@
 #include <QSysInfo>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cstdlib>
 
 #include "FileListModel.h"
 #include "ModalDriver.h"
