@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QInputDevice>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScroller>
@@ -42,6 +43,13 @@ public:
 QString DeviceName() {
     const QString host = QSysInfo::machineHostName();
     return host.isEmpty() ? QStringLiteral("My Device") : host;
+}
+
+bool HasTouchScreen() {
+    const auto devices = QInputDevice::devices();
+    return std::any_of(devices.begin(), devices.end(), [](const QInputDevice* device) {
+        return device->type() == QInputDevice::DeviceType::TouchScreen;
+    });
 }
 
 void MakeTouchHigh(QWidget* widget) {
@@ -88,9 +96,12 @@ CWFileDialog::CWFileDialog(QWidget* parent) : QDialog(parent) {
     const QString widestDate = chooser_.DateTextFor(QDate(2088, 12, 28));
     header->resizeSection(2, metrics.horizontalAdvance(widestDate) + 24);
 
-    // A finger drags the tree and the list as it would any list on a touch screen.
-    QScroller::grabGesture(tree_->viewport(), QScroller::TouchGesture);
-    QScroller::grabGesture(list_->viewport(), QScroller::TouchGesture);
+    // A finger drags the tree and the list as it would any list on a touch screen. Only
+    // where there is one: each grab costs a few bytes that Qt never gives back.
+    if (HasTouchScreen()) {
+        QScroller::grabGesture(tree_->viewport(), QScroller::TouchGesture);
+        QScroller::grabGesture(list_->viewport(), QScroller::TouchGesture);
+    }
 
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->addWidget(tree_);
