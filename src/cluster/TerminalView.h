@@ -1,0 +1,137 @@
+// The Cluster page's terminal: loads libTessary.so, makes its one view and drives it with
+// Scintilla messages only (set-up, colours, appending, scrolling, find, markers, clearing).
+#pragma once
+
+#include <QLibrary>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+// The terminal's colours (0x00BBGGRR) and font, with the values used when none are stored.
+struct TerminalStyles {
+    std::uint32_t backColor = 0x000000;
+    std::uint32_t textColor = 0xC0C0C0;
+    std::uint32_t spotsColor = 0x00FF00;
+    std::uint32_t wwvColor = 0xFF80FF;
+    std::uint32_t announcesColor = 0xFF8080;
+    std::uint32_t messageColor = 0x00FFFF;
+    QString screenFont = QStringLiteral("Courier New");
+    int fontSize = 8;
+};
+
+// One item of the terminal's context menu; id 0 is a separator.
+struct TerminalMenuItem {
+    int id = 0;
+    QString text;
+    bool operator==(const TerminalMenuItem&) const = default;
+};
+
+class TerminalView : public QObject {
+    Q_OBJECT
+public:
+    enum : int {
+        IDC_TERMINAL = 1000,
+        ID_SAVE_LOG = 32784,
+        ID_CLEAR_TEXT = 32794,
+        ID_SAVE_SPOTS = 32807,
+        ID_SAVE_ANNOUNCEMENTS = 32810,
+        ID_COPY_AS_TEXT = 32813,
+        ID_DXCC = 32814,
+    };
+    enum : int { kCustomAlertMarker = 26, kFindMarker = 27 };
+    static constexpr int kScrollDelayMs = 1000;
+
+    explicit TerminalView(QObject* parent = nullptr);
+    // Destroys the view before it unloads the library that holds the view's code.
+    ~TerminalView() override;
+
+    // Loads libTessary.so from the program folder and makes the view a child of `parent`
+    // (shown with it; the caller places it). False when the library or the view is missing;
+    // every other operation then does nothing.
+    bool Load(QWidget* parent);
+    bool IsLoaded() const { return view_ != nullptr; }
+    QWidget* View() const { return view_; }
+
+    // A Scintilla message to the view; 0 without a view.
+    std::intptr_t Send(unsigned int message, std::uintptr_t wParam = 0,
+                       std::intptr_t lParam = 0) const;
+
+    // Once, right after Load: read-only, no undo, hidden marker margin, markers 26 and 27,
+    // then the styles.
+    void SetupTerminal(const TerminalStyles& styles);
+    void ApplyTerminalStyles(const TerminalStyles& styles);
+
+    // Adds 8-bit text at the end; with auto scroll on the caret follows it.
+    void AppendToTerminal(std::string_view bytes);
+    // Timer 1: a second after the last received text, the caret goes to the end once more
+    // (when auto scroll is on). Restarting it coalesces bursts into one scroll.
+    void RestartScrollTimer(int milliseconds = kScrollDelayMs);
+    bool ScrollTimerActive() const { return scrollTimer_.isActive(); }
+
+    void SetAutoScroll(bool on) { autoScroll_ = on; }
+    bool AutoScroll() const { return autoScroll_; }
+    void SetWordWrap(bool on);
+    bool WordWrap() const { return wordWrap_; }
+    // Word Wrap command: flips the view's wrap mode and restarts timer 1; the new state.
+    bool ToggleWordWrap();
+
+    // Searches for `text` (letter case ignored) from where the last hit ended, selects and
+    // marks the hit; after the last hit the caret goes to the end and the next search starts
+    // at the top. True when found.
+    bool FindInLog(std::string_view text, bool wholeWord);
+    // Custom alert: marker 26 on the last complete line.
+    void MarkCustomAlert();
+    void ClearText();
+    void ClearBookmarks();
+
+    std::string Text() const;
+    std::string SelectedText() const;
+    long TextLength() const;
+    long LineCount() const;
+    long CurrentPos() const;
+    // Marker bit set of a line (bit n = marker n).
+    unsigned MarkersOnLine(long line) const;
+    bool MarkerMarginShown() const;
+    // Styling is lazy (only what is painted): this styles the rest of the text the way a
+    // paint at the end would. StylesOf reads styles after it (for checks, not the page).
+    void StyleToEnd() const;
+    std::vector<int> StylesOf(long start, long end) const;
+
+    // Puts the selection on the clipboard as text; one byte per character.
+    bool CopySelectionAsText() const;
+
+    // The context menu's items for the current text and selection; empty means no menu.
+    std::vector<TerminalMenuItem> ContextMenuItems(bool haveSpots, bool haveAnnouncements) const;
+    static std::vector<TerminalMenuItem> ContextMenuItems(long textLength, long selectionLength,
+                                                          bool haveSpots, bool haveAnnouncements);
+
+signals:
+    // A right click or a press-and-hold on the view, at this global position.
+    void ContextMenuRequested(const QPoint& globalPosition);
+
+private:
+    void OnScrollTimer();
+    void SetStyle(int style, std::uint32_t fore, std::uint32_t back, int size,
+                  const QByteArray& font);
+    void ShowMarkerMargin();
+
+    std::unique_ptr<QLibrary> library_;
+    QPointer<QWidget> view_;
+    void* instance_ = nullptr;
+    std::intptr_t (*function_)(void*, unsigned int, std::uintptr_t, std::intptr_t) = nullptr;
+
+    QTimer scrollTimer_;
+    bool autoScroll_ = true;
+    bool wordWrap_ = false;
+    long findPos_ = 0;
+    std::string lastFindText_;
+};
