@@ -1,6 +1,8 @@
 #include "CPageTelnet.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include <ctime>
 
 #include "CClustersDialog.h"
+#include "dialogs/CWFileDialog.h"
 #include "CConnectDialog.h"
 #include "COptionsDialog.h"
 #include "ClusterSocket.h"
@@ -36,8 +39,9 @@ CPageTelnet::CPageTelnet(QWidget* parent) : CPropertyPage(QStringLiteral("Cluste
     animationTimer_.setInterval(kAnimationFrameMs);
     connect(&animationTimer_, &QTimer::timeout, this, &CPageTelnet::NextAnimationFrame);
     connect(&keepAliveTimer_, &QTimer::timeout, this, &CPageTelnet::KeepAlive);
-    scrollTimer_.setSingleShot(true);
-    scrollTimer_.setInterval(1000);
+    replayTimer_.setSingleShot(true);
+    connect(&replayTimer_, &QTimer::timeout, this, &CPageTelnet::ReplayLog);
+    connect(&terminal_, &TerminalView::ContextMenuRequested, this, &CPageTelnet::ShowTerminalMenu);
 }
 
 CPageTelnet::~CPageTelnet() {
@@ -78,6 +82,8 @@ void CPageTelnet::OnCreatePage() {
     findText_->hide();
     wholeWord_->hide();
     connect(send_, &QPushButton::clicked, this, &CPageTelnet::SendCommand);
+    connect(find_, &QPushButton::clicked, this, [this] { FindInLog(findText_->text()); });
+    connect(findText_, &QLineEdit::returnPressed, this, [this] { FindInLog(findText_->text()); });
     connect(command_, &QLineEdit::returnPressed, this, &CPageTelnet::SendCommand);
     // A stored password is shown masked until the user edits it or it is sent.
     connect(command_, &QLineEdit::textEdited, this,
@@ -88,6 +94,19 @@ void CPageTelnet::OnCreatePage() {
     LoadClusterSettings();
 
     socket_ = std::make_shared<ClusterSocket>(Handle());
+
+    if (terminal_.Load(this)) {
+        terminal_.View()->setAccessibleName(QStringLiteral("Terminal"));
+        terminal_.SetupTerminal(Styles());
+        terminal_.SetWordWrap(wordWrap_);
+        terminal_.SetAutoScroll(!settings_.disableTextScroll);
+        terminal_.View()->show();
+    } else {
+        ShowMessageBox(BoxParent(),
+                       QStringLiteral("The Tessary.dll could not be loaded.\nReinstalling the "
+                                      "application may fix this problem."),
+                       BoxIcon::Error);
+    }
 
     if (Host()) {
         icon_ = new CIconWnd(Host()->Window());
@@ -153,8 +172,7 @@ void CPageTelnet::BuildCommandBar() {
 
     // Commands whose work is not part of this page yet are not offered.
     for (int id : {ID_BANDS, ID_RANGES, ID_ALERTS, ID_VOICE, ID_CUSTOM_ALERTS, ID_FONT, ID_COLORS,
-                   ID_CONNECT_INTERNET, ID_OPEN_LOG, ID_SAVE_LOG, ID_SAVE_SPOTS,
-                   ID_SAVE_ANNOUNCEMENTS, ID_CLEAR_TEXT, ID_CLEAR_BOOKMARKS})
+                   ID_CONNECT_INTERNET})
         SetCommandEnabled(id, false);
 }
 
@@ -170,10 +188,29 @@ void CPageTelnet::UpdateMenuState() {
 void CPageTelnet::OnCommand(int id) {
     switch (id) {
         case ID_WORD_WRAP:
-            wordWrap_ = !wordWrap_;
+            wordWrap_ = terminal_.IsLoaded() ? terminal_.ToggleWordWrap() : !wordWrap_;
             break;
         case ID_AUTO_SCROLL:
             settings_.disableTextScroll = !settings_.disableTextScroll;
+            terminal_.SetAutoScroll(!settings_.disableTextScroll);
+            break;
+        case ID_CLEAR_TEXT:
+            ClearText();
+            break;
+        case ID_CLEAR_BOOKMARKS:
+            terminal_.ClearBookmarks();
+            break;
+        case ID_SAVE_LOG:
+            SaveFile(log_file::Kind::Log);
+            break;
+        case ID_SAVE_SPOTS:
+            SaveFile(log_file::Kind::Spots);
+            break;
+        case ID_SAVE_ANNOUNCEMENTS:
+            SaveFile(log_file::Kind::Announcements);
+            break;
+        case ID_OPEN_LOG:
+            OpenLog();
             break;
         case ID_EDIT_FIND:
             SetFindMode(!findMode_);
@@ -207,6 +244,7 @@ void CPageTelnet::ShowOptions() {
 void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
     keepAliveTimer_.stop();
+    terminal_.ApplyTerminalStyles(Styles());
     if (connected_ && settings_.keepAlive)
         keepAliveTimer_.start(static_cast<int>(settings_.keepAlivePeriod * 60000u));
 }
@@ -219,6 +257,117 @@ void CPageTelnet::SetFindMode(bool on) {
     findText_->setVisible(on);
     wholeWord_->setVisible(on);
     OnSize(width(), height());
+}
+
+void CPageTelnet::FindInLog(const QString& text) {
+    terminal_.FindInLog(ToLatin1String(text), wholeWord_ && wholeWord_->isChecked());
+}
+
+void CPageTelnet::ClearText() {
+    terminal_.ClearText();
+    processor_.ClearAnnouncements();
+}
+
+TerminalStyles CPageTelnet::Styles() const {
+    TerminalStyles s;
+    s.backColor = settings_.backColor;
+    s.textColor = settings_.textColor;
+    s.spotsColor = settings_.spotsColor;
+    s.wwvColor = settings_.wwvColor;
+    s.announcesColor = settings_.announcesColor;
+    s.messageColor = settings_.messageColor;
+    s.screenFont = settings_.screenFont;
+    s.fontSize = static_cast<int>(settings_.fontSize);
+    return s;
+}
+
+void CPageTelnet::ShowTerminalMenu(const QPoint& globalPosition) {
+    const auto items =
+        terminal_.ContextMenuItems(!processor_.Spots().empty(), !processor_.Announcements().empty());
+    if (items.empty()) return;
+    QMenu menu(this);
+    for (const TerminalMenuItem& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        menu.addAction(item.text)->setData(item.id);
+    }
+    QAction* chosen = menuHook_ ? menuHook_(menu) : menu.exec(globalPosition);
+    if (!chosen) return;
+    switch (chosen->data().toInt()) {
+        case TerminalView::ID_DXCC: {
+            std::string call = terminal_.SelectedText();
+            if (call.empty() || !Host()) return;
+            Host()->SetActivePage(3);
+            COPYDATASTRUCT data{0, static_cast<std::uint32_t>(call.size()), call.data()};
+            SendCopyData(Host()->PageHandle(3), Handle(), data);
+            return;
+        }
+        case TerminalView::ID_COPY_AS_TEXT:
+            terminal_.CopySelectionAsText();
+            return;
+        default:
+            OnCommand(chosen->data().toInt());
+    }
+}
+
+// --- Log files --------------------------------------------------------------------------
+
+void CPageTelnet::SaveFile(log_file::Kind kind) {
+    QByteArray content;
+    switch (kind) {
+        case log_file::Kind::Log: {
+            std::string text = terminal_.Text();
+            content = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+            break;
+        }
+        case log_file::Kind::Spots:
+            content = log_file::SpotsContent(processor_.Spots());
+            break;
+        case log_file::Kind::Announcements:
+            content = log_file::AnnouncementsContent(processor_.Announcements());
+            break;
+    }
+    if (content.isEmpty()) {
+        ShowMessageBox(BoxParent(), log_file::kNothingToSave, BoxIcon::Information);
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    dialogs::CWFileDialog chooser(BoxParent());
+    chooser.SetFilter(log_file::kFilter);
+    chooser.SetOpenMode(false);
+    chooser.SetInitialName(log_file::SuggestedName(kind, now));
+    if (chooser.DoModal() != QDialog::Accepted) return;
+    const QString path = chooser.GetPathName();
+    QString error;
+    if (!log_file::Write(path, content, log_file::Footer(kind, now), &error))
+        ShowMessageBox(BoxParent(),
+                       QStringLiteral("The file %1 could not be saved:\n%2").arg(path, error),
+                       BoxIcon::Error);
+}
+
+void CPageTelnet::OpenLog() {
+    logPath_.clear();
+    dialogs::CWFileDialog chooser(BoxParent());
+    chooser.SetFilter(log_file::kFilter);
+    if (chooser.DoModal() != QDialog::Accepted) return;
+    ReplayLater(chooser.GetPathName());
+}
+
+void CPageTelnet::ReplayLater(const QString& path) {
+    logPath_ = path;
+    if (!logPath_.isEmpty()) replayTimer_.start(1000);
+}
+
+void CPageTelnet::ReplayLog() {
+    replayTimer_.stop();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (auto bytes = log_file::Read(logPath_))
+        ProcessText(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                    true);
+    update();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 // --- Connection -----------------------------------------------------------------------
@@ -434,7 +583,7 @@ void CPageTelnet::DrainSocket() {
                                  : static_cast<std::size_t>(n);
         ProcessText(std::string_view(piece, length));
     }
-    scrollTimer_.start();
+    terminal_.RestartScrollTimer();
 }
 
 void CPageTelnet::ProcessText(std::string_view text, bool replaying) {
@@ -444,6 +593,7 @@ void CPageTelnet::ProcessText(std::string_view text, bool replaying) {
 }
 
 void CPageTelnet::AppendToTerminal(std::string_view text) {
+    terminal_.AppendToTerminal(text);
     if (receivers(SIGNAL(TerminalText(QByteArray))) > 0)
         emit TerminalText(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
@@ -474,6 +624,7 @@ void CPageTelnet::OnSize(int cx, int cy) {
     const int half = (cx - w - 20) / 2;
     findText_->setGeometry(5, cy - h - 5, half, h);
     wholeWord_->setGeometry(half + 10, cy - h - 5, half, h);
+    if (QWidget* view = terminal_.View()) view->setGeometry(1, 2, cx - 2, cy - h - 12);
     PlaceStatusIcon(cx, cy);
     if (command_->isVisible())
         command_->setFocus();
@@ -571,6 +722,8 @@ std::intptr_t CPageTelnet::OnPageMessage(unsigned message, std::uintptr_t wParam
                 SetCommandText(text, false);
                 SendCommand();
                 command_->clear();
+            } else if (data->dwData == 1) {
+                FindInLog(text);
             }
             return 1;
         }

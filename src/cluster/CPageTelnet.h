@@ -5,15 +5,20 @@
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "CIconWnd.h"
 #include "ClusterSettings.h"
 #include "StreamProcessor.h"
+#include "TerminalView.h"
+#include "spots/LogFile.h"
 #include "platform/PropertyPage.h"
 
+class QAction;
 class QCheckBox;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class ClusterSocket;
@@ -66,6 +71,18 @@ public:
     void SendCommand();
     void Disconnect();
     void LoadClusterSettings();
+    // The three save commands and the log replay.
+    void SaveFile(log_file::Kind kind);
+    void OpenLog();
+    // Replays a saved log a second from now, as "Open Log..." does.
+    void ReplayLater(const QString& path);
+    void ReplayLog();
+    // The find bar's search (also the data-copy request of kind 1).
+    void FindInLog(const QString& text);
+    TerminalView& Terminal() { return terminal_; }
+    // Tests pick a context menu item through this instead of a popped-up menu.
+    void SetContextMenuHook(std::function<QAction*(QMenu&)> hook) { menuHook_ = std::move(hook); }
+    QTimer& ReplayTimer() { return replayTimer_; }
     // Feeds text through the stream processing (a received piece or a replayed log).
     void ProcessText(std::string_view text, bool replaying = false);
     // What timer 6 does.
@@ -125,6 +142,9 @@ private:
     void NextAnimationFrame();
     void PlaceStatusIcon(int cx, int cy);
     void SetConnectedState(bool connected);
+    void ShowTerminalMenu(const QPoint& globalPosition);
+    void ClearText();
+    TerminalStyles Styles() const;
     QString TimeStamp() const;
     QString PasswordFile() const;
     QWidget* BoxParent();
@@ -150,13 +170,16 @@ private:
     bool passwordPrompt_ = false;
     ClusterSettings settings_;
     QTimer keepAliveTimer_;  // timer 6
-    QTimer scrollTimer_;     // timer 1
 
     // Received text.
     StreamProcessor processor_{*this};
     bool replaying_ = false;
 
-    // Terminal and page modes.
+    // Terminal, logs and page modes.
+    TerminalView terminal_;
+    QString logPath_;
+    QTimer replayTimer_;  // timer 2
+    std::function<QAction*(QMenu&)> menuHook_;
     bool wordWrap_ = false;
     bool findMode_ = false;
 

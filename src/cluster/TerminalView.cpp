@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "platform/ContextMenu.h"
+#include <QCoreApplication>
+
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 #include "termview/TessaryApi.h"
@@ -48,13 +50,17 @@ TerminalView::~TerminalView() {
 
 bool TerminalView::Load(QWidget* parent) {
     if (view_) return true;
-    // By absolute path: a bare name would be looked up from QtCore's place, not ours.
-    library_ = std::make_unique<QLibrary>(platform::ProgramFolder() + QLatin1Char('/') +
-                                          QLatin1String(kLibraryFileName));
-    if (!library_->load()) {
+    // By absolute path: a bare name would be looked up from QtCore's place, not ours. The
+    // program folder first, then the program file's own folder (where an installed program
+    // keeps it while its data folder lives elsewhere).
+    for (const QString& folder :
+         {platform::ProgramFolder(), QCoreApplication::applicationDirPath()}) {
+        library_ = std::make_unique<QLibrary>(folder + QLatin1Char('/') +
+                                              QLatin1String(kLibraryFileName));
+        if (library_->load()) break;
         library_.reset();
-        return false;
     }
+    if (!library_) return false;
     auto create = reinterpret_cast<CreateViewFunction>(library_->resolve(kCreateViewSymbol));
     function_ =
         reinterpret_cast<TerminalFunctionType>(library_->resolve(kTerminalFunctionSymbol));

@@ -12,6 +12,7 @@
 #include "cluster/CIconWnd.h"
 #include "cluster/CPageTelnet.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "support/TempHome.h"
 
@@ -39,6 +40,7 @@ protected:
             boxes.push_back(c);
             return answer;
         });
+        SetProgramFolder(qEnvironmentVariable("ORVALE_BIN_DIR"));  // where libTessary.so is
         sheet = std::make_unique<CCePropertySheet>();
         sheet->AddStandardPages();
         sheet->show();
@@ -131,7 +133,7 @@ TEST_F(MainWindowTest, ExitWhileDisconnectedStoresSettingsAndEnds) {
     sheet->SetActivePage(1);  // Exit from the Spots page still asks the Cluster page
     sheet->Page(1)->TriggerCommand(ID_APP_EXIT);
     EXPECT_TRUE(sheet->ExitRequested());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
     QSettings raw(SettingsFilePath(), QSettings::IniFormat);
     EXPECT_EQ(raw.value(QStringLiteral("DXCluster/WordWrap")).toString(), QStringLiteral("1"));
     for (const char* name : {"DisableTextScroll", "DisableGridScroll", "SendSpots", "SendTarget"})

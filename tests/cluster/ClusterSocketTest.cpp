@@ -53,8 +53,7 @@ TEST(ClusterSocket, BurstReadsBackInOrderThrough1024BytePieces) {
     std::string burst;
     for (int i = 0; i < 3000; ++i) burst.push_back(static_cast<char>('A' + i % 26 + (i / 26) % 3));
     ASSERT_TRUE(LoopbackServer::SendAll(peer, burst));
-    ASSERT_TRUE(PumpUntil([&] { return socket.Pending() >= 3000; }));
-    EXPECT_GE(owner.receives, 3);  // one notice per block of at most 1024 bytes
+    ASSERT_TRUE(PumpUntil([&] { return socket.Pending() >= 3000 && owner.receives >= 3; }));
 
     std::string read;
     char piece[1024];
