@@ -1,7 +1,11 @@
 #include "DxccQuery.h"
 
+#include <QFileInfo>
+#include <cstdio>
+
 #include "CDxccDatabase.h"
 #include "IotaLookup.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 
@@ -48,4 +52,36 @@ DxccQueryResult RunDxccQuery(const QString& query, const CDxccDatabase& database
     if (const std::optional<QString> record = database.LookupCallsign(trimmed))
         CDxccDatabase::AppendInfoBlock(result.text, *record, CDxccDatabase::Variant::callsign);
     return result;
+}
+
+int PrintDxccLookup(const QString& query) {
+    const QString trimmed = query.trimmed();
+    const DxccQueryKind kind = ClassifyDxccQuery(trimmed);
+    if (kind == DxccQueryKind::None) {
+        std::fputs("Orvale: a lookup needs a callsign or IOTA reference of 3 characters or more\n",
+                   stderr);
+        return 2;
+    }
+    const QString dxccPath = platform::UrlFile(QStringLiteral("DXCC.dat"));
+    CDxccDatabase database;
+    database.LoadRecordsFromFile(dxccPath);
+    const DxccQueryResult result =
+        RunDxccQuery(trimmed, database, platform::UrlFile(QStringLiteral("IOTA.dat")));
+
+    QString text = result.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+
+    // The page stays quiet about a missing DXCC.dat; a script deserves to know.
+    if (result.iotaFileMissing) {
+        std::fprintf(stderr, "Orvale: %s\n", qPrintable(kIotaFileMissingText));
+        return 1;
+    }
+    if (database.IsEmpty()) {
+        std::fprintf(stderr, "Orvale: no DXCC records in %s\n", qPrintable(dxccPath));
+        return 1;
+    }
+    return 0;
 }

@@ -18,3 +18,7 @@ DxccQueryKind ClassifyDxccQuery(const QString& query, QString* iotaReference = n
 // The query (trimmed), a dashed line and what the databases say; empty for short queries.
 DxccQueryResult RunDxccQuery(const QString& query, const CDxccDatabase& database,
                              const QString& iotaPath);
+
+// The command line's lookup: prints the answer for the query, with the data files of the
+// program folder, to standard output; problems go to standard error. Returns the exit code.
+int PrintDxccLookup(const QString& query);
