@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <array>
+#include <cstring>
 
 #include "platform/Text.h"
 
@@ -42,8 +43,8 @@ QString PadTo5(QString text) {
 
 bool IsPortableSuffix(const QString& part) {
     static const std::array<QString, 10> suffixes = {
-        QStringLiteral("A"),  QStringLiteral("B"),   QStringLiteral("D"),   QStringLiteral("M"),
-        QStringLiteral("P"),  QStringLiteral("T"),   QStringLiteral("MM"),  QStringLiteral("QRP"),
+        QStringLiteral("A"),   QStringLiteral("B"),  QStringLiteral("D"),  QStringLiteral("M"),
+        QStringLiteral("P"),   QStringLiteral("T"),  QStringLiteral("MM"), QStringLiteral("QRP"),
         QStringLiteral("NLD"), QStringLiteral("BCN")};
     for (const QString& s : suffixes)
         if (part == s) return true;
@@ -106,6 +107,8 @@ void CDxccDatabase::LoadRecordsFromFile(const QString& path) {
 
 void CDxccDatabase::LoadRecordsFromText(const QString& text) {
     records_.clear();
+    bytes_.clear();
+    bytesExact_ = true;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(QLatin1Char('\n'), start);
@@ -116,6 +119,12 @@ void CDxccDatabase::LoadRecordsFromText(const QString& text) {
             records_.append(text.mid(start, length));
         if (end < 0) break;
         start = end + 1;
+    }
+    bytes_.reserve(static_cast<std::size_t>(records_.size()));
+    for (const QString& record : records_) {
+        const QByteArray latin1 = record.toLatin1();
+        if (QString::fromLatin1(latin1) != record) bytesExact_ = false;
+        bytes_.emplace_back(latin1.constData(), static_cast<std::size_t>(latin1.size()));
     }
 }
 
@@ -182,12 +191,28 @@ QString CDxccDatabase::ExtractPrefix(const QString& callsign) {
     return prefix;
 }
 
+qsizetype CDxccDatabase::IndexOf(const QString& key) const {
+    const QByteArray needle = key.toLatin1();
+    if (!bytesExact_ || QString::fromLatin1(needle) != key) {
+        for (qsizetype i = 0; i < records_.size(); ++i)
+            if (records_[i].contains(key)) return i;
+        return -1;
+    }
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+        const std::string& record = bytes_[i];
+        if (memmem(record.data(), record.size(), needle.constData(),
+                   static_cast<std::size_t>(needle.size())))
+            return static_cast<qsizetype>(i);
+    }
+    return -1;
+}
+
 QString CDxccDatabase::FindRecord(const QString& key, int attempts) const {
     if (records_.isEmpty()) return {};
     QString current = key;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        for (const QString& record : records_)
-            if (record.contains(current)) return record.left(kRecordFieldLength);
+        if (const qsizetype i = IndexOf(current); i >= 0)
+            return records_[i].left(kRecordFieldLength);
         current = ShortenKey(current);
     }
     return records_.front().left(kRecordFieldLength);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
 
 // The fields of one record as text, with the GMT offset turned into hours and minutes.
 struct DxccInfo {
@@ -51,5 +53,12 @@ public:
     static void AppendInfoBlock(QString& text, const QString& record, Variant variant);
 
 private:
+    // The first record holding the key, or -1.
+    qsizetype IndexOf(const QString& key) const;
+
     QStringList records_;
+    // The same records as the bytes they were read from, made once when loading: the key
+    // search runs over these without converting anything per lookup.
+    std::vector<std::string> bytes_;
+    bool bytesExact_ = true;  // every record is Latin-1, so bytes_ mirrors records_
 };

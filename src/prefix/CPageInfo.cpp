@@ -69,8 +69,12 @@ void CPageInfo::OnCommand(int id) {
             SetResultText(QString());
             query_->clear();
             break;
-        case ID_MENU_SEARCH: Search(); break;
-        default: CPropertyPage::OnCommand(id); break;
+        case ID_MENU_SEARCH:
+            Search();
+            break;
+        default:
+            CPropertyPage::OnCommand(id);
+            break;
     }
 }
 

@@ -86,8 +86,7 @@ IotaOutcome LookupIota(const QString& reference, const QString& iotaPath,
         prefix += QLatin1Char('1');
     prefix = prefix.trimmed();
     if (database.IsEmpty()) return IotaOutcome::Done;
-    const QString entity =
-        database.FindRecord(QLatin1Char('#') + prefix + QLatin1Char('#'), 3);
+    const QString entity = database.FindRecord(QLatin1Char('#') + prefix + QLatin1Char('#'), 3);
     CDxccDatabase::AppendInfoBlock(text, entity, CDxccDatabase::Variant::island);
     return IotaOutcome::Done;
 }

@@ -15,9 +15,9 @@ using prefix_fixture::SourceDir;
 // Runs a converter of tools/ and returns its standard output; fails the test on an error.
 QByteArray RunTool(const char* script, const QStringList& arguments, int expectedExit = 0) {
     QProcess process;
-    process.start(QStringLiteral("python3"),
-                  QStringList{SourceDir() + QStringLiteral("/tools/") + QLatin1String(script)} +
-                      arguments);
+    process.start(
+        QStringLiteral("python3"),
+        QStringList{SourceDir() + QStringLiteral("/tools/") + QLatin1String(script)} + arguments);
     EXPECT_TRUE(process.waitForFinished(30000)) << script;
     EXPECT_EQ(process.exitCode(), expectedExit) << process.readAllStandardError().toStdString();
     return process.readAllStandardOutput();
@@ -53,8 +53,9 @@ TEST(Converters, CtyToDxcc) {
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], "Unknown prefix\r");
     // Overrides stripped, whole calls left out, longitude east, GMT offset turned around.
-    EXPECT_EQ(lines[1],
-              "Fed. Rep. of Germany      14  28  51.00N  10.00E       1.0        EU#DA#DB#DL#DR#Y2#\r");
+    EXPECT_EQ(
+        lines[1],
+        "Fed. Rep. of Germany      14  28  51.00N  10.00E       1.0        EU#DA#DB#DL#DR#Y2#\r");
     EXPECT_EQ(lines[2],
               "United States             05  08  37.60N  91.87W      -5.0        NA#AA#K#N#W#\r");
     EXPECT_EQ(lines[3].mid(34, 24), "48.00N  55.00W      -3.5");
@@ -89,11 +90,13 @@ TEST(Converters, IotaListToIotaDat) {
     ASSERT_TRUE(prefix_fixture::WriteFile(cty, kCtyExcerpt));
     RunTool("cty2dxcc.py", {cty, dxcc});
     const std::string longName(120, 'y');
-    ASSERT_TRUE(prefix_fixture::WriteFile(
-        table, "OC-112|Conway Reef|3D2(C)|3D2(C)\r\n"
-               "EU-042|Helgoland \xE2\x80\x99s Island|DL|\r\n"
-               "NA-027|" + longName.substr(0, 60) + " " + longName + "|VE|\r\n"
-               "AS-001|Some Island|JA|\r\n"));
+    ASSERT_TRUE(prefix_fixture::WriteFile(table,
+                                          "OC-112|Conway Reef|3D2(C)|3D2(C)\r\n"
+                                          "EU-042|Helgoland \xE2\x80\x99s Island|DL|\r\n"
+                                          "NA-027|" +
+                                              longName.substr(0, 60) + " " + longName +
+                                              "|VE|\r\n"
+                                              "AS-001|Some Island|JA|\r\n"));
     const QByteArray out = RunTool("iota2dat.py", {table, dxcc});
     const QList<QByteArray> lines = out.split('\n');
     ASSERT_EQ(lines.size(), 5);
@@ -111,6 +114,6 @@ TEST(Converters, IotaListToIotaDat) {
     const QString iota = dir.path() + QStringLiteral("/IOTA.dat");
     ASSERT_TRUE(prefix_fixture::WriteFile(iota, out.toStdString()));
     const DxccQueryResult result = RunDxccQuery(QStringLiteral("OC-112"), db, iota);
-    EXPECT_TRUE(result.text.contains(QStringLiteral("Country: Conway Reef\r\n"))) <<
-        result.text.toStdString();
+    EXPECT_TRUE(result.text.contains(QStringLiteral("Country: Conway Reef\r\n")))
+        << result.text.toStdString();
 }

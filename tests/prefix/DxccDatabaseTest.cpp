@@ -112,8 +112,8 @@ TEST(DxccDatabase, LineEndsCommentsAndShortLines) {
         EXPECT_EQ(cr.Records()[i], lf.Records()[i]);
     }
     // A 9-character line with its CR has 10 characters; a long comment and a blank line go.
-    const CDxccDatabase mixed = LoadedFrom(
-        "123456789\r\n123456789\n\n#" + std::string(80, 'x') + "\nlast line no end");
+    const CDxccDatabase mixed =
+        LoadedFrom("123456789\r\n123456789\n\n#" + std::string(80, 'x') + "\nlast line no end");
     ASSERT_EQ(mixed.Records().size(), 2);
     EXPECT_EQ(mixed.Records()[0], QStringLiteral("123456789\r"));
     EXPECT_EQ(mixed.Records()[1], QStringLiteral("last line no end"));
@@ -146,7 +146,8 @@ TEST(DxccDatabase, InformationBlock) {
     CDxccDatabase::AppendInfoBlock(callsign, sealand, CDxccDatabase::Variant::callsign);
     CDxccDatabase::AppendInfoBlock(island, sealand, CDxccDatabase::Variant::island);
     EXPECT_EQ(callsign, QStringLiteral("Country: Sealand NOT ACCEPTED"));
-    EXPECT_TRUE(island.startsWith(QStringLiteral("Country: Sealand NOT ACCEPTED\r\nContinent: EU")));
+    EXPECT_TRUE(
+        island.startsWith(QStringLiteral("Country: Sealand NOT ACCEPTED\r\nContinent: EU")));
 
     QString unknown;
     CDxccDatabase::AppendInfoBlock(unknown, QStringLiteral("Unknown prefix\r"),
@@ -161,11 +162,18 @@ TEST(DxccDatabase, GmtOffsetInHoursAndMinutes) {
         int minutes;
     };
     const Case cases[] = {
-        {"1.0", 1, 0},   {"5.5", 5, 30},   {"5.75", 5, 45},   {"-3.5", -3, 30},
-        {"-5.0", -5, 0}, {"12.75", 12, 45}, {"0.0", 0, 0},
+        {"1.0", 1, 0},
+        {"5.5", 5, 30},
+        {"5.75", 5, 45},
+        {"-3.5", -3, 30},
+        {"-5.0", -5, 0},
+        {"12.75", 12, 45},
+        {"0.0", 0, 0},
         // Beyond the written rule: -0.5 keeps its sign in the minutes, a whole number of hours
         // stays hours, and two decimals are hundredths also when the first is 0.
-        {"-0.5", 0, -30}, {"5", 5, 0},     {"5.05", 5, 3},
+        {"-0.5", 0, -30},
+        {"5", 5, 0},
+        {"5.05", 5, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gmt);

@@ -66,8 +66,8 @@ TEST_F(IotaLookupTest, FoundReferencesAndTheirEntities) {
         {"OC-001", Island(QStringLiteral("Islands of a starred prefix"), QStringLiteral("KH*"),
                           QStringLiteral("Country: Mariana Islands\r\n"))},
         // No "1" after a slash: #DL/X#, #DL/#, #DL#.
-        {"OC-002", Island(QStringLiteral("Islands of a slashed prefix"), QStringLiteral("DL/X"),
-                          germany)},
+        {"OC-002",
+         Island(QStringLiteral("Islands of a slashed prefix"), QStringLiteral("DL/X"), germany)},
         // The first line holding the key anywhere wins, also inside a name.
         {"EU-009", Island(QStringLiteral("Island named after EU009 by mistake"),
                           QStringLiteral("F"), QStringLiteral("Country: France\r\n"))},

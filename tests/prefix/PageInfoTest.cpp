@@ -59,18 +59,20 @@ protected:
 
 TEST_F(PageInfoTest, QueryKinds) {
     const QString island = QStringLiteral("Island Name: Great Britain");
-    EXPECT_EQ(Ask(QStringLiteral("EU-005")), QStringLiteral("EU-005") + kHeaderEnd +
-                                                 island + QStringLiteral("\r\nMain Prefix: G\r\n"
-                                                 "---------------------------------------\r\n"
-                                                 "Unknown prefix"));
+    EXPECT_EQ(Ask(QStringLiteral("EU-005")),
+              QStringLiteral("EU-005") + kHeaderEnd + island +
+                  QStringLiteral("\r\nMain Prefix: G\r\n"
+                                 "---------------------------------------\r\n"
+                                 "Unknown prefix"));
     // Without the hyphen: the IOTA lookup as EU-005; 4 characters are a callsign.
     EXPECT_TRUE(Ask(QStringLiteral("EU005")).contains(island));
-    EXPECT_EQ(Ask(QStringLiteral("EU05")), QStringLiteral("EU05") + kHeaderEnd +
-                                               QStringLiteral(" - Unknown prefix"));
+    EXPECT_EQ(Ask(QStringLiteral("EU05")),
+              QStringLiteral("EU05") + kHeaderEnd + QStringLiteral(" - Unknown prefix"));
     EXPECT_EQ(Ask(QStringLiteral("AB")), QString());
     EXPECT_EQ(page_.ResultField()->toPlainText(), QString());
-    EXPECT_TRUE(Ask(QStringLiteral(" DL1ABC ")).startsWith(
-        QStringLiteral("DL1ABC") + kHeaderEnd + QStringLiteral("Country: Fed. Rep. of Germany\r\n")));
+    EXPECT_TRUE(Ask(QStringLiteral(" DL1ABC "))
+                    .startsWith(QStringLiteral("DL1ABC") + kHeaderEnd +
+                                QStringLiteral("Country: Fed. Rep. of Germany\r\n")));
     EXPECT_EQ(Ask(QStringLiteral("1B1ABC")), QStringLiteral("1B1ABC") + kHeaderEnd +
                                                  QStringLiteral("Country: Sealand NOT ACCEPTED"));
     // "NA-" anywhere takes the IOTA path, which rejects a text not starting with a continent.
@@ -128,8 +130,7 @@ TEST_F(PageInfoTest, LayoutFollowsTheSize) {
     page_.resize(400, 300);
     const QSize button = page_.SearchButton()->size();
     ASSERT_FALSE(button.isEmpty());
-    EXPECT_EQ(page_.ResultField()->geometry(),
-              QRect(5, 5, 390, 300 - button.height() - 15));
+    EXPECT_EQ(page_.ResultField()->geometry(), QRect(5, 5, 390, 300 - button.height() - 15));
     EXPECT_EQ(page_.QueryField()->geometry(),
               QRect(5, 300 - button.height() - 5, 400 / 3, button.height()));
     EXPECT_EQ(page_.SearchButton()->geometry(),

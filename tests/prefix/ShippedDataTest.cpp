@@ -26,11 +26,12 @@ TEST_F(ShippedData, EveryRecordParses) {
     const QStringList& records = db_.Records();
     EXPECT_LE(records.front().size(), 16) << "record 0 must read as no entity";
     const QRegularExpression zone(QStringLiteral("^\\d\\d$"));
-    const QRegularExpression location(QStringLiteral("^[ \\d]\\d\\.\\d\\d[NS] [ \\d]{3}\\.\\d\\d[EW]   $"));
+    const QRegularExpression location(
+        QStringLiteral("^[ \\d]\\d\\.\\d\\d[NS] [ \\d]{3}\\.\\d\\d[EW]   $"));
     const QRegularExpression gmt(QStringLiteral("^ *-?\\d{1,2}\\.\\d{1,2}$"));
-    const QStringList continents = {QStringLiteral("AF"), QStringLiteral("AN"), QStringLiteral("AS"),
-                                    QStringLiteral("EU"), QStringLiteral("NA"), QStringLiteral("OC"),
-                                    QStringLiteral("SA")};
+    const QStringList continents = {
+        QStringLiteral("AF"), QStringLiteral("AN"), QStringLiteral("AS"), QStringLiteral("EU"),
+        QStringLiteral("NA"), QStringLiteral("OC"), QStringLiteral("SA")};
     for (qsizetype i = 1; i < records.size(); ++i) {
         const QString& r = records[i];
         SCOPED_TRACE(r.left(30).toStdString());
@@ -51,10 +52,14 @@ TEST_F(ShippedData, WellKnownCallsLandOnTheirEntity) {
         const char* call;
         const char* country;
     } cases[] = {
-        {"DL1ABC", "Fed. Rep. of Germany"}, {"JA1ABC", "Japan"},
-        {"VK2ABC", "Australia"},            {"K1ABC/4", "United States of America"},
-        {"EA8/DL1ABC", "Canary Islands"},   {"DL1ABC/EA8", "Canary Islands"},
-        {"G4ABC", "England"},               {"UA9ABC", "Asiatic Russia"},
+        {"DL1ABC", "Fed. Rep. of Germany"},
+        {"JA1ABC", "Japan"},
+        {"VK2ABC", "Australia"},
+        {"K1ABC/4", "United States of America"},
+        {"EA8/DL1ABC", "Canary Islands"},
+        {"DL1ABC/EA8", "Canary Islands"},
+        {"G4ABC", "England"},
+        {"UA9ABC", "Asiatic Russia"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
