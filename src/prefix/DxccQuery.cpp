@@ -55,7 +55,8 @@ DxccQueryResult RunDxccQuery(const QString& query, const CDxccDatabase& database
 }
 
 int PrintDxccLookup(const QString& query) {
-    const QString trimmed = query.trimmed();
+    // As if typed into the page's field, which upper-cases letters.
+    const QString trimmed = query.trimmed().toUpper();
     const DxccQueryKind kind = ClassifyDxccQuery(trimmed);
     if (kind == DxccQueryKind::None) {
         std::fputs("Orvale: a lookup needs a callsign or IOTA reference of 3 characters or more\n",

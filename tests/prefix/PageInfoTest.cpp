@@ -16,6 +16,32 @@ using namespace platform;
 
 namespace {
 
+// Stands in for the Cluster page: records the resize notices it gets.
+class ResizeRecorder : public MessageTarget {
+public:
+    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
+                            std::intptr_t lParam) override {
+        if (message == WM_PAGE_RESIZED) sizes.append(QSize(int(wParam), int(lParam)));
+        return 0;
+    }
+    QList<QSize> sizes;
+};
+
+// A main window of one Cluster page, as far as the DXCC page asks.
+class OnePageHost : public PageHost {
+public:
+    void SetPageCaption(int, const QString&) override {}
+    void SetActivePage(int) override {}
+    int GetActiveIndex() const override { return 3; }
+    WindowHandle PageHandle(int index) const override { return index == 0 ? cluster.Handle() : 0; }
+    WindowHandle SheetHandle() const override { return 0; }
+    void RequestExit() override {}
+    void ShowAbout() override {}
+    void InitMenuPopup(QMenu*, int) override {}
+    QWidget* Window() override { return nullptr; }
+    ResizeRecorder cluster;
+};
+
 const QString kHeaderEnd = QStringLiteral("\r\n---------------------------------------\r\n");
 
 class PageInfoTest : public testing::Test {
@@ -138,4 +164,17 @@ TEST_F(PageInfoTest, LayoutFollowsTheSize) {
     EXPECT_FALSE(page_.QueryField()->accessibleName().isEmpty());
     EXPECT_FALSE(page_.ResultField()->accessibleName().isEmpty());
     EXPECT_TRUE(page_.ResultField()->isReadOnly());
+}
+
+TEST(PageInfoResize, TellsTheClusterPageItsNewSize) {
+    OnePageHost host;
+    CPageInfo page;
+    page.AttachToSheet(&host, 3);
+    page.resize(300, 200);
+    page.EnsureCreated();
+    page.show();
+    page.resize(320, 240);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !host.cluster.sizes.isEmpty() && host.cluster.sizes.back() == QSize(320, 240);
+    }));
 }
