@@ -16,6 +16,7 @@
 #include "cluster/ClusterSocket.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "prefix/DxccQuery.h"
 
 namespace app {
 
@@ -89,6 +90,13 @@ int ParseArguments(int argc, char** argv, Options& options) {
 int Run(int argc, char** argv) {
     Options options;
     if (int code = ParseArguments(argc, argv, options); code >= 0) return code;
+
+    // A lookup prints the DXCC page's answer and ends without opening a window.
+    if (options.hasLookup) {
+        QCoreApplication core(argc, argv);
+        if (!options.programFolder.isEmpty()) platform::SetProgramFolder(options.programFolder);
+        return PrintDxccLookup(options.lookup);
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvale"));

@@ -1,22 +1,139 @@
 #include "CPageInfo.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QValidator>
+#include <cstring>
+
+#include "DxccQuery.h"
+#include "IotaLookup.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 
 using namespace platform;
+
+namespace {
+
+// Callsigns and references are compared case-sensitively in upper case, so the field
+// upper-cases letters as they are typed.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+}  // namespace
 
 CPageInfo::CPageInfo(QWidget* parent) : CPropertyPage(QStringLiteral("DXCC"), parent) {}
 
 void CPageInfo::OnCreatePage() {
     CreateCommandBar(false);
     QMenu* m = PageMenu();
-    AddCommand(m, 32822, QStringLiteral("Clear"));
-    AddCommand(m, 32823, QStringLiteral("Search"));
+    AddCommand(m, ID_MENU_CLEAR, QStringLiteral("Clear"));
+    AddCommand(m, ID_MENU_SEARCH, QStringLiteral("Search"));
     m->addSeparator();
     AddCommand(m, ID_APP_ABOUT, QStringLiteral("About..."));
-    SetCommandEnabled(32822, false);
-    SetCommandEnabled(32823, false);
+
+    result_ = new QPlainTextEdit(this);
+    result_->setReadOnly(true);
+    result_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    result_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    result_->setAccessibleName(QStringLiteral("DXCC information"));
+
+    query_ = new QLineEdit(this);
+    query_->setValidator(new UpperCaseValidator(query_));
+    query_->setAccessibleName(QStringLiteral("Callsign or IOTA reference"));
+    connect(query_, &QLineEdit::returnPressed, this, &CPageInfo::Search);
+
+    search_ = new QPushButton(QStringLiteral("Search"), this);
+    search_->resize(search_->sizeHint());
+    connect(search_, &QPushButton::clicked, this, &CPageInfo::Search);
+
+    setTabOrder(query_, search_);
+    setTabOrder(search_, result_);
+    for (QWidget* w : {static_cast<QWidget*>(result_), static_cast<QWidget*>(query_),
+                       static_cast<QWidget*>(search_)})
+        w->show();
+
+    database_.LoadRecords(ProgramFolder());
+}
+
+void CPageInfo::OnCommand(int id) {
+    switch (id) {
+        case ID_MENU_CLEAR:
+            SetResultText(QString());
+            query_->clear();
+            break;
+        case ID_MENU_SEARCH:
+            Search();
+            break;
+        default:
+            CPropertyPage::OnCommand(id);
+            break;
+    }
+}
+
+void CPageInfo::Search() {
+    if (!query_) return;
+    SetResultText(QString());
+    const DxccQueryResult result =
+        RunDxccQuery(query_->text(), database_, UrlFile(QStringLiteral("IOTA.dat")));
+    SetResultText(result.text);
+    if (result.iotaFileMissing)
+        ShowMessageBox(Host() ? Host()->Window() : this, kIotaFileMissingText,
+                       BoxIcon::Exclamation);
+}
+
+void CPageInfo::SetResultText(const QString& text) {
+    resultText_ = text;
+    // The text keeps its CR LF ends; the editor wants bare line feeds.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result_->setPlainText(shown);
 }
 
 void CPageInfo::OnSize(int cx, int cy) {
+    if (search_) {
+        if (!buttonMeasured_) {
+            buttonMeasured_ = true;
+            buttonWidth_ = search_->width();
+            buttonHeight_ = search_->height();
+        }
+        const int w = buttonWidth_, h = buttonHeight_;
+        if (w != 0 && h != 0) {
+            result_->setGeometry(5, 5, cx - 10, cy - h - 15);
+            query_->setGeometry(5, cy - h - 5, cx / 3, h);
+            search_->setGeometry(cx - w - 5, cy - h - 5, w, h);
+        } else {
+            result_->setGeometry(5, 5, cx - 10, cy - 33);
+            query_->setGeometry(5, cy - 23, 100, 18);
+            search_->setGeometry(cx - 65, cy - 23, 60, 18);
+        }
+    }
     if (Host()) SendMessage(Host()->PageHandle(0), WM_PAGE_RESIZED, cx, cy);
+}
+
+std::intptr_t CPageInfo::OnPageMessage(unsigned message, std::uintptr_t wParam,
+                                       std::intptr_t lParam) {
+    if (message == WM_COPYDATA && lParam != 0)
+        OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    return CPropertyPage::OnPageMessage(message, wParam, lParam);
+}
+
+void CPageInfo::OnCopyData(const COPYDATASTRUCT& data) {
+    if (data.dwData != 0 || data.cbData == 0 || !data.lpData) return;
+    // Senders activate the page first; a request that comes earlier still gets its answer.
+    EnsureCreated();
+    const char* bytes = static_cast<const char*>(data.lpData);
+    const std::size_t length = strnlen(bytes, data.cbData);
+    // Typed text is upper-cased by the field; handed-over text is treated the same way.
+    const QString callsign =
+        QString::fromLatin1(bytes, static_cast<qsizetype>(length)).trimmed().toUpper();
+    query_->setText(callsign);
+    Search();
 }

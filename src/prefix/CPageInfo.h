@@ -1,14 +1,47 @@
 // The DXCC page: looks a callsign or an IOTA reference up in the prefix database.
 #pragma once
 
+#include "CDxccDatabase.h"
 #include "platform/PropertyPage.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 class CPageInfo : public platform::CPropertyPage {
     Q_OBJECT
 public:
+    enum MenuCommand : int { ID_MENU_CLEAR = 32822, ID_MENU_SEARCH = 32823 };
+
     explicit CPageInfo(QWidget* parent = nullptr);
+
+    // Runs the query in the input field and shows the answer.
+    void Search();
+
+    // The result field's text as built, with CR LF line ends.
+    const QString& ResultText() const { return resultText_; }
+    QLineEdit* QueryField() const { return query_; }
+    QPlainTextEdit* ResultField() const { return result_; }
+    QPushButton* SearchButton() const { return search_; }
+    const CDxccDatabase& Database() const { return database_; }
 
 protected:
     void OnCreatePage() override;
+    void OnCommand(int id) override;
     void OnSize(int cx, int cy) override;
+    std::intptr_t OnPageMessage(unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) override;
+
+private:
+    void SetResultText(const QString& text);
+    void OnCopyData(const platform::COPYDATASTRUCT& data);
+
+    CDxccDatabase database_;
+    QLineEdit* query_ = nullptr;
+    QPushButton* search_ = nullptr;
+    QPlainTextEdit* result_ = nullptr;
+    QString resultText_;
+    bool buttonMeasured_ = false;
+    int buttonWidth_ = 0;
+    int buttonHeight_ = 0;
 };

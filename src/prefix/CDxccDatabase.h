@@ -1,0 +1,64 @@
+// The DXCC prefix database: entity records read from DXCC.dat and the callsign-to-entity rules.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The fields of one record as text, with the GMT offset turned into hours and minutes.
+struct DxccInfo {
+    QString country;
+    QString cqZone;
+    QString ituZone;
+    QString location;
+    QString gmtText;
+    QString continent;
+    int gmtHours = 0;
+    // Carries the sign itself when the hours are 0 (-0.5 gives 0 and -30).
+    int gmtMinutes = 0;
+};
+
+class CDxccDatabase {
+public:
+    enum class Variant { callsign, island };
+
+    // Record fields are read only from this many leading characters.
+    static constexpr int kRecordFieldLength = 68;
+
+    // Fills the list from programFolder/url/DXCC.dat; a missing or unreadable file leaves it
+    // empty. Replaces whatever was loaded before.
+    void LoadRecords(const QString& programFolder);
+    // Same, from an explicit file path.
+    void LoadRecordsFromFile(const QString& path);
+    // Cuts a whole file's text into records (LF, else CR; 10 characters or more; no '#').
+    void LoadRecordsFromText(const QString& text);
+
+    const QStringList& Records() const { return records_; }
+    bool IsEmpty() const { return records_.isEmpty(); }
+
+    // The lookup prefix of a callsign; may be empty, and without a slash may end in spaces.
+    static QString ExtractPrefix(const QString& callsign);
+    // The first record holding the key, shortening the key after each miss; record 0 when
+    // every attempt fails. Cut to kRecordFieldLength. Empty when no records are loaded.
+    QString FindRecord(const QString& key, int attempts) const;
+    // The record for a callsign (four attempts), or nothing for short calls or no records.
+    std::optional<QString> LookupCallsign(const QString& callsign) const;
+    // The key LookupCallsign searches first ("#DL1A#" for DL1ABC).
+    static QString CallsignKey(const QString& callsign);
+
+    static DxccInfo ParseRecord(const QString& record);
+    // Appends the country, continent and zones, location and GMT lines of the record.
+    static void AppendInfoBlock(QString& text, const QString& record, Variant variant);
+
+private:
+    // The first record holding the key, or -1.
+    qsizetype IndexOf(const QString& key) const;
+
+    QStringList records_;
+    // The same records as the bytes they were read from, made once when loading: the key
+    // search runs over these without converting anything per lookup.
+    std::vector<std::string> bytes_;
+    bool bytesExact_ = true;  // every record is Latin-1, so bytes_ mirrors records_
+};
