@@ -23,7 +23,8 @@ const SpotList& MillionSpots() {
         SpotList list;
         list.reserve(kSpots);
         std::mt19937 random(5);
-        const long long bands[] = {1830, 3510, 7010, 10110, 14020, 18070, 21020, 24900, 28020, 50100};
+        const long long bands[] = {1830,  3510,  7010,  10110, 14020,
+                                   18070, 21020, 24900, 28020, 50100};
         char line[96];
         for (int i = 0; i < kSpots; ++i) {
             const double freq = static_cast<double>(bands[random() % 10] + random() % 60) +
@@ -31,7 +32,8 @@ const SpotList& MillionSpots() {
             char call[16];
             std::snprintf(call, sizeof call, "%c%d%c%c%c", 'A' + static_cast<int>(random() % 26),
                           static_cast<int>(random() % 10), 'A' + static_cast<int>(random() % 26),
-                          'A' + static_cast<int>(random() % 26), 'A' + static_cast<int>(random() % 26));
+                          'A' + static_cast<int>(random() % 26),
+                          'A' + static_cast<int>(random() % 26));
             std::snprintf(line, sizeof line, "DX de Q5AAA:%12.1f  %-13sCW                1200Z",
                           freq, call);
             list.push_back(DxSpot::FromLine(line));
@@ -91,15 +93,16 @@ void BM_AppendMillionRowsReplay(benchmark::State& state) {
         state.ResumeTiming();
         for (std::size_t i = 0; i < all.size(); i += kSpotsPerPiece) {
             const std::size_t end = std::min(all.size(), i + kSpotsPerPiece);
-            spots.insert(spots.end(), all.begin() + static_cast<long>(i), all.begin() + static_cast<long>(end));
+            spots.insert(spots.end(), all.begin() + static_cast<long>(i),
+                         all.begin() + static_cast<long>(end));
             page.AppendSpotRows(spots);
         }
         QCoreApplication::processEvents();
         state.counters["rows"] = page.Model()->DataRowCount();
     }
-    state.counters["time_per_row"] =
-        benchmark::Counter(static_cast<double>(kSpots), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["time_per_row"] = benchmark::Counter(
+        static_cast<double>(kSpots),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AppendMillionRowsReplay)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -122,9 +125,11 @@ void BM_AppendLiveOnFullTable(benchmark::State& state) {
         state.ResumeTiming();
         QElapsedTimer clock;
         qint64 inAppend = 0, inEvents = 0;
-        for (std::size_t i = static_cast<std::size_t>(state.range(0)); i < static_cast<std::size_t>(state.range(0)) + 100000; i += kSpotsPerPiece) {
+        for (std::size_t i = static_cast<std::size_t>(state.range(0));
+             i < static_cast<std::size_t>(state.range(0)) + 100000; i += kSpotsPerPiece) {
             const std::size_t end = std::min(all.size(), i + kSpotsPerPiece);
-            spots.insert(spots.end(), all.begin() + static_cast<long>(i), all.begin() + static_cast<long>(end));
+            spots.insert(spots.end(), all.begin() + static_cast<long>(i),
+                         all.begin() + static_cast<long>(end));
             const qint64 start = ThreadCpuNanoseconds();
             page.AppendSpotRows(spots);
             inAppend += ThreadCpuNanoseconds() - start;
@@ -132,12 +137,20 @@ void BM_AppendLiveOnFullTable(benchmark::State& state) {
             QCoreApplication::processEvents();
             inEvents += clock.nsecsElapsed();
         }
-        state.counters["append_cpu_us_per_piece"] = static_cast<double>(inAppend) / 1000.0 / (100'000.0 / kSpotsPerPiece);
-        state.counters["events_us_per_piece"] = static_cast<double>(inEvents) / 1000.0 / (100'000.0 / kSpotsPerPiece);
+        state.counters["append_cpu_us_per_piece"] =
+            static_cast<double>(inAppend) / 1000.0 / (100'000.0 / kSpotsPerPiece);
+        state.counters["events_us_per_piece"] =
+            static_cast<double>(inEvents) / 1000.0 / (100'000.0 / kSpotsPerPiece);
     }
     state.counters["pieces"] = 100'000.0 / kSpotsPerPiece;
 }
-BENCHMARK(BM_AppendLiveOnFullTable)->Args({100000, 1})->Args({900000, 1})->Args({100000, 0})->Args({900000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AppendLiveOnFullTable)
+    ->Args({100000, 1})
+    ->Args({900000, 1})
+    ->Args({100000, 0})
+    ->Args({900000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_SortMillionRows(benchmark::State& state) {
     const int column = static_cast<int>(state.range(0));

@@ -37,7 +37,8 @@ BogusList LoadBogusList(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
-    return ParseBogusList(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return ParseBogusList(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QString BogusFilePath() { return platform::UrlFile(QStringLiteral("bogus.txt")); }

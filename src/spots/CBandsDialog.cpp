@@ -34,9 +34,9 @@ CBandsDialog::CBandsDialog(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(bands);
     // Three columns of four, in band plan order.
     for (int b = 0; b < kBandCount; ++b)
-        grid->addWidget(AddBox(kBandPlan[b].checkBoxId, QString::fromLatin1(kBandPlan[b].caption),
-                               bands),
-                        b % 4, b / 4);
+        grid->addWidget(
+            AddBox(kBandPlan[b].checkBoxId, QString::fromLatin1(kBandPlan[b].caption), bands),
+            b % 4, b / 4);
     layout->addWidget(bands);
 
     auto* other = new QGroupBox(this);

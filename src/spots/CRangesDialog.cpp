@@ -61,7 +61,8 @@ CRangesDialog::CRangesDialog(QWidget* parent) : QDialog(parent) {
     if (!key) return;
     for (int r = 0; r < kRangeCount; ++r) {
         on_[r]->setChecked(key->Switch(RangeSwitchName(r), false));
-        const QString value = key->ReadString(RangeValueName(r), kLongestRangeValue).value_or(QString());
+        const QString value =
+            key->ReadString(RangeValueName(r), kLongestRangeValue).value_or(QString());
         if (value.isEmpty()) continue;
         const qsizetype dash = value.indexOf(QLatin1Char('-'));
         from_[r]->setText(dash < 0 ? QStringLiteral("0") : value.left(dash));

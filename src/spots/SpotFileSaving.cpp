@@ -56,8 +56,7 @@ bool SaveSpotsToFile(QWidget* parent, const SpotList& spots) {
         return false;
     }
     const std::time_t now = std::time(nullptr);
-    const QString path =
-        ChooseFile(parent, QDir::home().filePath(SuggestedSpotsFileName(now)));
+    const QString path = ChooseFile(parent, QDir::home().filePath(SuggestedSpotsFileName(now)));
     if (path.isEmpty()) return false;
     QString reason;
     if (WriteSpotsFile(path, spots, now, &reason)) return true;

@@ -47,9 +47,8 @@ QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleTextRole:
             return platform::FromLatin1(Row(index.row()).Text(index.column()));
         case Qt::TextAlignmentRole:
-            return index.column() == kCallColumn
-                       ? QVariant(Qt::AlignCenter)
-                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return index.column() == kCallColumn ? QVariant(Qt::AlignCenter)
+                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
         default:
             return {};
     }
@@ -136,7 +135,8 @@ void SpotTableModel::Sort(int column, bool ascending) {
     if (IsNumericColumn(column)) {
         std::vector<NumberKey> keys(count);
         for (std::size_t i = 0; i < count; ++i)
-            keys[i] = {platform::IntegerValue(rows_[i].Text(column)), static_cast<std::uint32_t>(i)};
+            keys[i] = {platform::IntegerValue(rows_[i].Text(column)),
+                       static_cast<std::uint32_t>(i)};
         // Equal keys keep their order, so repeated sorts do not shuffle the table.
         std::sort(keys.begin(), keys.end(), [ascending](const NumberKey& a, const NumberKey& b) {
             if (a.value != b.value) return ascending ? a.value < b.value : a.value > b.value;
@@ -169,8 +169,8 @@ void SpotTableModel::Sort(int column, bool ascending) {
         QModelIndexList moved;
         moved.reserve(persistent.size());
         for (const QModelIndex& p : persistent)
-            moved.append(index(static_cast<int>(newPlace[static_cast<std::size_t>(p.row())]),
-                               p.column()));
+            moved.append(
+                index(static_cast<int>(newPlace[static_cast<std::size_t>(p.row())]), p.column()));
         changePersistentIndexList(persistent, moved);
     }
     FindFirstEmptyFrom(0);

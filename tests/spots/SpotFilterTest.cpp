@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -100,22 +100,54 @@ TEST_F(SpotFilterTest, AcceptSpotFollowsBandsRangesAndBogusFragments) {
         {"no digits is 0, LF", none, nullptr, "abc", "Q1XYZ", true},
         {"no digits, LF unticked", {{"LF", "dword:0"}}, nullptr, "abc", "Q1XYZ", false},
         {"any non-zero is on", {{"20m", "dword:7"}}, nullptr, "14025.0", "Q1XYZ", true},
-        {"range put in order", {{"Range1", "dword:1"}, {"Range1Value", "7030-7000"}}, nullptr,
-         "7000.0", "Q1XYZ", false},
-        {"range upper edge", {{"Range1", "dword:1"}, {"Range1Value", "7030-7000"}}, nullptr,
-         "7030.9", "Q1XYZ", false},
-        {"above the range", {{"Range1", "dword:1"}, {"Range1Value", "7030-7000"}}, nullptr,
-         "7031.0", "Q1XYZ", true},
-        {"range off", {{"Range1", "dword:0"}, {"Range1Value", "7000-7030"}}, nullptr, "7015.0",
-         "Q1XYZ", true},
-        {"lone number blocks from 0", {{"Range2", "dword:1"}, {"Range2Value", "7100"}}, nullptr,
-         "1500.0", "Q1XYZ", false},
-        {"lone number upper edge", {{"Range2", "dword:1"}, {"Range2Value", "7100"}}, nullptr,
-         "7101.0", "Q1XYZ", true},
-        {"0-0 blocks f = 0", {{"Range3", "dword:1"}, {"Range3Value", "0-0"}}, nullptr, "abc",
-         "Q1XYZ", false},
-        {"0-0 lets 1 kHz pass", {{"Range3", "dword:1"}, {"Range3Value", "0-0"}}, nullptr, "1.0",
-         "Q1XYZ", true},
+        {"range put in order",
+         {{"Range1", "dword:1"}, {"Range1Value", "7030-7000"}},
+         nullptr,
+         "7000.0",
+         "Q1XYZ",
+         false},
+        {"range upper edge",
+         {{"Range1", "dword:1"}, {"Range1Value", "7030-7000"}},
+         nullptr,
+         "7030.9",
+         "Q1XYZ",
+         false},
+        {"above the range",
+         {{"Range1", "dword:1"}, {"Range1Value", "7030-7000"}},
+         nullptr,
+         "7031.0",
+         "Q1XYZ",
+         true},
+        {"range off",
+         {{"Range1", "dword:0"}, {"Range1Value", "7000-7030"}},
+         nullptr,
+         "7015.0",
+         "Q1XYZ",
+         true},
+        {"lone number blocks from 0",
+         {{"Range2", "dword:1"}, {"Range2Value", "7100"}},
+         nullptr,
+         "1500.0",
+         "Q1XYZ",
+         false},
+        {"lone number upper edge",
+         {{"Range2", "dword:1"}, {"Range2Value", "7100"}},
+         nullptr,
+         "7101.0",
+         "Q1XYZ",
+         true},
+        {"0-0 blocks f = 0",
+         {{"Range3", "dword:1"}, {"Range3Value", "0-0"}},
+         nullptr,
+         "abc",
+         "Q1XYZ",
+         false},
+        {"0-0 lets 1 kHz pass",
+         {{"Range3", "dword:1"}, {"Range3Value", "0-0"}},
+         nullptr,
+         "1.0",
+         "Q1XYZ",
+         true},
         {"built-in USA", none, nullptr, "14025.0", "W1USA", false},
         {"built-in PIRATE", none, nullptr, "14025.0", "PIRATE", false},
         {"case-sensitive", none, nullptr, "14025.0", "pirate", true},
@@ -206,8 +238,7 @@ TEST(BogusList, LineRules) {
 }
 
 TEST_F(SpotFilterTest, BogusFileMissingGivesBuiltInsAndDeletingItRestoresThem) {
-    EXPECT_EQ(LoadBogusList(BogusFilePath()),
-              (BogusList{"VIDEO", "PIRATE", "INTRUDER", "USA"}));
+    EXPECT_EQ(LoadBogusList(BogusFilePath()), (BogusList{"VIDEO", "PIRATE", "INTRUDER", "USA"}));
     WriteBogusFile("");
     EXPECT_TRUE(LoadBogusList(BogusFilePath()).empty());
     QFile::remove(BogusFilePath());
@@ -217,11 +248,13 @@ TEST_F(SpotFilterTest, BogusFileMissingGivesBuiltInsAndDeletingItRestoresThem) {
 }
 
 TEST_F(SpotFilterTest, ShippedBogusFileKeepsTheBuiltInFragments) {
-    QFile shipped(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(
-        QStringLiteral("../../data/url/bogus.txt")));
+    QFile shipped(QFileInfo(QStringLiteral(__FILE__))
+                      .dir()
+                      .filePath(QStringLiteral("../../data/url/bogus.txt")));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QByteArray bytes = shipped.readAll();
-    EXPECT_EQ(ParseBogusList(std::string_view(bytes.constData(), bytes.size())), BuiltInBogusList());
+    EXPECT_EQ(ParseBogusList(std::string_view(bytes.constData(), bytes.size())),
+              BuiltInBogusList());
 }
 
 TEST_F(SpotFilterTest, BandsDialogShowsStoredSwitchesAndWritesOnlyOnOk) {

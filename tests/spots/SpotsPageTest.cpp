@@ -209,16 +209,16 @@ TEST_F(SpotsPageTest, FrequencySortsByNumberAndFlipsWithEveryCommand) {
     // The next spot re-sorts by callsign, descending, and goes below the sorted block.
     Arrive({{"3510.0", "B0B"}});
     EXPECT_EQ(Rows()[0], "D1D 14025.0");
-    EXPECT_EQ(Filled(), (Texts{"D1D 14025.0", "C1C 7005.1", "B1B 10100.0", "A1A 7005.5",
-                              "B0B 3510.0"}));
+    EXPECT_EQ(Filled(),
+              (Texts{"D1D 14025.0", "C1C 7005.1", "B1B 10100.0", "A1A 7005.5", "B0B 3510.0"}));
     EXPECT_EQ(Model().SortColumn(), 0);
     EXPECT_FALSE(Model().SortAscending());
 
     // "Time" asks the Cluster page, which refills in arrival order; empty rows after.
     page->TriggerCommand(CPageTable::ID_SORT_TIME);
     ASSERT_EQ(sheet.pages[0].Of(WM_REFILL_SPOTS).size(), 1u);
-    EXPECT_EQ(Filled(), (Texts{"A1A 7005.5", "B1B 10100.0", "C1C 7005.1", "D1D 14025.0",
-                              "B0B 3510.0"}));
+    EXPECT_EQ(Filled(),
+              (Texts{"A1A 7005.5", "B1B 10100.0", "C1C 7005.1", "D1D 14025.0", "B0B 3510.0"}));
     EXPECT_EQ(FirstFilled(), 0);
     EXPECT_EQ(Model().DataRowCount(), rows);
     EXPECT_EQ(Model().SortColumn(), 0);  // the sort state stays
@@ -353,7 +353,8 @@ TEST_F(SpotsPageTest, ContextMenuHandsTheSelectedSpotToTheOtherPages) {
     QStringList shown;
     QString choice;
     page->SetPopupRunner([&](QMenu& menu, const QPoint&) -> QAction* {
-        for (QAction* a : menu.actions()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : menu.actions())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
         for (QAction* a : menu.actions())
             if (a->text() == choice) return a;
         return nullptr;
