@@ -72,8 +72,8 @@ void CPageTable::OnCreatePage() {
     AddToolButton(ID_SAVE_SPOTS, ToolIcon(Glyph::SaveSpots));
     AddToolButton(ID_COLORS, ToolIcon(Glyph::Colors));
     AddToolButton(ID_FONT, ToolIcon(Glyph::Font));
-    // The colour and font dialogs come with their own work; until then they are not offered.
-    for (int id : {ID_FONT, ID_COLORS}) SetCommandEnabled(id, false);
+    SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
+    SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
 
     disableGridScroll_ = ReadDisableGridScroll();
     SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
@@ -183,6 +183,13 @@ void CPageTable::ApplyTableAppearance() {
     table_->viewport()->update();
 }
 
+void CPageTable::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
+    colorsDialog_ = std::move(colors);
+    fontDialog_ = std::move(font);
+    SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
+    SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
+}
+
 void CPageTable::AppendSpotRows(const SpotList& spots) {
     spots_ = &spots;
     model_->AppendSpotRows(spots);
@@ -256,6 +263,12 @@ void CPageTable::OnCommand(int id) {
         case ID_AUTO_SCROLL:
             ToggleAutoScroll();
             break;
+        case ID_COLORS:
+        case ID_FONT: {
+            const DialogRunner& dialog = id == ID_COLORS ? colorsDialog_ : fontDialog_;
+            if (dialog && dialog(Host() ? Host()->Window() : this)) ApplyTableAppearance();
+            break;
+        }
         default:
             CPropertyPage::OnCommand(id);
     }

@@ -51,6 +51,12 @@ public:
     // Reads the stored colours and font and applies them (also after their dialogs' OK).
     void ApplyTableAppearance();
 
+    // Runs a modal dialog; true when it closed with OK.
+    using DialogRunner = std::function<bool(QWidget* parent)>;
+    // The table's colour and font dialogs for "Colors..." and "Font...": each command is
+    // offered once its dialog is set, and the appearance is applied again after OK.
+    void SetAppearanceDialogs(DialogRunner colors, DialogRunner font);
+
     QTableView* Table() const { return table_; }
     SpotTableModel* Model() const { return model_; }
 
@@ -91,4 +97,6 @@ private:
     bool viewUpdatePending_ = false;
     bool showSortIndicator_ = false;
     PopupRunner popupRunner_;
+    DialogRunner colorsDialog_;
+    DialogRunner fontDialog_;
 };

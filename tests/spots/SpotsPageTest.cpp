@@ -445,6 +445,22 @@ TEST_F(SpotsPageTest, StoredColoursAndFontApplyButRowsKeepTheirHeight) {
     EXPECT_EQ(table->palette().color(QPalette::Highlight), QColor(240, 92, 92));
     EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(table->horizontalHeader()->height(), 18);
+    // "Colors..." is offered once its dialog is given, and applies what its OK stored.
+    EXPECT_FALSE(page->Command(CPageTable::ID_COLORS)->isEnabled());
+    bool ok = false;
+    page->SetAppearanceDialogs(
+        [&](QWidget*) {
+            RegistryKey::Create(kClusterKey)->WriteDword(QStringLiteral("GridTextColor"), 0xFF);
+            return ok;
+        },
+        nullptr);
+    EXPECT_TRUE(page->Command(CPageTable::ID_COLORS)->isEnabled());
+    EXPECT_FALSE(page->Command(CPageTable::ID_FONT)->isEnabled());
+    page->TriggerCommand(CPageTable::ID_COLORS);  // Cancel: nothing applied
+    EXPECT_NE(table->palette().color(QPalette::Text), QColor(255, 0, 0));
+    ok = true;
+    page->TriggerCommand(CPageTable::ID_COLORS);
+    EXPECT_EQ(table->palette().color(QPalette::Text), QColor(255, 0, 0));
 }
 
 TEST_F(SpotsPageTest, SpotsBeforeThePageIsShownAreKept) {
