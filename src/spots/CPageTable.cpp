@@ -30,6 +30,7 @@ constexpr int kFrequencyWidth = 54;
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
 constexpr int kLongestFace = 31;
+constexpr qint64 kViewIntervalMs = 50;
 const QString kDisableGridScroll = QStringLiteral("DisableGridScroll");
 
 bool ReadDisableGridScroll() {
@@ -42,6 +43,9 @@ CPageTable::CPageTable(QWidget* parent)
     : CPropertyPage(QStringLiteral("Spots"), parent), model_(new SpotTableModel(this)) {
     // Spots may arrive before the page is first shown; the model takes them meanwhile.
     disableGridScroll_ = ReadDisableGridScroll();
+    viewTimer_.setSingleShot(true);
+    connect(&viewTimer_, &QTimer::timeout, this, &CPageTable::UpdateView);
+    connect(model_, &SpotTableModel::RowsPending, this, &CPageTable::ScheduleViewUpdate);
     connect(model_, &SpotTableModel::layoutChanged, this, [this] {
         showSortIndicator_ = model_->SortColumn() >= 0;
         UpdateSortIndicator();
@@ -204,17 +208,21 @@ void CPageTable::RefillInArrivalOrder(const SpotList& spots) {
     ScheduleViewUpdate();
 }
 
-// A replay hands over thousands of pieces in one go: scrolling and sharing the width once
-// the events are handled again keeps appending at the cost of the new rows.
+// A replay hands over thousands of pieces in one go, and a view pays for each change of the
+// row count with a pass over all rows: new rows, scrolling and widths reach the view at most
+// every kViewIntervalMs, so appending keeps costing only the new rows.
 void CPageTable::ScheduleViewUpdate() {
-    if (viewUpdatePending_) return;
-    viewUpdatePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        viewUpdatePending_ = false;
-        if (!table_) return;
-        if (AutoScroll()) table_->scrollToBottom();
-        ShareColumnWidths();
-    });
+    if (viewTimer_.isActive()) return;
+    const qint64 since = lastViewUpdate_.isValid() ? lastViewUpdate_.elapsed() : kViewIntervalMs;
+    viewTimer_.start(static_cast<int>(std::max<qint64>(0, kViewIntervalMs - since)));
+}
+
+void CPageTable::UpdateView() {
+    lastViewUpdate_.start();
+    model_->AnnounceRows();
+    if (!table_) return;
+    if (AutoScroll()) table_->scrollToBottom();
+    ShareColumnWidths();
 }
 
 void CPageTable::UpdateSortIndicator() {

@@ -1,7 +1,9 @@
 // The Spots page: the table of accepted DX spots.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -82,6 +84,7 @@ private:
     void ApplyRowHeight();
     void ShareColumnWidths();
     void ScheduleViewUpdate();
+    void UpdateView();
     void UpdateSortIndicator();
     void ClearTable();
     void ToggleAutoScroll();
@@ -94,7 +97,8 @@ private:
     int rowHeight_ = 18;
     int dpi_ = 96;
     bool disableGridScroll_ = false;
-    bool viewUpdatePending_ = false;
+    QTimer viewTimer_;
+    QElapsedTimer lastViewUpdate_;
     bool showSortIndicator_ = false;
     PopupRunner popupRunner_;
     DialogRunner colorsDialog_;

@@ -33,7 +33,7 @@ struct NumberKey {
 SpotTableModel::SpotTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int SpotTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : DataRowCount();
+    return parent.isValid() ? 0 : static_cast<int>(announced_);
 }
 
 int SpotTableModel::columnCount(const QModelIndex& parent) const {
@@ -41,7 +41,7 @@ int SpotTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= DataRowCount()) return {};
+    if (!index.isValid() || index.row() >= static_cast<int>(announced_)) return {};
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
@@ -81,14 +81,23 @@ bool SpotTableModel::IsNumericColumn(int column) const {
 void SpotTableModel::Reset(int fillerRows) {
     beginResetModel();
     rows_.assign(static_cast<std::size_t>(std::max(fillerRows, 0)), SpotRow{});
+    announced_ = rows_.size();
     firstEmpty_ = 0;
     endResetModel();
 }
 
 void SpotTableModel::EnsureDataRows(int count) {
-    if (count <= DataRowCount()) return;
-    beginInsertRows({}, DataRowCount(), count - 1);
-    rows_.resize(static_cast<std::size_t>(count));
+    if (count > DataRowCount()) rows_.resize(static_cast<std::size_t>(count));
+    AnnounceRows();
+}
+
+// A view pays for every change of the row count with a pass over all its rows. Appends
+// therefore only grow the rows; the views hear of them in one go, as often as the page
+// likes, so a replay of a million spots costs the views a pass per redraw, not per piece.
+void SpotTableModel::AnnounceRows() {
+    if (announced_ >= rows_.size()) return;
+    beginInsertRows({}, static_cast<int>(announced_), DataRowCount() - 1);
+    announced_ = rows_.size();
     endInsertRows();
 }
 
@@ -100,21 +109,26 @@ void SpotTableModel::FindFirstEmptyFrom(std::size_t from) {
 void SpotTableModel::WriteRows(const SpotList& spots, std::size_t from, std::size_t to) {
     if (from >= to) return;
     for (std::size_t j = from; j < to; ++j) rows_[j] = SpotRow::FromSpot(spots[j]);
-    emit dataChanged(index(static_cast<int>(from), 0), index(static_cast<int>(to - 1), 1));
+    // Rows the views do not know yet are read when they are announced.
+    const std::size_t known = std::min(to, announced_);
+    if (from < known)
+        emit dataChanged(index(static_cast<int>(from), 0), index(static_cast<int>(known - 1), 1));
 }
 
 // The table knows nothing of which spots it shows: it counts on the filled rows standing
 // in one block on top, and takes the first empty row as the place of the next unseen spot.
 void SpotTableModel::AppendSpotRows(const SpotList& spots) {
     const std::size_t n = spots.size();
-    EnsureDataRows(static_cast<int>(std::min<std::size_t>(n, INT32_MAX)));
+    if (n > rows_.size()) rows_.resize(std::min<std::size_t>(n, INT32_MAX));
     // After an ascending sort the empty rows stand on top; a descending sort by callsign
     // moves them to the end again, so that the new spots go below the sorted block.
     if (!rows_.empty() && rows_.front().HasEmptyCell() && !rows_.back().Empty()) Sort(0, false);
     const std::size_t first = firstEmpty_;
-    if (first >= n) return;
-    WriteRows(spots, first, n);
-    FindFirstEmptyFrom(first);
+    if (first < n) {
+        WriteRows(spots, first, n);
+        FindFirstEmptyFrom(first);
+    }
+    if (announced_ < rows_.size()) emit RowsPending();
 }
 
 void SpotTableModel::RefillInArrivalOrder(const SpotList& spots) {
@@ -128,6 +142,7 @@ void SpotTableModel::RefillInArrivalOrder(const SpotList& spots) {
 
 void SpotTableModel::Sort(int column, bool ascending) {
     if (column < 0 || column >= kColumnCount) return;
+    AnnounceRows();
     sortColumn_ = column;
     ascending_ = ascending;
     const std::size_t count = rows_.size();

@@ -22,7 +22,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Data rows only; the header is not a row here (the grid's row r is data row r - 1).
+    // Rows appended by AppendSpotRows count at once, but views learn of them only with
+    // AnnounceRows (see RowsPending).
     int DataRowCount() const { return static_cast<int>(rows_.size()); }
+    // Tells the views of every row they do not know yet.
+    void AnnounceRows();
     const SpotRow& Row(int dataRow) const { return rows_[static_cast<std::size_t>(dataRow)]; }
 
     // All rows empty, `fillerRows` of them (layout and Clear Table).
@@ -48,11 +52,17 @@ public:
 
     static QString ColumnTitle(int column);
 
+signals:
+    // AppendSpotRows added rows that views do not know of yet; call AnnounceRows soon.
+    void RowsPending();
+
 private:
     void WriteRows(const SpotList& spots, std::size_t from, std::size_t to);
     void FindFirstEmptyFrom(std::size_t from);
 
     std::vector<SpotRow> rows_;
+    // How many rows the views know of (rowCount); never more than rows_.
+    std::size_t announced_ = 0;
     // Rows before it are all non-empty; it is the first empty row (or the row count).
     std::size_t firstEmpty_ = 0;
     int sortColumn_ = -1;

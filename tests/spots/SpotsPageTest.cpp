@@ -280,7 +280,8 @@ TEST_F(SpotsPageTest, AutoScrollFollowsNewRowsAndIsStoredForTheClusterPage) {
     EXPECT_FALSE(page->Command(CPageTable::ID_AUTO_SCROLL)->isChecked());
     bar->setValue(0);
     Arrive({{"7001.0", "MORE"}});
-    Pump();
+    Pump(100);
+    EXPECT_EQ(page->Table()->model()->rowCount(), Model().DataRowCount());
     EXPECT_EQ(bar->value(), 0);
 
     // A page created later reads the stored switch.
