@@ -1,12 +1,58 @@
 #include "CPageTable.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
 
+#include "SpotFileSaving.h"
+#include "SpotTableModel.h"
+#include "TableAppearance.h"
 #include "platform/Artwork.h"
+#include "platform/ContextMenu.h"
+#include "platform/Registry.h"
+#include "platform/Text.h"
 
 using namespace platform;
 
-CPageTable::CPageTable(QWidget* parent) : CPropertyPage(QStringLiteral("Spots"), parent) {}
+namespace {
+constexpr int kCallWidth = 80;
+constexpr int kFrequencyWidth = 54;
+constexpr int kMargin = 2;
+constexpr int kLongestRequest = 31;
+constexpr int kLongestFace = 31;
+constexpr qint64 kViewIntervalMs = 50;
+const QString kDisableGridScroll = QStringLiteral("DisableGridScroll");
+
+bool ReadDisableGridScroll() {
+    auto key = RegistryKey::Open(kClusterKey);
+    return key && key->Switch(kDisableGridScroll, false);
+}
+}  // namespace
+
+CPageTable::CPageTable(QWidget* parent)
+    : CPropertyPage(QStringLiteral("Spots"), parent), model_(new SpotTableModel(this)) {
+    // Spots may arrive before the page is first shown; the model takes them meanwhile.
+    disableGridScroll_ = ReadDisableGridScroll();
+    viewTimer_.setSingleShot(true);
+    connect(&viewTimer_, &QTimer::timeout, this, &CPageTable::UpdateView);
+    connect(model_, &SpotTableModel::RowsPending, this, &CPageTable::ScheduleViewUpdate);
+    connect(model_, &SpotTableModel::layoutChanged, this, [this] {
+        showSortIndicator_ = model_->SortColumn() >= 0;
+        UpdateSortIndicator();
+    });
+}
+
+CPageTable::~CPageTable() = default;
 
 void CPageTable::OnCreatePage() {
     CreateCommandBar(true);
@@ -14,29 +60,295 @@ void CPageTable::OnCreatePage() {
     AddCommand(m, ID_APP_EXIT, QStringLiteral("Exit"));
     m->addSeparator();
     QMenu* setup = AddPopup(m, QStringLiteral("Setup"));
-    AddCommand(setup, 32797, QStringLiteral("Font..."));
-    AddCommand(setup, 32796, QStringLiteral("Colors..."));
+    AddCommand(setup, ID_FONT, QStringLiteral("Font..."));
+    AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     m->addSeparator();
-    AddCommand(m, 32807, QStringLiteral("Save Spots..."));
-    AddCommand(m, 32808, QStringLiteral("Clear Table"));
+    AddCommand(m, ID_SAVE_SPOTS, QStringLiteral("Save Spots..."));
+    AddCommand(m, ID_CLEAR_TABLE, QStringLiteral("Clear Table"));
     QMenu* sort = AddPopup(m, QStringLiteral("Sort by"));
-    AddCommand(sort, 32829, QStringLiteral("Time"));
-    AddCommand(sort, 32827, QStringLiteral("Callsign"));
-    AddCommand(sort, 32828, QStringLiteral("Frequency"));
+    AddCommand(sort, ID_SORT_TIME, QStringLiteral("Time"));
+    AddCommand(sort, ID_SORT_CALLSIGN, QStringLiteral("Callsign"));
+    AddCommand(sort, ID_SORT_FREQUENCY, QStringLiteral("Frequency"));
     m->addSeparator();
-    AddCommand(m, 32816, QStringLiteral("Auto Scroll"), true);
+    AddCommand(m, ID_AUTO_SCROLL, QStringLiteral("Auto Scroll"), true);
     m->addSeparator();
     AddCommand(m, ID_APP_ABOUT, QStringLiteral("About..."));
-    AddToolButton(32807, ToolIcon(Glyph::SaveSpots));
-    AddToolButton(32796, ToolIcon(Glyph::Colors));
-    AddToolButton(32797, ToolIcon(Glyph::Font));
-    // The table arrives with its own work; until then its commands are not offered.
-    for (int id : {32797, 32796, 32807, 32808, 32829, 32827, 32828, 32816})
-        SetCommandEnabled(id, false);
+    AddToolButton(ID_SAVE_SPOTS, ToolIcon(Glyph::SaveSpots));
+    AddToolButton(ID_COLORS, ToolIcon(Glyph::Colors));
+    AddToolButton(ID_FONT, ToolIcon(Glyph::Font));
+    SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
+    SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
+
+    disableGridScroll_ = ReadDisableGridScroll();
+    SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
+    dpi_ = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    CreateTable();
+    LayOutTable();
+    ApplyTableAppearance();
 }
 
-void CPageTable::OnCommand(int id) { CPropertyPage::OnCommand(id); }
+void CPageTable::CreateTable() {
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("table%1").arg(IDC_TABLE));
+    table_->setAccessibleName(QStringLiteral("Spots"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->setCornerButtonEnabled(false);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { model_->SortByHeaderTap(column); });
+    table_->viewport()->installEventFilter(this);
+    EnablePressAndHold(table_->viewport());
+    connect(table_->viewport(), &QWidget::customContextMenuRequested, this,
+            [this] { SendMessage(Handle(), WM_TABLE_CONTEXTMENU); });
+}
+
+int CPageTable::FillerRows() const {
+    if (!table_ || rowHeight_ <= 0) return 0;
+    // The grid counts its header as a row and keeps one row short of the height.
+    const int rows = table_->contentsRect().height() / rowHeight_;
+    return std::max(rows - 2, 0);
+}
+
+void CPageTable::LayOutTable() {
+    if (!table_) return;
+    table_->setGeometry(kMargin, kMargin, std::max(width() - 2 * kMargin, 0),
+                        std::max(height() - 2 * kMargin, 0));
+    ApplyRowHeight();
+    if (model_->AllRowsEmpty())
+        model_->Reset(FillerRows());
+    else
+        model_->EnsureDataRows(FillerRows());
+    ShareColumnWidths();
+}
+
+void CPageTable::SetButtonHeight(int pixels) {
+    buttonHeight_ = pixels;
+    ApplyRowHeight();
+}
+
+void CPageTable::ApplyRowHeight() {
+    int button = buttonHeight_;
+    if (button <= 0) {
+        // Measured the way the Cluster page sizes its "Send" button.
+        QPushButton probe(QStringLiteral("Send"));
+        button = std::max(probe.sizeHint().height(), 24);
+    }
+    rowHeight_ = button * 9 / 10;
+    if (rowHeight_ < 10) {
+        const QStyle* s = style();
+        rowHeight_ = std::max(s->pixelMetric(QStyle::PM_ScrollBarExtent),
+                              s->pixelMetric(QStyle::PM_SmallIconSize));
+    }
+    if (rowHeight_ < 10) rowHeight_ = 18;
+    if (!table_) return;
+    QHeaderView* rows = table_->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(rowHeight_);
+    table_->horizontalHeader()->setFixedHeight(rowHeight_);
+}
+
+void CPageTable::ShareColumnWidths() {
+    if (!table_) return;
+    const int free = table_->viewport()->width() - kCallWidth - kFrequencyWidth;
+    const int second = kFrequencyWidth + free / 2;
+    const int first = kCallWidth + free - free / 2;
+    table_->setColumnWidth(0, std::max(first, 1));
+    table_->setColumnWidth(1, std::max(second, 1));
+}
+
+void CPageTable::ApplyTableAppearance() {
+    if (!table_) return;
+    const TableAppearance a = ReadTableAppearance(QGuiApplication::palette());
+    QFont font(a.face.left(kLongestFace));
+    const int height = FontHeightForPoints(IntegerValue(a.sizeText), dpi_);
+    if (height != 0) font.setPixelSize(std::abs(height));
+    table_->setFont(font);
+    table_->horizontalHeader()->setFont(font);
+    QPalette palette = table_->palette();
+    palette.setColor(QPalette::Base, a.background);
+    palette.setColor(QPalette::Text, a.text);
+    palette.setColor(QPalette::Highlight, a.selection);
+    palette.setColor(QPalette::HighlightedText,
+                     QGuiApplication::palette().color(QPalette::HighlightedText));
+    table_->setPalette(palette);
+    // The rows keep their height whatever the font.
+    ApplyRowHeight();
+    table_->viewport()->update();
+}
+
+void CPageTable::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
+    colorsDialog_ = std::move(colors);
+    fontDialog_ = std::move(font);
+    SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
+    SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
+}
+
+void CPageTable::AppendSpotRows(const SpotList& spots) {
+    spots_ = &spots;
+    model_->AppendSpotRows(spots);
+    ScheduleViewUpdate();
+}
+
+void CPageTable::RefillInArrivalOrder(const SpotList& spots) {
+    spots_ = &spots;
+    model_->RefillInArrivalOrder(spots);
+    showSortIndicator_ = false;
+    UpdateSortIndicator();
+    ScheduleViewUpdate();
+}
+
+// A replay hands over thousands of pieces in one go, and a view pays for each change of the
+// row count with a pass over all rows: new rows, scrolling and widths reach the view at most
+// every kViewIntervalMs, so appending keeps costing only the new rows.
+void CPageTable::ScheduleViewUpdate() {
+    if (viewTimer_.isActive()) return;
+    const qint64 since = lastViewUpdate_.isValid() ? lastViewUpdate_.elapsed() : kViewIntervalMs;
+    viewTimer_.start(static_cast<int>(std::max<qint64>(0, kViewIntervalMs - since)));
+}
+
+void CPageTable::UpdateView() {
+    lastViewUpdate_.start();
+    model_->AnnounceRows();
+    if (!table_) return;
+    if (AutoScroll()) table_->scrollToBottom();
+    ShareColumnWidths();
+}
+
+void CPageTable::UpdateSortIndicator() {
+    if (!table_) return;
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSortIndicatorShown(showSortIndicator_);
+    if (showSortIndicator_)
+        header->setSortIndicator(model_->SortColumn(), model_->SortAscending()
+                                                           ? Qt::AscendingOrder
+                                                           : Qt::DescendingOrder);
+}
+
+void CPageTable::ClearTable() {
+    model_->Reset(0);
+    LayOutTable();
+    showSortIndicator_ = false;
+    UpdateSortIndicator();
+    if (Host()) SendMessage(Host()->PageHandle(kClusterPage), WM_CLEAR_SPOTLIST);
+}
+
+void CPageTable::ToggleAutoScroll() {
+    disableGridScroll_ = !disableGridScroll_;
+    // Stored at once: the Cluster page reads it from the settings, never from us.
+    if (auto key = RegistryKey::Create(kClusterKey))
+        key->WriteDword(kDisableGridScroll, disableGridScroll_ ? 1 : 0);
+    SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
+}
+
+void CPageTable::OnCommand(int id) {
+    switch (id) {
+        case ID_SAVE_SPOTS:
+            SaveSpotsToFile(Host() ? Host()->Window() : this, spots_ ? *spots_ : SpotList{});
+            break;
+        case ID_CLEAR_TABLE:
+            ClearTable();
+            break;
+        case ID_SORT_TIME:
+            if (Host()) SendMessage(Host()->PageHandle(kClusterPage), WM_REFILL_SPOTS);
+            break;
+        case ID_SORT_CALLSIGN:
+            model_->SortByCommand(0);
+            break;
+        case ID_SORT_FREQUENCY:
+            model_->SortByCommand(1);
+            break;
+        case ID_AUTO_SCROLL:
+            ToggleAutoScroll();
+            break;
+        case ID_COLORS:
+        case ID_FONT: {
+            const DialogRunner& dialog = id == ID_COLORS ? colorsDialog_ : fontDialog_;
+            if (dialog && dialog(Host() ? Host()->Window() : this)) ApplyTableAppearance();
+            break;
+        }
+        default:
+            CPropertyPage::OnCommand(id);
+    }
+}
+
+void CPageTable::ShowContextMenu() {
+    if (!table_ || !table_->selectionModel()) return;
+    const QModelIndexList selected = table_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) return;
+    int row = selected.front().row();
+    for (const QModelIndex& i : selected) row = std::min(row, i.row());
+    const std::string call(Trim(model_->Row(row).Text(0)));
+    if (call.empty()) return;
+    const std::string freq(Trim(model_->Row(row).Text(1)));
+
+    QMenu menu(this);
+    QAction* dxcc = menu.addAction(QStringLiteral("DXCC"));
+    menu.addSeparator();
+    QAction* copy = menu.addAction(QStringLiteral("Copy as text"));
+    QAction* find = menu.addAction(QStringLiteral("Find in the Log"));
+    const QRect cell = table_->visualRect(model_->index(row, 0));
+    const QPoint where = table_->viewport()->mapToGlobal(cell.center());
+    QAction* chosen = popupRunner_ ? popupRunner_(menu, where) : menu.exec(where);
+    if (chosen == copy) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(FromLatin1(call));
+    } else if (chosen == dxcc) {
+        SendRequest(kDxccPage, kCallsignRequest, call);
+    } else if (chosen == find) {
+        SendRequest(kClusterPage, kFindRequest, freq + "  " + call);
+    }
+}
+
+void CPageTable::SendRequest(int page, unsigned kind, const std::string& text) {
+    if (!Host()) return;
+    Host()->SetActivePage(page);
+    COPYDATASTRUCT data;
+    data.dwData = kind;
+    data.cbData = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), kLongestRequest));
+    data.lpData = text.data();
+    SendCopyData(Host()->PageHandle(page), Handle(), data);
+}
 
 void CPageTable::OnSize(int cx, int cy) {
-    if (Host()) SendMessage(Host()->PageHandle(0), WM_PAGE_RESIZED, cx, cy);
+    if (table_) {
+        table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0),
+                            std::max(cy - 2 * kMargin, 0));
+        // Until the first spot the filler rows follow the height (the page may be created
+        // before the main window has its final size).
+        if (model_->AllRowsEmpty()) model_->Reset(FillerRows());
+        ShareColumnWidths();
+    }
+    if (Host()) SendMessage(Host()->PageHandle(kClusterPage), WM_PAGE_RESIZED, cx, cy);
+}
+
+bool CPageTable::eventFilter(QObject* watched, QEvent* event) {
+    // The vertical scroll bar comes and goes with the rows; the columns fill what is left.
+    if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize)
+        ShareColumnWidths();
+    return CPropertyPage::eventFilter(watched, event);
+}
+
+std::intptr_t CPageTable::OnPageMessage(unsigned message, std::uintptr_t wParam,
+                                        std::intptr_t lParam) {
+    switch (message) {
+        case WM_PAGE_INITMENU:
+            SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
+            return 0;
+        case WM_TABLE_CONTEXTMENU:
+            ShowContextMenu();
+            return 0;
+        default:
+            return CPropertyPage::OnPageMessage(message, wParam, lParam);
+    }
 }

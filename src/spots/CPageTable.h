@@ -1,15 +1,106 @@
 // The Spots page: the table of accepted DX spots.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "DxSpot.h"
 #include "platform/PropertyPage.h"
 
-class CPageTable : public platform::CPropertyPage {
+class QAction;
+class QMenu;
+class QTableView;
+class SpotTableModel;
+
+class CPageTable : public platform::CPropertyPage, public SpotTableSink {
     Q_OBJECT
 public:
+    enum : int {
+        IDC_TABLE = 1083,
+        ID_COLORS = 32796,
+        ID_FONT = 32797,
+        ID_SAVE_SPOTS = 32807,
+        ID_CLEAR_TABLE = 32808,
+        ID_AUTO_SCROLL = 32816,
+        ID_SORT_CALLSIGN = 32827,
+        ID_SORT_FREQUENCY = 32828,
+        ID_SORT_TIME = 32829,
+        ID_COPY_TEXT = 32813,
+        ID_DXCC = 32814,
+        ID_FIND_IN_LOG = 32815,
+    };
+    // Data-copy kinds understood by the DXCC and Cluster pages.
+    enum : unsigned { kCallsignRequest = 0, kFindRequest = 1 };
+    static constexpr int kClusterPage = 0;
+    static constexpr int kDxccPage = 3;
+
     explicit CPageTable(QWidget* parent = nullptr);
+    ~CPageTable() override;
+
+    // SpotTableSink. The list must be the Cluster page's own SpotList: the page keeps a
+    // pointer to it for "Save Spots...".
+    void AppendSpotRows(const SpotList& spots) override;
+    void RefillInArrivalOrder(const SpotList& spots) override;
+
+    // The Cluster page's "Send" button height, from which the row height follows.
+    void SetButtonHeight(int pixels);
+    int RowHeight() const { return rowHeight_; }
+    bool AutoScroll() const { return !disableGridScroll_; }
+
+    // Reads the stored colours and font and applies them (also after their dialogs' OK).
+    void ApplyTableAppearance();
+
+    // Runs a modal dialog; true when it closed with OK.
+    using DialogRunner = std::function<bool(QWidget* parent)>;
+    // The table's colour and font dialogs for "Colors..." and "Font...": each command is
+    // offered once its dialog is set, and the appearance is applied again after OK.
+    void SetAppearanceDialogs(DialogRunner colors, DialogRunner font);
+
+    QTableView* Table() const { return table_; }
+    SpotTableModel* Model() const { return model_; }
+
+    // Shows a pop-up menu at a global position and answers the chosen action. Tests replace
+    // it; nullptr restores QMenu::exec.
+    using PopupRunner = std::function<QAction*(QMenu& menu, const QPoint& where)>;
+    void SetPopupRunner(PopupRunner runner) { popupRunner_ = std::move(runner); }
+    // The context menu for the selected row (WM_TABLE_CONTEXTMENU).
+    void ShowContextMenu();
 
 protected:
     void OnCreatePage() override;
     void OnCommand(int id) override;
     void OnSize(int cx, int cy) override;
+    std::intptr_t OnPageMessage(unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateTable();
+    void LayOutTable();
+    int FillerRows() const;
+    void ApplyRowHeight();
+    void ShareColumnWidths();
+    void ScheduleViewUpdate();
+    void UpdateView();
+    void UpdateSortIndicator();
+    void ClearTable();
+    void ToggleAutoScroll();
+    void SendRequest(int page, unsigned kind, const std::string& text);
+
+    SpotTableModel* model_ = nullptr;
+    QTableView* table_ = nullptr;
+    const SpotList* spots_ = nullptr;
+    int buttonHeight_ = 0;
+    int rowHeight_ = 18;
+    int dpi_ = 96;
+    bool disableGridScroll_ = false;
+    QTimer viewTimer_;
+    QElapsedTimer lastViewUpdate_;
+    bool showSortIndicator_ = false;
+    PopupRunner popupRunner_;
+    DialogRunner colorsDialog_;
+    DialogRunner fontDialog_;
 };

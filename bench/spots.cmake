@@ -1,0 +1,1 @@
+orvale_add_bench(bench_spots SpotsBench.cpp orvale_spots Qt6::Widgets)

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "spots/CPageTable.h"
+#include "spots/SpotFileSaving.h"
+#include "spots/SpotTableModel.h"
+#include "support/TempHome.h"
+
+using namespace platform;
+
+namespace {
+
+void Pump(int ms = 0) {
+    QElapsedTimer t;
+    t.start();
+    do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (t.elapsed() < ms);
+}
+
+std::string SpotLine(const std::string& freq, const std::string& call) {
+    std::string line = "DX de Q5AAA:";
+    line += std::string(24 - line.size() - freq.size(), ' ') + freq + "  " + call;
+    line += std::string(line.size() < 39 ? 39 - line.size() : 1, ' ');
+    return line + "CW                             1200Z";
+}
+
+// Another page of the sheet: records what reaches it.
+struct Received {
+    unsigned message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    std::uint32_t kind = 0;
+    std::string text;
+};
+
+class RecordingPage : public MessageTarget {
+public:
+    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
+                            std::intptr_t lParam) override {
+        Received r{message, wParam, lParam, 0, {}};
+        if (message == WM_COPYDATA) {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            r.kind = data->dwData;
+            r.text.assign(static_cast<const char*>(data->lpData), data->cbData);
+        }
+        received.push_back(r);
+        if (reaction) reaction(message);
+        return 0;
+    }
+    std::vector<Received> Of(unsigned message) const {
+        std::vector<Received> out;
+        for (const Received& r : received)
+            if (r.message == message) out.push_back(r);
+        return out;
+    }
+    std::vector<Received> received;
+    std::function<void(unsigned)> reaction;
+};
+
+class FakeSheet : public PageHost {
+public:
+    void SetPageCaption(int, const QString&) override {}
+    void SetActivePage(int index) override { active = index; }
+    int GetActiveIndex() const override { return active; }
+    WindowHandle PageHandle(int index) const override {
+        return index == 1 ? spotsPage : pages[static_cast<std::size_t>(index)].Handle();
+    }
+    WindowHandle SheetHandle() const override { return 0; }
+    void RequestExit() override {}
+    void ShowAbout() override {}
+    void InitMenuPopup(QMenu*, int) override {}
+    QWidget* Window() override { return nullptr; }
+
+    std::array<RecordingPage, 5> pages;
+    WindowHandle spotsPage = 0;
+    int active = 1;
+};
+
+class SpotsPageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TempHome::ResetSettings();
+        SetMessageBoxHook([this](const MessageBoxCall& c) {
+            boxes.push_back(c);
+            return BoxAnswer::Ok;
+        });
+        page = std::make_unique<CPageTable>();
+        sheet.spotsPage = page->Handle();
+        page->AttachToSheet(&sheet, 1);
+        page->SetButtonHeight(20);
+        page->resize(240, 300);
+        page->EnsureCreated();
+        // The Cluster page answers these the way it does in the program.
+        sheet.pages[0].reaction = [this](unsigned message) {
+            if (message == WM_REFILL_SPOTS) page->RefillInArrivalOrder(spots);
+            if (message == WM_CLEAR_SPOTLIST) spots.clear();
+        };
+    }
+    void TearDown() override {
+        page.reset();
+        SetMessageBoxHook(nullptr);
+        SetSaveFileChooser(nullptr);
+    }
+
+    // Spots arriving in one piece of text.
+    void Arrive(std::initializer_list<std::pair<const char*, const char*>> calls) {
+        for (auto [freq, call] : calls) spots.push_back(DxSpot::FromLine(SpotLine(freq, call)));
+        page->AppendSpotRows(spots);
+    }
+    SpotTableModel& Model() { return *page->Model(); }
+    // The data rows as "CALL freq", empty rows as "".
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (int r = 0; r < Model().DataRowCount(); ++r) {
+            const SpotRow& row = Model().Row(r);
+            rows.push_back(row.Empty() ? std::string()
+                                       : std::string(row.Text(0)) + " " + std::string(row.Text(1)));
+        }
+        return rows;
+    }
+    // The filled rows only, in table order.
+    std::vector<std::string> Filled() {
+        std::vector<std::string> rows;
+        for (auto& r : Rows())
+            if (!r.empty()) rows.push_back(r);
+        return rows;
+    }
+    int FirstFilled() {
+        auto rows = Rows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!rows[i].empty()) return static_cast<int>(i);
+        return -1;
+    }
+    int ExpectedFillerRows() {
+        return page->Table()->contentsRect().height() / page->RowHeight() - 2;
+    }
+
+    FakeSheet sheet;
+    std::unique_ptr<CPageTable> page;
+    SpotList spots;
+    std::vector<MessageBoxCall> boxes;
+};
+
+using Texts = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(SpotsPageTest, FreshTableShowsHeaderAndEmptyRowsAndTheFirstSpotLandsInRowOne) {
+    QTableView* table = page->Table();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->accessibleName(), QStringLiteral("Spots"));
+    EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("DX"));
+    EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("KHz"));
+    EXPECT_EQ(table->geometry(), QRect(2, 2, 236, 296));
+    EXPECT_EQ(page->RowHeight(), 18);  // 90 % of the button
+    EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), 18);
+    EXPECT_EQ(table->horizontalHeader()->height(), 18);
+    EXPECT_GT(ExpectedFillerRows(), 5);
+    EXPECT_EQ(Model().DataRowCount(), ExpectedFillerRows());
+    EXPECT_EQ(FirstFilled(), -1);
+
+    Arrive({{"14025.0", "Q1XYZ"}});
+    EXPECT_EQ(Rows()[0], "Q1XYZ 14025.0");
+    EXPECT_EQ(Model().DataRowCount(), ExpectedFillerRows());
+    const QModelIndex call = Model().index(0, 0), freq = Model().index(0, 1);
+    EXPECT_EQ(Model().data(call).toString(), QStringLiteral("Q1XYZ"));
+    EXPECT_EQ(Model().data(call, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(Model().data(freq, Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(Model().flags(call) & Qt::ItemIsEditable);
+
+    // The columns share the free width, the odd pixel to the first.
+    Pump();
+    const int free = table->viewport()->width() - 134;
+    EXPECT_EQ(table->columnWidth(0), 80 + free - free / 2);
+    EXPECT_EQ(table->columnWidth(1), 54 + free / 2);
+}
+
+TEST_F(SpotsPageTest, FrequencySortsByNumberAndFlipsWithEveryCommand) {
+    Arrive({{"7005.5", "A1A"}, {"10100.0", "B1B"}, {"7005.1", "C1C"}, {"14025.0", "D1D"}});
+    const int rows = Model().DataRowCount();
+    page->TriggerCommand(CPageTable::ID_SORT_FREQUENCY);
+    // Descending on a fresh table: the flag starts ascending and the command flips it.
+    EXPECT_EQ(Filled(), (Texts{"D1D 14025.0", "B1B 10100.0", "A1A 7005.5", "C1C 7005.1"}));
+    EXPECT_EQ(FirstFilled(), 0);
+    EXPECT_FALSE(Model().SortAscending());
+    page->TriggerCommand(CPageTable::ID_SORT_FREQUENCY);
+    // Ascending: empty rows (value 0) on top; 7005.5 and 7005.1 are equal, 10100 after them.
+    EXPECT_EQ(FirstFilled(), rows - 4);
+    const Texts ascending = Filled();
+    EXPECT_EQ(ascending[2], "B1B 10100.0");
+    EXPECT_EQ(ascending[3], "D1D 14025.0");
+    EXPECT_EQ(page->Table()->horizontalHeader()->sortIndicatorSection(), 1);
+
+    // The next spot re-sorts by callsign, descending, and goes below the sorted block.
+    Arrive({{"3510.0", "B0B"}});
+    EXPECT_EQ(Rows()[0], "D1D 14025.0");
+    EXPECT_EQ(Filled(),
+              (Texts{"D1D 14025.0", "C1C 7005.1", "B1B 10100.0", "A1A 7005.5", "B0B 3510.0"}));
+    EXPECT_EQ(Model().SortColumn(), 0);
+    EXPECT_FALSE(Model().SortAscending());
+
+    // "Time" asks the Cluster page, which refills in arrival order; empty rows after.
+    page->TriggerCommand(CPageTable::ID_SORT_TIME);
+    ASSERT_EQ(sheet.pages[0].Of(WM_REFILL_SPOTS).size(), 1u);
+    EXPECT_EQ(Filled(),
+              (Texts{"A1A 7005.5", "B1B 10100.0", "C1C 7005.1", "D1D 14025.0", "B0B 3510.0"}));
+    EXPECT_EQ(FirstFilled(), 0);
+    EXPECT_EQ(Model().DataRowCount(), rows);
+    EXPECT_EQ(Model().SortColumn(), 0);  // the sort state stays
+}
+
+TEST_F(SpotsPageTest, HeaderTapsSortAscendingFirstAndFlipTheSameColumn) {
+    Arrive({{"7005.5", "b1B"}, {"10100.0", "B1B"}, {"7005.1", "A1A"}});
+    QHeaderView* header = page->Table()->horizontalHeader();
+    auto tap = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, 5));
+    };
+    tap(0);
+    EXPECT_TRUE(Model().SortAscending());
+    // By character code: capitals before lower case, empty rows first.
+    EXPECT_EQ(Filled(), (Texts{"A1A 7005.1", "B1B 10100.0", "b1B 7005.5"}));
+    EXPECT_EQ(FirstFilled(), Model().DataRowCount() - 3);
+    tap(0);
+    EXPECT_FALSE(Model().SortAscending());
+    EXPECT_EQ(Filled(), (Texts{"b1B 7005.5", "B1B 10100.0", "A1A 7005.1"}));
+    EXPECT_EQ(FirstFilled(), 0);
+    tap(1);  // another column: ascending again
+    EXPECT_TRUE(Model().SortAscending());
+    EXPECT_EQ(Filled(), (Texts{"b1B 7005.5", "A1A 7005.1", "B1B 10100.0"}));
+    // A header tap selects no column.
+    EXPECT_TRUE(page->Table()->selectionModel()->selectedIndexes().isEmpty());
+    // "Callsign" flips whatever was sorted before.
+    page->TriggerCommand(CPageTable::ID_SORT_CALLSIGN);
+    EXPECT_FALSE(Model().SortAscending());
+    EXPECT_EQ(Filled(), (Texts{"b1B 7005.5", "B1B 10100.0", "A1A 7005.1"}));
+}
+
+TEST_F(SpotsPageTest, SpotsBeyondTheFillerRowsGrowTheTableOnlyByTheNewRows) {
+    const int filler = Model().DataRowCount();
+    for (int i = 0; i < filler + 5; ++i)
+        spots.push_back(DxSpot::FromLine(SpotLine("14025.0", "K" + std::to_string(i))));
+    page->AppendSpotRows(spots);
+    EXPECT_EQ(Model().DataRowCount(), filler + 5);
+    EXPECT_EQ(Rows().back(), "K" + std::to_string(filler + 4) + " 14025.0");
+    Arrive({{"7001.0", "LAST"}});
+    EXPECT_EQ(Model().DataRowCount(), filler + 6);
+    EXPECT_EQ(Rows().back(), "LAST 7001.0");
+}
+
+TEST_F(SpotsPageTest, AutoScrollFollowsNewRowsAndIsStoredForTheClusterPage) {
+    for (int i = 0; i < 200; ++i)
+        spots.push_back(DxSpot::FromLine(SpotLine("14025.0", "K" + std::to_string(i))));
+    page->AppendSpotRows(spots);
+    Pump();
+    QScrollBar* bar = page->Table()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(page->Command(CPageTable::ID_AUTO_SCROLL)->isEnabled());
+
+    page->TriggerCommand(CPageTable::ID_AUTO_SCROLL);
+    EXPECT_FALSE(page->AutoScroll());
+    EXPECT_EQ(RegistryKey::Open(kClusterKey)->Dword(QStringLiteral("DisableGridScroll"), 9), 1u);
+    page->OnMessage(WM_PAGE_INITMENU, 0, 0);
+    EXPECT_FALSE(page->Command(CPageTable::ID_AUTO_SCROLL)->isChecked());
+    bar->setValue(0);
+    Arrive({{"7001.0", "MORE"}});
+    Pump(100);
+    EXPECT_EQ(page->Table()->model()->rowCount(), Model().DataRowCount());
+    EXPECT_EQ(bar->value(), 0);
+
+    // A page created later reads the stored switch.
+    CPageTable second;
+    second.EnsureCreated();
+    EXPECT_FALSE(second.AutoScroll());
+    page->TriggerCommand(CPageTable::ID_AUTO_SCROLL);
+    page->OnMessage(WM_PAGE_INITMENU, 0, 0);
+    EXPECT_TRUE(page->Command(CPageTable::ID_AUTO_SCROLL)->isChecked());
+    EXPECT_EQ(RegistryKey::Open(kClusterKey)->Dword(QStringLiteral("DisableGridScroll"), 9), 0u);
+}
+
+TEST_F(SpotsPageTest, ClearTableEmptiesTheTableAndTheClusterPagesList) {
+    Arrive({{"14025.0", "Q1XYZ"}, {"7005.0", "Q2XYZ"}});
+    page->TriggerCommand(CPageTable::ID_SORT_FREQUENCY);
+    page->TriggerCommand(CPageTable::ID_CLEAR_TABLE);
+    EXPECT_EQ(sheet.pages[0].Of(WM_CLEAR_SPOTLIST).size(), 1u);
+    EXPECT_TRUE(spots.empty());
+    EXPECT_EQ(Model().DataRowCount(), ExpectedFillerRows());
+    EXPECT_EQ(FirstFilled(), -1);
+    // Nothing is left to save.
+    page->TriggerCommand(CPageTable::ID_SAVE_SPOTS);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Sorry, nothing to save..."));
+    EXPECT_EQ(boxes[0].icon, BoxIcon::Information);
+    // New spots start again in row 1.
+    Arrive({{"21025.0", "Q3XYZ"}});
+    EXPECT_EQ(Rows()[0], "Q3XYZ 21025.0");
+}
+
+TEST_F(SpotsPageTest, SaveSpotsWritesArrivalOrderWhileTheTableIsSorted) {
+    QTemporaryDir dir;
+    QString suggested;
+    const QString path = dir.filePath(QStringLiteral("spots.txt"));
+    SetSaveFileChooser([&](QWidget*, const QString& s) {
+        suggested = s;
+        return path;
+    });
+    Arrive({{"14025.0", "Q1XYZ"}, {"7005.0", "Q2XYZ"}});
+    page->TriggerCommand(CPageTable::ID_SORT_FREQUENCY);
+    page->TriggerCommand(CPageTable::ID_SAVE_SPOTS);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(QFileInfo(suggested).fileName().startsWith(QStringLiteral("DXSpots-")));
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral(".txt")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);  // two spots, the footer, nothing after its CR LF
+    EXPECT_EQ(lines[0], QByteArray::fromStdString(spots[0].line + "\r"));
+    EXPECT_EQ(lines[1], QByteArray::fromStdString(spots[1].line + "\r"));
+    EXPECT_TRUE(lines[2].startsWith("DX Spots saved: "));
+    EXPECT_TRUE(lines[2].endsWith('\r'));
+    EXPECT_TRUE(lines[3].isEmpty());
+}
+
+TEST_F(SpotsPageTest, SaveSpotsIntoAMissingFolderReportsTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/spots.txt"));
+    SetSaveFileChooser([&](QWidget*, const QString&) { return path; });
+    Arrive({{"14025.0", "Q1XYZ"}});
+    page->TriggerCommand(CPageTable::ID_SAVE_SPOTS);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, BoxIcon::Error);
+    EXPECT_TRUE(boxes[0].text.contains(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(SpotsPageTest, ContextMenuHandsTheSelectedSpotToTheOtherPages) {
+    Arrive({{"14025.0", "JA1ABC"}, {"7005.0", "Q2XYZ"}});
+    QStringList shown;
+    QString choice;
+    page->SetPopupRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+        for (QAction* a : menu.actions())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : menu.actions())
+            if (a->text() == choice) return a;
+        return nullptr;
+    });
+    page->Table()->selectRow(0);
+
+    choice = QStringLiteral("DXCC");
+    page->OnMessage(WM_TABLE_CONTEXTMENU, 0, 0);
+    EXPECT_EQ(shown, (QStringList{"DXCC", "-", "Copy as text", "Find in the Log"}));
+    EXPECT_EQ(sheet.active, CPageTable::kDxccPage);
+    auto dxcc = sheet.pages[3].Of(WM_COPYDATA);
+    ASSERT_EQ(dxcc.size(), 1u);
+    EXPECT_EQ(dxcc[0].kind, 0u);
+    EXPECT_EQ(dxcc[0].text, "JA1ABC");
+    EXPECT_EQ(dxcc[0].wParam, page->Handle());
+
+    choice = QStringLiteral("Find in the Log");
+    page->OnMessage(WM_TABLE_CONTEXTMENU, 0, 0);
+    EXPECT_EQ(sheet.active, CPageTable::kClusterPage);
+    auto find = sheet.pages[0].Of(WM_COPYDATA);
+    ASSERT_EQ(find.size(), 1u);
+    EXPECT_EQ(find[0].kind, 1u);
+    EXPECT_EQ(find[0].text, "14025.0  JA1ABC");
+
+    choice = QStringLiteral("Copy as text");
+    page->Table()->selectRow(1);
+    page->OnMessage(WM_TABLE_CONTEXTMENU, 0, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Q2XYZ"));
+}
+
+TEST_F(SpotsPageTest, PressAndHoldOpensTheMenuOnSpotRowsOnly) {
+    Arrive({{"14025.0", "Q1XYZ"}});
+    page->show();
+    Pump(20);
+    int menus = 0;
+    page->SetPopupRunner([&](QMenu&, const QPoint&) -> QAction* {
+        ++menus;
+        return nullptr;
+    });
+    QWidget* viewport = page->Table()->viewport();
+    auto hold = [&](int row) {
+        const QPoint at = page->Table()->visualRect(Model().index(row, 0)).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        Pump(900);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    };
+    hold(3);  // an empty row
+    EXPECT_EQ(menus, 0);
+    hold(0);
+    EXPECT_EQ(menus, 1);
+    // The header row has no menu.
+    QHeaderView* header = page->Table()->horizontalHeader();
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    Pump(900);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(menus, 1);
+    // A right click asks too.
+    const QPoint at = page->Table()->visualRect(Model().index(0, 0)).center();
+    emit viewport->customContextMenuRequested(at);
+    EXPECT_EQ(menus, 2);
+}
+
+TEST_F(SpotsPageTest, ResizeKeepsTheMarginAndTellsTheClusterPage) {
+    page->show();
+    page->resize(300, 400);
+    Pump();
+    EXPECT_EQ(page->Table()->geometry(), QRect(2, 2, 296, 396));
+    auto resized = sheet.pages[0].Of(WM_PAGE_RESIZED);
+    ASSERT_FALSE(resized.empty());
+    EXPECT_EQ(resized.back().wParam, 300u);
+    EXPECT_EQ(resized.back().lParam, 400);
+}
+
+TEST_F(SpotsPageTest, StoredColoursAndFontApplyButRowsKeepTheirHeight) {
+    QTableView* table = page->Table();
+    EXPECT_EQ(table->palette().color(QPalette::Highlight), QColor(240, 92, 92));
+    {
+        auto key = RegistryKey::Create(kClusterKey);
+        key->WriteString(QStringLiteral("GridFont"), QStringLiteral(" Courier New , 24"));
+        key->WriteDword(QStringLiteral("GridBackColor"), 0x00332211);
+        key->WriteDword(QStringLiteral("GridSelectColor"), 0xFF000000);  // automatic
+    }
+    page->ApplyTableAppearance();
+    EXPECT_EQ(table->font().family(), QStringLiteral("Courier New"));
+    const int dpi = page->logicalDpiY();
+    EXPECT_EQ(table->font().pixelSize(), (24 * dpi + 36) / 72);
+    EXPECT_EQ(table->palette().color(QPalette::Base), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(table->palette().color(QPalette::Highlight), QColor(240, 92, 92));
+    EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), 18);
+    EXPECT_EQ(table->horizontalHeader()->height(), 18);
+    // "Colors..." is offered once its dialog is given, and applies what its OK stored.
+    EXPECT_FALSE(page->Command(CPageTable::ID_COLORS)->isEnabled());
+    bool ok = false;
+    page->SetAppearanceDialogs(
+        [&](QWidget*) {
+            RegistryKey::Create(kClusterKey)->WriteDword(QStringLiteral("GridTextColor"), 0xFF);
+            return ok;
+        },
+        nullptr);
+    EXPECT_TRUE(page->Command(CPageTable::ID_COLORS)->isEnabled());
+    EXPECT_FALSE(page->Command(CPageTable::ID_FONT)->isEnabled());
+    page->TriggerCommand(CPageTable::ID_COLORS);  // Cancel: nothing applied
+    EXPECT_NE(table->palette().color(QPalette::Text), QColor(255, 0, 0));
+    ok = true;
+    page->TriggerCommand(CPageTable::ID_COLORS);
+    EXPECT_EQ(table->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+TEST_F(SpotsPageTest, SpotsBeforeThePageIsShownAreKept) {
+    CPageTable late;
+    late.resize(240, 300);
+    spots.push_back(DxSpot::FromLine(SpotLine("14025.0", "Q1XYZ")));
+    late.AppendSpotRows(spots);
+    late.EnsureCreated();
+    ASSERT_GT(late.Model()->DataRowCount(), 1);
+    EXPECT_EQ(late.Model()->Row(0).Text(0), "Q1XYZ");
+    EXPECT_TRUE(late.Model()->Row(1).Empty());
+}
