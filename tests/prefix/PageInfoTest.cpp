@@ -35,6 +35,7 @@ public:
     int GetActiveIndex() const override { return 3; }
     WindowHandle PageHandle(int index) const override { return index == 0 ? cluster.Handle() : 0; }
     WindowHandle SheetHandle() const override { return 0; }
+    QWidget* PageWidget(int) const override { return nullptr; }
     void RequestExit() override {}
     void ShowAbout() override {}
     void InitMenuPopup(QMenu*, int) override {}

@@ -80,6 +80,7 @@ public:
         return index == 1 ? spotsPage : pages[static_cast<std::size_t>(index)].Handle();
     }
     WindowHandle SheetHandle() const override { return 0; }
+    QWidget* PageWidget(int) const override { return nullptr; }
     void RequestExit() override {}
     void ShowAbout() override {}
     void InitMenuPopup(QMenu*, int) override {}
