@@ -113,6 +113,16 @@ TEST_F(VoiceTest, PackLoadsByNumberAndIsOptional) {
     EXPECT_FALSE(pack->Word(253).isEmpty());
 }
 
+TEST_F(VoiceTest, GeneratedPackHoldsEveryWordAndPlays) {
+    QString folder = qEnvironmentVariable("ORVALE_BIN_DIR") + QStringLiteral("/Tambel");
+    auto built = VoicePack::Load(folder);
+    if (!built) GTEST_SKIP() << "no voice pack built (espeak-ng missing)";
+    EXPECT_EQ(built->WordCount(), 54);
+    platform::SetSoundHook(nullptr);
+    EXPECT_TRUE(platform::PlayWaveData(built->Word(237), platform::PlayMode::Async, 237));
+    platform::StopSound();
+}
+
 class SpeakerTest : public VoiceTest {
 protected:
     SpeakerTest() : speaker(SpeechTiming{1ms, 1ms}) {}
