@@ -20,9 +20,14 @@ int AudibleSamples(const QByteArray& s16) {
     return count;
 }
 
+class SoundOutputTest : public testing::Test {
+protected:
+    void SetUp() override { UseTestAudioDriver(); }
+};
+
 }  // namespace
 
-TEST(SoundOutputTest, DiskDriverReceivesTheWholeSoundInEachFormat) {
+TEST_F(SoundOutputTest, DiskDriverReceivesTheWholeSoundInEachFormat) {
     {
         // Same format as the device: the exact samples must come out.
         DiskAudioCapture capture;
@@ -41,7 +46,7 @@ TEST(SoundOutputTest, DiskDriverReceivesTheWholeSoundInEachFormat) {
     }
 }
 
-TEST(SoundOutputTest, SyncWaitsForTheEndAndAsyncReturnsWhilePlaying) {
+TEST_F(SoundOutputTest, SyncWaitsForTheEndAndAsyncReturnsWhilePlaying) {
     QByteArray shortSound = MakeWave(11025, 8, 11025 / 4, 180);  // 0.25 s
     QElapsedTimer timer;
     timer.start();
@@ -55,7 +60,7 @@ TEST(SoundOutputTest, SyncWaitsForTheEndAndAsyncReturnsWhilePlaying) {
     EXPECT_FALSE(SoundPlaying());
 }
 
-TEST(SoundOutputTest, ANewSoundFromAnotherThreadEndsAWaitingSyncPlay) {
+TEST_F(SoundOutputTest, ANewSoundFromAnotherThreadEndsAWaitingSyncPlay) {
     QByteArray longSound = MakeWave(22050, 16, 22050 * 3, 500);  // 3 s
     QElapsedTimer timer;
     timer.start();
@@ -67,7 +72,7 @@ TEST(SoundOutputTest, ANewSoundFromAnotherThreadEndsAWaitingSyncPlay) {
     EXPECT_FALSE(SoundPlaying());
 }
 
-TEST(SoundOutputTest, FilesAndBadInput) {
+TEST_F(SoundOutputTest, FilesAndBadInput) {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(WriteBytes(path, MakeWave(11000, 8, 1100, 180)));
@@ -79,7 +84,7 @@ TEST(SoundOutputTest, FilesAndBadInput) {
     EXPECT_FALSE(PlayWaveFile(path, PlayMode::Async));
 }
 
-TEST(SoundOutputTest, WithoutADeviceEverythingIsSilentAndImmediate) {
+TEST_F(SoundOutputTest, WithoutADeviceEverythingIsSilentAndImmediate) {
     NoAudioDevice none;
     EXPECT_FALSE(SoundAvailable());
     QElapsedTimer timer;
@@ -90,7 +95,7 @@ TEST(SoundOutputTest, WithoutADeviceEverythingIsSilentAndImmediate) {
     StopSound();
 }
 
-TEST(SoundOutputTest, HookRecordsInsteadOfPlaying) {
+TEST_F(SoundOutputTest, HookRecordsInsteadOfPlaying) {
     SoundRecorder recorder;
     EXPECT_TRUE(PlayWaveFile(QStringLiteral("/x/y.wav"), PlayMode::Async));
     EXPECT_TRUE(PlayWaveData(MakeWave(11000, 8, 11000 * 5, 180), PlayMode::Sync, 146));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <condition_variable>
 #include <mutex>
@@ -23,6 +24,7 @@ std::string Spot(const std::string& call, const std::string& freq, bool colon = 
 class VoiceTest : public testing::Test {
 protected:
     void SetUp() override {
+        UseTestAudioDriver();
         for (int n = 200; n <= 253; ++n)
             ASSERT_TRUE(WriteBytes(packDir.filePath(QStringLiteral("%1.wav").arg(n)),
                                    MakeWave(11025, 8, 200, 128 + n - 200)));
@@ -114,7 +116,10 @@ TEST_F(VoiceTest, PackLoadsByNumberAndIsOptional) {
 }
 
 TEST_F(VoiceTest, GeneratedPackHoldsEveryWordAndPlays) {
-    QString folder = qEnvironmentVariable("ORVALE_BIN_DIR") + QStringLiteral("/Tambel");
+    // The tests live in build/tests, the program and its voice pack in build/bin.
+    QString bin = qEnvironmentVariable("ORVALE_BIN_DIR");
+    if (bin.isEmpty()) bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    QString folder = bin + QStringLiteral("/Tambel");
     auto built = VoicePack::Load(folder);
     if (!built) GTEST_SKIP() << "no voice pack built (espeak-ng missing)";
     EXPECT_EQ(built->WordCount(), 54);
@@ -189,6 +194,7 @@ TEST_F(SpeakerTest, SpellingOffFinishesTheCurrentSpotAndDropsTheQueue) {
 }
 
 TEST(VoiceShutdownTest, ShutdownCutsALongWordShort) {
+    UseTestAudioDriver();
     // A real word of 5 s on the dummy driver; shutdown must not wait for its end.
     QTemporaryDir dir;
     ASSERT_TRUE(WriteBytes(dir.filePath("221.wav"), MakeWave(11025, 8, 11025 * 5, 180)));

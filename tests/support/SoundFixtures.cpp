@@ -3,6 +3,19 @@
 #include <QFile>
 #include <QtEndian>
 
+namespace {
+void RestoreEnv(const char* name, const QByteArray& old) {
+    if (old.isEmpty()) qunsetenv(name);
+    else qputenv(name, old);
+}
+}  // namespace
+
+void UseTestAudioDriver() {
+    if (!qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) return;
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    platform::ShutdownSoundOutput();  // an earlier start without a driver found no device
+}
+
 QByteArray MakeWave(int rate, int bits, int frames, int sample) {
     int bytesPerSample = bits / 8;
     QByteArray pcm;
@@ -92,9 +105,8 @@ QByteArray DiskAudioCapture::Finish() {
 
 DiskAudioCapture::~DiskAudioCapture() {
     platform::ShutdownSoundOutput();
-    qputenv("SDL_AUDIODRIVER", oldDriver_);
-    if (oldFile_.isEmpty()) qunsetenv("SDL_DISKAUDIOFILE");
-    else qputenv("SDL_DISKAUDIOFILE", oldFile_);
+    RestoreEnv("SDL_AUDIODRIVER", oldDriver_);
+    RestoreEnv("SDL_DISKAUDIOFILE", oldFile_);
 }
 
 NoAudioDevice::NoAudioDevice() : oldDriver_(qgetenv("SDL_AUDIODRIVER")) {
@@ -104,5 +116,5 @@ NoAudioDevice::NoAudioDevice() : oldDriver_(qgetenv("SDL_AUDIODRIVER")) {
 
 NoAudioDevice::~NoAudioDevice() {
     platform::ShutdownSoundOutput();
-    qputenv("SDL_AUDIODRIVER", oldDriver_);
+    RestoreEnv("SDL_AUDIODRIVER", oldDriver_);
 }

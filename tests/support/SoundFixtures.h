@@ -10,6 +10,10 @@
 
 #include "platform/SoundOutput.h"
 
+// Tests that really play need an audio device: SDL's silent real-time "dummy" driver unless
+// the run chose a driver already.
+void UseTestAudioDriver();
+
 // A mono PCM WAV of `frames` samples; 8-bit samples are unsigned, 16-bit signed.
 QByteArray MakeWave(int rate, int bits, int frames, int sample);
 bool WriteBytes(const QString& path, const QByteArray& bytes);
