@@ -24,7 +24,7 @@ struct Output {
     bool initialised = false;  // SDL audio up and the device open
     bool unavailable = false;  // tried and failed; stays silent until the next shutdown
     bool exitHookSet = false;
-    bool exited = false;       // the program is ending: no device is opened again
+    bool exited = false;  // the program is ending: no device is opened again
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec have{};
     std::atomic<unsigned long long> generation{0};  // bumped by every start and stop
@@ -60,10 +60,10 @@ bool EnsureOpen(Output& o) {
     want.samples = 512;
     // Take whatever the device prefers and convert each sound whole ourselves: SDL's own
     // streaming resampler drops the end of short sounds.
-    o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &o.have,
-                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                       SDL_AUDIO_ALLOW_FORMAT_CHANGE |
-                                       SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    o.device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &o.have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE |
+                                SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (o.device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         o.unavailable = true;
@@ -82,13 +82,13 @@ bool EnsureOpen(Output& o) {
 std::vector<Uint8> Convert(const QByteArray& wav, const SDL_AudioSpec& to) {
     SDL_RWops* rw = SDL_RWFromConstMem(wav.constData(), static_cast<int>(wav.size()));
     if (!rw) return {};
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return {};
+    if (!SDL_LoadWAV_RW(rw, 1, &source, &buffer, &length)) return {};
     std::vector<Uint8> out;
     SDL_AudioCVT cvt{};
-    int build = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, to.format,
+    int build = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, to.format,
                                   to.channels, to.freq);
     if (build == 0) {
         out.assign(buffer, buffer + length);
@@ -106,12 +106,11 @@ std::vector<Uint8> Convert(const QByteArray& wav, const SDL_AudioSpec& to) {
     return out;
 }
 
-std::chrono::microseconds Duration(std::size_t bytes, const SDL_AudioSpec& spec) {
-    long long frameBytes = static_cast<long long>(SDL_AUDIO_BITSIZE(spec.format) / 8) *
-                           std::max<int>(1, spec.channels);
-    long long rate = std::max(1, spec.freq);
-    return std::chrono::microseconds(static_cast<long long>(bytes) * 1000000 /
-                                     (frameBytes * rate));
+std::chrono::microseconds Duration(std::size_t bytes, const SDL_AudioSpec& device) {
+    long long frameBytes = static_cast<long long>(SDL_AUDIO_BITSIZE(device.format) / 8) *
+                           std::max<int>(1, device.channels);
+    long long rate = std::max(1, device.freq);
+    return std::chrono::microseconds(static_cast<long long>(bytes) * 1000000 / (frameBytes * rate));
 }
 
 // Sleeps in small steps while the sound of `generation` is still the current one.
@@ -147,9 +146,8 @@ bool Play(const QByteArray& wav, PlayMode mode) {
         std::vector<Uint8> pcm = Convert(wav, o.have);
         if (pcm.empty()) return false;
         length = Duration(pcm.size(), o.have);
-        deviceBuffer =
-            std::chrono::microseconds(static_cast<long long>(o.have.samples) * 1000000 /
-                                      std::max(1, o.have.freq));
+        deviceBuffer = std::chrono::microseconds(static_cast<long long>(o.have.samples) * 1000000 /
+                                                 std::max(1, o.have.freq));
         SDL_LockAudioDevice(o.device);
         SDL_ClearQueuedAudio(o.device);
         int queued = SDL_QueueAudio(o.device, pcm.data(), static_cast<Uint32>(pcm.size()));

@@ -14,8 +14,8 @@ enum class PlayMode {
 
 // What was asked to play: a file, or in-memory data with the number the caller gave it.
 struct SoundRequest {
-    QString file;    // empty for in-memory data
-    int soundId = 0; // the caller's number for in-memory data (a built-in sound, a voice word)
+    QString file;     // empty for in-memory data
+    int soundId = 0;  // the caller's number for in-memory data (a built-in sound, a voice word)
     PlayMode mode = PlayMode::Async;
 };
 

@@ -36,7 +36,8 @@ VoiceSettings ReadVoiceSettings() {
     auto key = platform::RegistryKey::Open(platform::kAlertsKey);
     if (!key) return s;
     ReadSwitch(*key, "Spell", s.spellOn);
-    if (auto mode = key->ReadDword(QStringLiteral("SpellMode"))) s.spellMode = static_cast<int>(*mode);
+    if (auto mode = key->ReadDword(QStringLiteral("SpellMode")))
+        s.spellMode = static_cast<int>(*mode);
     ReadSwitch(*key, "UseCustomVoice", s.useCustomVoice);
     ReadText(*key, "VoiceFolder", s.voiceFolder);
     if (!s.voiceFolder.isEmpty() && !s.voiceFolder.endsWith(QLatin1Char('/')))

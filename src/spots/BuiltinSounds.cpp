@@ -16,8 +16,10 @@ bool BuiltinSounds::Load() {
     bool all = true;
     for (int i = 0; i < static_cast<int>(sounds_.size()); ++i) {
         QFile file(QStringLiteral(":/orvale/sounds/%1.wav").arg(kFirst + i));
-        if (file.open(QIODevice::ReadOnly)) sounds_[i] = file.readAll();
-        else all = false;
+        if (file.open(QIODevice::ReadOnly))
+            sounds_[i] = file.readAll();
+        else
+            all = false;
     }
     return all;
 }
@@ -32,6 +34,6 @@ const QByteArray& BuiltinSounds::Sound(int id) const {
 void BuiltinSounds::Play(int id, bool synchronous) const {
     const QByteArray& sound = Sound(id);
     if (sound.isEmpty()) return;
-    platform::PlayWaveData(sound, synchronous ? platform::PlayMode::Sync : platform::PlayMode::Async,
-                           id);
+    platform::PlayWaveData(sound,
+                           synchronous ? platform::PlayMode::Sync : platform::PlayMode::Async, id);
 }

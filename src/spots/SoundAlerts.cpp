@@ -26,8 +26,10 @@ void SoundAlerts::PlayAlert(const QString& file, bool requireFolder, int builtin
     // The DX-spot file must be given with its folder; a bare name such as "Default Sound" means
     // the built-in sound.
     bool useFile = IsFile(file) && (!requireFolder || file.contains(QLatin1Char('/')));
-    if (useFile) platform::PlayWaveFile(file, platform::PlayMode::Async);
-    else builtins_.Play(builtin, false);
+    if (useFile)
+        platform::PlayWaveFile(file, platform::PlayMode::Async);
+    else
+        builtins_.Play(builtin, false);
 }
 
 void SoundAlerts::PlaySpotAlert(bool replaying) const {
@@ -45,8 +47,7 @@ void SoundAlerts::PlayWwvAlert(bool replaying) const {
     PlayAlert(settings_.wwvSoundFile, false, BuiltinSounds::Wwv);
 }
 
-void SoundAlerts::RaiseCustomAlerts(std::string_view line, int terminalLine,
-                                    bool replaying) const {
+void SoundAlerts::RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying) const {
     if (replaying) return;
     if ((!settings_.customSoundOn && !settings_.customMarkerOn) || customCalls_.Empty()) return;
     bool marked = false;

@@ -35,7 +35,9 @@ public:
 
     // Spelling is on (the page hands new spots to EnqueueSpot only then).
     bool SpellOn() const { return speaker_.Settings().spellOn; }
-    void EnqueueSpot(const std::string& line, bool replaying) { speaker_.EnqueueSpot(line, replaying); }
+    void EnqueueSpot(const std::string& line, bool replaying) {
+        speaker_.EnqueueSpot(line, replaying);
+    }
     // Ends the voice speaker within a bounded wait; call before the page goes away.
     void Shutdown() { speaker_.Shutdown(); }
 

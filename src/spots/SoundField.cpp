@@ -20,9 +20,7 @@ QString ChooseFile(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), filter);
 }
 
-QString ChooseWaveFile(QWidget* parent) {
-    return ChooseFile(parent, kWaveFilter);
-}
+QString ChooseWaveFile(QWidget* parent) { return ChooseFile(parent, kWaveFilter); }
 
 void TestSoundField(const QString& fieldText, int builtinId, const BuiltinSounds& builtins) {
     QString text = fieldText.trimmed();

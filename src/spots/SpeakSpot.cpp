@@ -19,15 +19,19 @@ public:
 
     void SayCharacter(char c) const {
         if (custom_) {
-            if (c == '/' || c == '\\') SayFile(QStringLiteral("stroke.wav"));
-            else SayFile(QString(QChar::fromLatin1(c)).toLower() + QStringLiteral(".wav"));
+            if (c == '/' || c == '\\')
+                SayFile(QStringLiteral("stroke.wav"));
+            else
+                SayFile(QString(QChar::fromLatin1(c)).toLower() + QStringLiteral(".wav"));
         } else {
             SayWord(voice::WordNumber(c));
         }
     }
     void SayPoint() const {
-        if (custom_) SayFile(QStringLiteral("point.wav"));
-        else SayWord(voice::kPointWord);
+        if (custom_)
+            SayFile(QStringLiteral("point.wav"));
+        else
+            SayWord(voice::kPointWord);
     }
     void SayWord(int number) const {
         if (!pack_ || number == 0) return;
@@ -64,8 +68,10 @@ bool SpeakBody(std::string_view line, const VoiceSettings& settings, const Voice
         if (!pause(timing.beforeBand)) return false;
         for (char c : voice::SpokenFrequency(line)) {
             if (!pause(std::chrono::milliseconds(0))) return false;
-            if (c == ',' || c == '.') voice.SayPoint();
-            else voice.SayCharacter(c);
+            if (c == ',' || c == '.')
+                voice.SayPoint();
+            else
+                voice.SayCharacter(c);
         }
     }
     return true;

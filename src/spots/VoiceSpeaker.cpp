@@ -140,8 +140,10 @@ bool VoiceSpeaker::Shutdown(std::chrono::milliseconds bound) {
         ended = WaitUntilIdle(std::min(left, std::chrono::milliseconds(50)));
     }
     if (thread_.joinable()) {
-        if (ended) thread_.join();
-        else thread_.detach();
+        if (ended)
+            thread_.join();
+        else
+            thread_.detach();
     }
     return ended;
 }

@@ -17,8 +17,8 @@ inline constexpr int kStrokeWord = 237;
 int WordNumber(char c);
 
 struct BandWindow {
-    long long lowKHz;  // inclusive
-    long long highKHz; // inclusive
+    long long lowKHz;   // inclusive
+    long long highKHz;  // inclusive
     int word;
     const char* file;  // in a custom voice folder
 };

@@ -100,6 +100,6 @@ TEST_F(SoundOutputTest, HookRecordsInsteadOfPlaying) {
     EXPECT_TRUE(PlayWaveFile(QStringLiteral("/x/y.wav"), PlayMode::Async));
     EXPECT_TRUE(PlayWaveData(MakeWave(11000, 8, 11000 * 5, 180), PlayMode::Sync, 146));
     EXPECT_FALSE(SoundPlaying());
-    EXPECT_EQ(recorder.Texts(),
-              (std::vector<QString>{QStringLiteral("file:/x/y.wav"), QStringLiteral("id:146 sync")}));
+    EXPECT_EQ(recorder.Texts(), (std::vector<QString>{QStringLiteral("file:/x/y.wav"),
+                                                      QStringLiteral("id:146 sync")}));
 }

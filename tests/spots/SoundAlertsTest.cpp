@@ -15,7 +15,8 @@ namespace {
 
 const std::string kSpot =
     "DX de Q5AAA:     14025.0  Q1XYZ        CW                             1200Z";
-const std::string kSpotBy = "DX de JA1XYZ:    14025.0  K1ABC        CW                             1200Z";
+const std::string kSpotBy =
+    "DX de JA1XYZ:    14025.0  K1ABC        CW                             1200Z";
 
 class SoundAlertsTest : public testing::Test {
 protected:
@@ -27,8 +28,10 @@ protected:
     void Store(const QString& name, const QVariant& value) {
         auto key = RegistryKey::Create(platform::kAlertsKey);
         ASSERT_TRUE(key);
-        if (value.typeId() == QMetaType::QString) key->WriteString(name, value.toString());
-        else key->WriteDword(name, value.toUInt());
+        if (value.typeId() == QMetaType::QString)
+            key->WriteString(name, value.toString());
+        else
+            key->WriteDword(name, value.toUInt());
     }
     QString WaveFile(const QString& name) {
         QString path = dir.filePath(name);
@@ -108,11 +111,11 @@ TEST_F(SoundAlertsTest, CustomListCommaRules) {
     } cases[] = {
         {"", {}},
         {"K1ABC", {"K1ABC"}},
-        {" K1ABC ", {" K1ABC "}},                     // no comma: kept as typed
-        {"K1ABC, W2XYZ", {"K1ABC", " W2XYZ"}},        // the blank after a comma stays
-        {"K1ABC,,W2XYZ", {"K1ABC", "", "W2XYZ"}},     // two commas: an empty entry
+        {" K1ABC ", {" K1ABC "}},                  // no comma: kept as typed
+        {"K1ABC, W2XYZ", {"K1ABC", " W2XYZ"}},     // the blank after a comma stays
+        {"K1ABC,,W2XYZ", {"K1ABC", "", "W2XYZ"}},  // two commas: an empty entry
         {",K1ABC", {"", "K1ABC"}},
-        {"K1ABC,W2XYZ,  ", {"K1ABC", "W2XYZ"}},       // trailing blanks after a comma go
+        {"K1ABC,W2XYZ,  ", {"K1ABC", "W2XYZ"}},  // trailing blanks after a comma go
         {"K1ABC,W2XYZ ,JA1", {"K1ABC", "W2XYZ ", "JA1"}},
         {"K1ABC,", {"K1ABC"}},
     };

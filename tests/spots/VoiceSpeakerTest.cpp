@@ -74,7 +74,8 @@ TEST_F(VoiceTest, BuiltInVoiceSpeaksThePartsOfTheSpot) {
         {Spot("JA1ABC", "14025.0"), band,
          Words({"220", "211", "201", "211", "212", "213", "pause 300", "243", "pause 1200"})},
         {Spot("K1A", "7450.0"), band, Words({"221", "201", "211", "pause 1200"})},
-        {Spot("K1A", "54000.0"), band, Words({"221", "201", "211", "pause 300", "248", "pause 1200"})},
+        {Spot("K1A", "54000.0"), band,
+         Words({"221", "201", "211", "pause 300", "248", "pause 1200"})},
         {Spot("K1A", "1500.0"), band, Words({"221", "201", "211", "pause 1200"})},
         // Without the spotter's colon the frequency comes from its fixed place.
         {Spot("K1A", "28010.0", false), band,

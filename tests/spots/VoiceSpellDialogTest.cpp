@@ -68,10 +68,12 @@ TEST_F(VoiceSpellDialogTest, TestPlaysAWavOrSaysWhatIsMissing) {
     dialog.FolderField()->setText(dir.path());
     dialog.TestButton()->click();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "Sound test has failed to start because sound files were not found.\n"
-                           "Re-selecting the folder may fix this problem.");
-    EXPECT_EQ(messages[1], "Sound test has failed to start because the 'a.wav' file was not "
-                           "found.\nRe-selecting the folder may fix this problem.");
+    EXPECT_EQ(messages[0],
+              "Sound test has failed to start because sound files were not found.\n"
+              "Re-selecting the folder may fix this problem.");
+    EXPECT_EQ(messages[1],
+              "Sound test has failed to start because the 'a.wav' file was not "
+              "found.\nRe-selecting the folder may fix this problem.");
     ASSERT_TRUE(WriteBytes(dir.filePath("a.wav"), MakeWave(11000, 8, 100, 180)));
     dialog.FolderField()->setText(" " + dir.path() + "/ ");
     dialog.TestButton()->click();

@@ -5,8 +5,10 @@
 
 namespace {
 void RestoreEnv(const char* name, const QByteArray& old) {
-    if (old.isEmpty()) qunsetenv(name);
-    else qputenv(name, old);
+    if (old.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, old);
 }
 }  // namespace
 
