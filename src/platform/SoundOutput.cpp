@@ -37,6 +37,16 @@ Output& State() {
     return output;
 }
 
+// SDL keeps per-thread data (its error text) that it frees only for threads it created
+// itself; the speaker is a std::thread, so each thread that calls SDL frees it on its way out.
+struct ThreadSdlData {
+    ~ThreadSdlData() { SDL_TLSCleanup(); }
+};
+void MarkSdlThread() {
+    thread_local ThreadSdlData data;
+    (void)data;
+}
+
 void ShutdownAtExit() {
     ShutdownSoundOutput();
     std::lock_guard lock(State().mutex);
@@ -136,6 +146,7 @@ void WaitForEnd(Output& o, unsigned long long generation, std::chrono::microseco
 }
 
 bool Play(const QByteArray& wav, PlayMode mode) {
+    MarkSdlThread();
     Output& o = State();
     unsigned long long generation = 0;
     std::chrono::microseconds length{0};
@@ -191,6 +202,7 @@ bool PlayWaveData(const QByteArray& wav, PlayMode mode, int soundId) {
 }
 
 void StopSound() {
+    MarkSdlThread();
     Output& o = State();
     std::lock_guard lock(o.mutex);
     ++o.generation;
@@ -198,12 +210,14 @@ void StopSound() {
 }
 
 bool SoundPlaying() {
+    MarkSdlThread();
     Output& o = State();
     std::lock_guard lock(o.mutex);
     return o.initialised && SDL_GetQueuedAudioSize(o.device) > 0;
 }
 
 bool SoundAvailable() {
+    MarkSdlThread();
     Output& o = State();
     std::lock_guard lock(o.mutex);
     return EnsureOpen(o);
