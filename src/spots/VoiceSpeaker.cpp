@@ -61,23 +61,19 @@ VoiceSpeaker::VoiceSpeaker(SpeechTiming timing) : shared_(std::make_shared<Share
 VoiceSpeaker::~VoiceSpeaker() { Shutdown(); }
 
 void VoiceSpeaker::ApplySettings(const VoiceSettings& settings) {
-    // The pack stays once loaded, also when a custom voice is chosen later.
+    // The pack stays once loaded, also when a custom voice is chosen later; while none is
+    // found, every reload looks again (the user may have installed it meanwhile).
     std::shared_ptr<const VoicePack> pack;
-    bool load = !settings.useCustomVoice && !packTried_;
-    if (load) {
-        packTried_ = true;
-        pack = VoicePack::LoadInstalled();
-    }
+    if (!settings.useCustomVoice && !HasVoicePack()) pack = VoicePack::LoadInstalled();
     std::lock_guard lock(shared_->mutex);
     shared_->settings = settings;
-    if (load && !shared_->pack) shared_->pack = std::move(pack);
+    if (pack && !shared_->pack) shared_->pack = std::move(pack);
     if (!settings.spellOn) shared_->queue.clear();
     shared_->changed.notify_all();
 }
 
 void VoiceSpeaker::SetVoicePack(std::shared_ptr<const VoicePack> pack) {
     std::lock_guard lock(shared_->mutex);
-    packTried_ = true;
     shared_->pack = std::move(pack);
 }
 

@@ -22,7 +22,7 @@ public:
 
     // Takes new settings (UI thread). The speaker picks them up before its next spot; turning
     // spelling off lets it finish the spot it is speaking and drops the rest of the queue.
-    // Loads the installed voice pack the first time the built-in voice is chosen.
+    // Loads the installed voice pack when the built-in voice is chosen and none is loaded.
     void ApplySettings(const VoiceSettings& settings);
     // Puts a voice pack in place of the installed one (nullptr: the built-in voice is silent).
     void SetVoicePack(std::shared_ptr<const VoicePack> pack);
@@ -48,5 +48,4 @@ public:
 private:
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
-    bool packTried_ = false;
 };

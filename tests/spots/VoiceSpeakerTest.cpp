@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "spots/SoundAlerts.h"
 #include "spots/SpeakSpot.h"
 #include "spots/VoicePack.h"
 #include "spots/VoiceSpeaker.h"
 #include "support/SoundFixtures.h"
+#include "support/TempHome.h"
 
 using namespace std::chrono_literals;
 
@@ -127,6 +132,29 @@ TEST_F(VoiceTest, GeneratedPackHoldsEveryWordAndPlays) {
     platform::SetSoundHook(nullptr);
     EXPECT_TRUE(platform::PlayWaveData(built->Word(237), platform::PlayMode::Async, 237));
     platform::StopSound();
+}
+
+TEST_F(VoiceTest, SettingsLoadThePackFromTheProgramFolderForTheBuiltInVoiceOnly) {
+    TempHome::ResetSettings();
+    QTemporaryDir programFolder;
+    QString oldFolder = platform::ProgramFolder();
+    platform::SetProgramFolder(programFolder.path());
+    {
+        auto key = platform::RegistryKey::Create(platform::kAlertsKey);
+        ASSERT_TRUE(key);
+        key->WriteDword("UseCustomVoice", 1);
+        SoundAlerts alerts;
+        alerts.LoadAlertSettings();
+        EXPECT_FALSE(alerts.Speaker().HasVoicePack());
+        ASSERT_TRUE(QDir().mkpath(programFolder.filePath("Tambel")));
+        ASSERT_TRUE(WriteBytes(programFolder.filePath("Tambel/211.wav"), MakeWave(11025, 8, 9, 1)));
+        alerts.LoadAlertSettings();
+        EXPECT_FALSE(alerts.Speaker().HasVoicePack());  // a custom voice needs no pack
+        key->WriteDword("UseCustomVoice", 0);
+        alerts.LoadAlertSettings();
+        EXPECT_TRUE(alerts.Speaker().HasVoicePack());
+    }
+    platform::SetProgramFolder(oldFolder);
 }
 
 class SpeakerTest : public VoiceTest {
