@@ -1,0 +1,109 @@
+#include "CSpellDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "AlertSettings.h"
+#include "SoundField.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "platform/SoundOutput.h"
+
+CSpellDialog::CSpellDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Voice Spell"));
+    auto* group = new QGroupBox(QStringLiteral(" Voice Spelling Options "), this);
+    spell_ = new QCheckBox(QStringLiteral("Enable Voice Spelling"), group);
+    const char* modeTexts[] = {"Spell DX Callsign only", "Spell DX Callsign and Band",
+                               "Spell DX Callsign and Frequency"};
+    for (int i = 0; i < 3; ++i) {
+        modes_[i] = new QCheckBox(QString::fromLatin1(modeTexts[i]), group);
+        // Three boxes that act as one choice; the ticked one stays ticked when tapped again.
+        connect(modes_[i], &QCheckBox::clicked, this, [this, i] { SelectMode(i); });
+    }
+    custom_ = new QCheckBox(QStringLiteral("Use a Custom Voice from Folder:"), group);
+    folder_ = new QLineEdit(group);
+    folder_->setMaxLength(kAlertTextLimit);
+    folder_->setAccessibleName(QStringLiteral("Custom voice folder"));
+    browse_ = new QPushButton(QStringLiteral("..."), group);
+    browse_->setAccessibleName(QStringLiteral("Choose custom voice folder"));
+    test_ = new QPushButton(QStringLiteral("Test"), group);
+    test_->setAccessibleName(QStringLiteral("Test custom voice"));
+
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(spell_, 0, 0, 1, 3);
+    for (int i = 0; i < 3; ++i) grid->addWidget(modes_[i], 1 + i, 0, 1, 3);
+    grid->addWidget(custom_, 4, 0, 1, 3);
+    grid->addWidget(folder_, 5, 0);
+    grid->addWidget(browse_, 5, 1);
+    grid->addWidget(test_, 5, 2);
+
+    connect(browse_, &QPushButton::clicked, this, [this] {
+        // A file is chosen; its folder is what is kept.
+        QString path = ChooseFile(this, kWaveFilter);
+        int slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0) folder_->setText(path.left(slash + 1));
+    });
+    connect(test_, &QPushButton::clicked, this, [this] { TestFolder(this, folder_->text()); });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+
+    spell_->setChecked(true);
+    SelectMode(0);
+    if (auto key = platform::RegistryKey::Open(platform::kAlertsKey)) {
+        if (auto on = key->ReadDword(QStringLiteral("Spell"))) spell_->setChecked(*on != 0);
+        if (auto mode = key->ReadDword(QStringLiteral("SpellMode")); mode && *mode <= 2)
+            SelectMode(static_cast<int>(*mode));
+        if (auto on = key->ReadDword(QStringLiteral("UseCustomVoice")))
+            custom_->setChecked(*on != 0);
+        if (auto text = key->ReadString(QStringLiteral("VoiceFolder"), kAlertTextLimit))
+            folder_->setText(*text);
+    }
+}
+
+void CSpellDialog::SelectMode(int mode) {
+    for (int i = 0; i < 3; ++i) modes_[i]->setChecked(i == mode);
+}
+
+void CSpellDialog::TestFolder(QWidget* parent, const QString& fieldText) {
+    QString folder = fieldText.trimmed();
+    if (folder.isEmpty()) {
+        platform::ShowMessageBox(parent,
+                                 QStringLiteral("Sound test has failed to start because sound "
+                                                "files were not found.\nRe-selecting the folder "
+                                                "may fix this problem."),
+                                 platform::BoxIcon::Exclamation);
+        return;
+    }
+    QString path = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+                   QStringLiteral("a.wav");
+    if (QFileInfo(path).isFile()) {
+        platform::PlayWaveFile(path, platform::PlayMode::Sync);
+        return;
+    }
+    platform::ShowMessageBox(parent,
+                             QStringLiteral("Sound test has failed to start because the 'a.wav' "
+                                            "file was not found.\nRe-selecting the folder may "
+                                            "fix this problem."),
+                             platform::BoxIcon::Exclamation);
+}
+
+void CSpellDialog::accept() {
+    if (auto key = platform::RegistryKey::Create(platform::kAlertsKey)) {
+        int mode = modes_[1]->isChecked() ? 1 : modes_[2]->isChecked() ? 2 : 0;
+        key->WriteDword(QStringLiteral("Spell"), spell_->isChecked());
+        key->WriteDword(QStringLiteral("SpellMode"), static_cast<std::uint32_t>(mode));
+        key->WriteDword(QStringLiteral("UseCustomVoice"), custom_->isChecked());
+        key->WriteString(QStringLiteral("VoiceFolder"), folder_->text().left(kAlertTextLimit));
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,22 @@
+// The watched callsigns of the custom alert, cut from the stored comma-separated text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CustomCallList {
+public:
+    CustomCallList() = default;
+    // Entries keep their blanks and may be empty ("K1ABC,,W2XYZ" holds an empty entry, which
+    // matches every line): what the user typed is what is compared.
+    static CustomCallList Parse(std::string_view content);
+
+    const std::vector<std::string>& Entries() const { return entries_; }
+    bool Empty() const { return entries_.empty(); }
+    // The entries found in the line, in list order, one per entry (case-sensitive).
+    std::vector<std::string> Matches(std::string_view line) const;
+
+private:
+    std::vector<std::string> entries_;
+};

@@ -1,0 +1,67 @@
+#include "SoundAlerts.h"
+
+#include <QFileInfo>
+
+#include "platform/SoundOutput.h"
+#include "platform/Text.h"
+
+namespace {
+
+bool IsFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+}  // namespace
+
+SoundAlerts::SoundAlerts(SpeechTiming timing) : speaker_(timing) {}
+
+bool SoundAlerts::LoadBuiltinSounds() { return builtins_.Load(); }
+
+void SoundAlerts::LoadAlertSettings() {
+    settings_ = ReadAlertSettings();
+    // Always rebuilt, so that a list the user cleared stops alerting.
+    customCalls_ = CustomCallList::Parse(platform::ToLatin1String(settings_.customCalls));
+    speaker_.ApplySettings(ReadVoiceSettings());
+}
+
+void SoundAlerts::PlayAlert(const QString& file, bool requireFolder, int builtin) const {
+    // The DX-spot file must be given with its folder; a bare name such as "Default Sound" means
+    // the built-in sound.
+    bool useFile = IsFile(file) && (!requireFolder || file.contains(QLatin1Char('/')));
+    if (useFile)
+        platform::PlayWaveFile(file, platform::PlayMode::Async);
+    else
+        builtins_.Play(builtin, false);
+}
+
+void SoundAlerts::PlaySpotAlert(bool replaying) const {
+    if (replaying || !settings_.spotSoundOn) return;
+    PlayAlert(settings_.spotSoundFile, true, BuiltinSounds::DxSpot);
+}
+
+void SoundAlerts::PlayAnnouncementAlert(bool replaying) const {
+    if (replaying || !settings_.announcementSoundOn) return;
+    PlayAlert(settings_.announcementSoundFile, false, BuiltinSounds::Announcement);
+}
+
+void SoundAlerts::PlayWwvAlert(bool replaying) const {
+    if (replaying || !settings_.wwvSoundOn) return;
+    PlayAlert(settings_.wwvSoundFile, false, BuiltinSounds::Wwv);
+}
+
+void SoundAlerts::RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying) const {
+    if (replaying) return;
+    if ((!settings_.customSoundOn && !settings_.customMarkerOn) || customCalls_.Empty()) return;
+    bool marked = false;
+    for (std::size_t i = 0, n = customCalls_.Matches(line).size(); i < n; ++i) {
+        if (settings_.customSoundOn) {
+            if (IsFile(settings_.customSoundFile))
+                platform::PlayWaveFile(settings_.customSoundFile, platform::PlayMode::Sync);
+            else
+                builtins_.Play(BuiltinSounds::Custom, true);
+        }
+        // One marker per line, however many entries matched.
+        if (settings_.customMarkerOn && !marked && mark_) {
+            mark_(terminalLine);
+            marked = true;
+        }
+    }
+}

@@ -1,0 +1,36 @@
+// The words of the spoken spelling: word numbers and file names for characters and bands,
+// and the parts of a spot line that are spoken.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace voice {
+
+inline constexpr int kFirstWord = 200;  // digit 0
+inline constexpr int kLastWord = 253;   // 3cm
+inline constexpr int kPointWord = 210;
+inline constexpr int kStrokeWord = 237;
+
+// The built-in word for a character (A-Z, 0-9, '/' '\' stroke, '.' ',' point); 0 for none.
+int WordNumber(char c);
+
+struct BandWindow {
+    long long lowKHz;   // inclusive
+    long long highKHz;  // inclusive
+    int word;
+    const char* file;  // in a custom voice folder
+};
+// The band window holding f (kHz), or nullptr.
+const BandWindow* BandFor(long long kHz);
+
+// The DX callsign as spoken: characters 25-38, trimmed, upper case.
+std::string SpokenCallsign(std::string_view line);
+// The frequency for the band word: after the spotter's colon when there is one, else
+// characters 15-23.
+long long BandFrequency(std::string_view line);
+// The frequency spoken digit by digit: characters 15-23, trimmed.
+std::string SpokenFrequency(std::string_view line);
+
+}  // namespace voice

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/Registry.h"
+#include "spots/SoundAlerts.h"
+#include "support/SoundFixtures.h"
+#include "support/TempHome.h"
+
+using platform::RegistryKey;
+
+namespace {
+
+const std::string kSpot =
+    "DX de Q5AAA:     14025.0  Q1XYZ        CW                             1200Z";
+const std::string kSpotBy =
+    "DX de JA1XYZ:    14025.0  K1ABC        CW                             1200Z";
+
+class SoundAlertsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TempHome::ResetSettings();
+        ASSERT_TRUE(alerts.LoadBuiltinSounds());
+        alerts.SetCustomMarker([this](int line) { marks.push_back(line); });
+    }
+    void Store(const QString& name, const QVariant& value) {
+        auto key = RegistryKey::Create(platform::kAlertsKey);
+        ASSERT_TRUE(key);
+        if (value.typeId() == QMetaType::QString)
+            key->WriteString(name, value.toString());
+        else
+            key->WriteDword(name, value.toUInt());
+    }
+    QString WaveFile(const QString& name) {
+        QString path = dir.filePath(name);
+        EXPECT_TRUE(WriteBytes(path, MakeWave(11000, 8, 500, 180)));
+        return path;
+    }
+    // What each kind of line sounds like: spot, announcement, WWV, custom alert on kSpot.
+    std::vector<QString> PlayAll(bool replaying = false) {
+        SoundRecorder recorder;
+        alerts.PlaySpotAlert(replaying);
+        alerts.PlayAnnouncementAlert(replaying);
+        alerts.PlayWwvAlert(replaying);
+        alerts.RaiseCustomAlerts(kSpot, 7, replaying);
+        return recorder.Texts();
+    }
+
+    QTemporaryDir dir;
+    SoundAlerts alerts;
+    std::vector<int> marks;
+};
+
+TEST_F(SoundAlertsTest, DefaultsPlayBuiltInAnnouncementAndWwvOnly) {
+    alerts.LoadAlertSettings();
+    EXPECT_EQ(PlayAll(), (std::vector<QString>{"id:144", "id:143"}));
+    EXPECT_TRUE(marks.empty());
+}
+
+TEST_F(SoundAlertsTest, FilesThatExistReplaceTheBuiltInSounds) {
+    QString spot = WaveFile("spot.wav"), announce = WaveFile("ann.wav"), wwv = WaveFile("wwv.wav"),
+            custom = WaveFile("custom.wav");
+    Store("DXSpots", 1);
+    Store("Sound1", spot);
+    Store("Sound2", announce);
+    Store("Sound3", wwv);
+    Store("EnableSound", 1);
+    Store("Content", "Q1XYZ");
+    Store("Sound4", custom);
+    alerts.LoadAlertSettings();
+    EXPECT_EQ(PlayAll(), (std::vector<QString>{"file:" + spot, "file:" + announce, "file:" + wwv,
+                                               "file:" + custom + " sync"}));
+
+    // Missing files, the stored "Default Sound" text and a DX-spot file named without its
+    // folder all fall back to the built-in sounds.
+    QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    Store("Sound1", "spot.wav");
+    Store("Sound2", dir.filePath("gone.wav"));
+    Store("Sound3", "Default Sound");
+    Store("Sound4", dir.path());
+    alerts.LoadAlertSettings();
+    EXPECT_EQ(PlayAll(), (std::vector<QString>{"id:145", "id:144", "id:143", "id:146 sync"}));
+    QDir::setCurrent(oldCurrent);
+}
+
+TEST_F(SoundAlertsTest, SwitchesOffAndReplayAreSilent) {
+    Store("DXSpots", 1);
+    Store("EnableSound", 1);
+    Store("EnableMarker", 1);
+    Store("Content", "Q1");
+    alerts.LoadAlertSettings();
+    EXPECT_TRUE(PlayAll(true).empty());
+    EXPECT_TRUE(marks.empty());
+
+    Store("DXSpots", 0);
+    Store("Announces", 0);
+    Store("WWV", 0);
+    Store("EnableSound", 0);
+    alerts.LoadAlertSettings();
+    EXPECT_TRUE(PlayAll().empty());
+    EXPECT_EQ(marks, std::vector<int>{7});  // the marker alone still works
+}
+
+TEST_F(SoundAlertsTest, CustomListCommaRules) {
+    struct Case {
+        std::string content;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"", {}},
+        {"K1ABC", {"K1ABC"}},
+        {" K1ABC ", {" K1ABC "}},                  // no comma: kept as typed
+        {"K1ABC, W2XYZ", {"K1ABC", " W2XYZ"}},     // the blank after a comma stays
+        {"K1ABC,,W2XYZ", {"K1ABC", "", "W2XYZ"}},  // two commas: an empty entry
+        {",K1ABC", {"", "K1ABC"}},
+        {"K1ABC,W2XYZ,  ", {"K1ABC", "W2XYZ"}},  // trailing blanks after a comma go
+        {"K1ABC,W2XYZ ,JA1", {"K1ABC", "W2XYZ ", "JA1"}},
+        {"K1ABC,", {"K1ABC"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CustomCallList::Parse(c.content).Entries(), c.entries) << c.content;
+}
+
+TEST_F(SoundAlertsTest, CustomAlertRepeatsPerEntryAndMarksTheLineOnce) {
+    Store("EnableSound", 1);
+    Store("EnableMarker", 1);
+    Store("Content", "JA1,K1ABC,W9ZZZ");
+    alerts.LoadAlertSettings();
+    SoundRecorder recorder;
+    // JA1 matches the spotter, K1ABC the DX callsign: the line matches two entries.
+    alerts.RaiseCustomAlerts(kSpotBy, 41, false);
+    EXPECT_EQ(recorder.Texts(), (std::vector<QString>{"id:146 sync", "id:146 sync"}));
+    EXPECT_EQ(marks, std::vector<int>{41});
+
+    recorder.Clear();
+    alerts.RaiseCustomAlerts(kSpot, 42, false);  // no entry in it
+    EXPECT_TRUE(recorder.Texts().empty());
+    EXPECT_EQ(marks, std::vector<int>{41});
+
+    // An empty entry matches every line; case matters for the others.
+    Store("Content", "k1abc,,");
+    alerts.LoadAlertSettings();
+    alerts.RaiseCustomAlerts(kSpot, 43, false);
+    EXPECT_EQ(recorder.Texts(), std::vector<QString>{"id:146 sync"});
+    EXPECT_EQ(marks, (std::vector<int>{41, 43}));
+
+    // A cleared list stops the alerts.
+    Store("Content", "");
+    alerts.LoadAlertSettings();
+    EXPECT_TRUE(alerts.CustomCalls().Empty());
+}
+
+TEST_F(SoundAlertsTest, SettingsLoadWithLimitsAndDefaults) {
+    Store("Announces", 0);
+    Store("WWV", 7);  // any non-zero value is on
+    Store("Sound2", QString(260, 'x'));
+    Store("Spell", 0);
+    Store("SpellMode", 2);
+    Store("VoiceFolder", "/voices/me");
+    alerts.LoadAlertSettings();
+    EXPECT_FALSE(alerts.Settings().announcementSoundOn);
+    EXPECT_TRUE(alerts.Settings().wwvSoundOn);
+    EXPECT_TRUE(alerts.Settings().announcementSoundFile.isEmpty());  // too long: default
+    EXPECT_FALSE(alerts.SpellOn());
+    VoiceSettings voice = ReadVoiceSettings();
+    EXPECT_EQ(voice.spellMode, 2);
+    EXPECT_EQ(voice.voiceFolder, QStringLiteral("/voices/me/"));
+}
+
+TEST_F(SoundAlertsTest, BuiltInSoundReallyPlaysThroughTheDiskDriver) {
+    // Built-in 145 is 16-bit 22050 Hz mono, the device's own format: its samples come out as
+    // they are stored.
+    const QByteArray& wav = alerts.Builtins().Sound(BuiltinSounds::DxSpot);
+    ASSERT_GT(wav.size(), 44);
+    DiskAudioCapture capture;
+    Store("DXSpots", 1);
+    alerts.LoadAlertSettings();
+    alerts.PlaySpotAlert(false);
+    // Async: the sound is still on its way when the call returns.
+    EXPECT_TRUE(platform::SoundPlaying());
+    alerts.Builtins().Play(BuiltinSounds::DxSpot, true);
+    QByteArray raw = capture.Finish();
+    EXPECT_GE(raw.indexOf(wav.mid(44)), 0);
+}
+
+}  // namespace
