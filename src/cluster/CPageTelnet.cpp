@@ -14,6 +14,13 @@
 #include <ctime>
 
 #include "CClustersDialog.h"
+#include "dialogs/CTelnetColorsDialog.h"
+#include "dialogs/CTelnetFontDialog.h"
+#include "spots/CAlertsDialog.h"
+#include "spots/CBandsDialog.h"
+#include "spots/CCustomDialog.h"
+#include "spots/CRangesDialog.h"
+#include "spots/CSpellDialog.h"
 #include "dialogs/CWFileDialog.h"
 #include "CConnectDialog.h"
 #include "COptionsDialog.h"
@@ -45,6 +52,7 @@ CPageTelnet::CPageTelnet(QWidget* parent) : CPropertyPage(QStringLiteral("Cluste
 }
 
 CPageTelnet::~CPageTelnet() {
+    alerts_.Shutdown();
     animationTimer_.stop();
     keepAliveTimer_.stop();
     delete icon_;
@@ -114,6 +122,11 @@ void CPageTelnet::OnCreatePage() {
         icon_->show();
         icon_->raise();
     }
+
+    alerts_.SetCustomMarker([this](int) { terminal_.MarkCustomAlert(); });
+    alerts_.LoadAlertSettings();
+    filter_.LoadFilterSettings();
+    alerts_.LoadBuiltinSounds();
     UpdateMenuState();
 }
 
@@ -171,9 +184,7 @@ void CPageTelnet::BuildCommandBar() {
     AddToolButton(ID_WORD_WRAP, ToolIcon(Glyph::WordWrap));
 
     // Commands whose work is not part of this page yet are not offered.
-    for (int id : {ID_BANDS, ID_RANGES, ID_ALERTS, ID_VOICE, ID_CUSTOM_ALERTS, ID_FONT, ID_COLORS,
-                   ID_CONNECT_INTERNET})
-        SetCommandEnabled(id, false);
+    SetCommandEnabled(ID_CONNECT_INTERNET, false);
 }
 
 void CPageTelnet::UpdateMenuState() {
@@ -224,6 +235,41 @@ void CPageTelnet::OnCommand(int id) {
         case ID_OPTIONS:
             ShowOptions();
             break;
+        case ID_BANDS: {
+            CBandsDialog dialog(BoxParent());
+            if (RunModal(dialog) == QDialog::Accepted) filter_.LoadFilterSettings();
+            break;
+        }
+        case ID_RANGES: {
+            CRangesDialog dialog(BoxParent());
+            if (RunModal(dialog) == QDialog::Accepted) filter_.LoadFilterSettings();
+            break;
+        }
+        case ID_ALERTS: {
+            CAlertsDialog dialog(alerts_.Builtins(), BoxParent());
+            if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
+            break;
+        }
+        case ID_VOICE: {
+            CSpellDialog dialog(BoxParent());
+            if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
+            break;
+        }
+        case ID_CUSTOM_ALERTS: {
+            CCustomDialog dialog(alerts_.Builtins(), BoxParent());
+            if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
+            break;
+        }
+        case ID_COLORS: {
+            dialogs::CTelnetColorsDialog dialog(BoxParent());
+            if (dialog.DoModal() == QDialog::Accepted) LoadClusterSettings();
+            break;
+        }
+        case ID_FONT: {
+            dialogs::CTelnetFontDialog dialog(BoxParent());
+            if (dialog.DoModal() == QDialog::Accepted) LoadClusterSettings();
+            break;
+        }
         case ID_CLUSTERS: {
             CClustersDialog dialog(BoxParent());
             RunModal(dialog);
@@ -343,7 +389,7 @@ void CPageTelnet::SaveFile(log_file::Kind kind) {
     QString error;
     if (!log_file::Write(path, content, log_file::Footer(kind, now), &error))
         ShowMessageBox(BoxParent(),
-                       QStringLiteral("The file %1 could not be saved:\n%2").arg(path, error),
+                       QStringLiteral("The file %1 could not be saved.\r\n%2").arg(path, error),
                        BoxIcon::Error);
 }
 
@@ -598,6 +644,15 @@ void CPageTelnet::AppendToTerminal(std::string_view text) {
         emit TerminalText(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+void CPageTelnet::RaiseCustomAlerts(std::string_view line) {
+    // The line just appended is the last complete one: the one before the empty last line.
+    alerts_.RaiseCustomAlerts(line, static_cast<int>(terminal_.LineCount()) - 2, replaying_);
+}
+
+void CPageTelnet::EnqueueSpot(const DxSpot& spot) {
+    if (alerts_.SpellOn()) alerts_.EnqueueSpot(spot.line, replaying_);
+}
+
 void CPageTelnet::StartReceiveAnimation() {
     if (!animationRunning_) StartAnimation(Animation::Receive);
 }
@@ -644,7 +699,9 @@ bool CPageTelnet::QueryExit(bool ask) {
     if (auto key = RegistryKey::Create(kClusterKey)) {
         key->WriteDword(QStringLiteral("WordWrap"), wordWrap_ ? 1 : 0);
         key->WriteDword(QStringLiteral("DisableTextScroll"), settings_.disableTextScroll ? 1 : 0);
-        key->WriteDword(QStringLiteral("DisableGridScroll"), settings_.disableGridScroll ? 1 : 0);
+        // The Spots page keeps this one up to date itself; it is written back as it stands.
+        key->WriteDword(QStringLiteral("DisableGridScroll"),
+                        key->Dword(QStringLiteral("DisableGridScroll"), 0));
         std::uint32_t a = 0;
         if (Host())
             a = static_cast<std::uint32_t>(SendMessage(Host()->PageHandle(2), WM_PAGE_QUERYEXIT));

@@ -14,6 +14,8 @@
 #include "StreamProcessor.h"
 #include "TerminalView.h"
 #include "spots/LogFile.h"
+#include "spots/SoundAlerts.h"
+#include "spots/SpotFilter.h"
 #include "platform/PropertyPage.h"
 
 class QAction;
@@ -96,6 +98,8 @@ public:
     bool PasswordPromptPending() const { return passwordPrompt_; }
     const ClusterSettings& Settings() const { return settings_; }
     const StreamProcessor& Stream() const { return processor_; }
+    SpotFilter& Filter() { return filter_; }
+    SoundAlerts& Alerts() { return alerts_; }
     QString ClusterName() const { return clusterName_; }
     // The Send button's measured size; 0 until the page has been laid out once.
     QSize ButtonSize() const { return buttonSize_; }
@@ -127,6 +131,13 @@ private:
     void AppendToTerminal(std::string_view text) override;
     void StartReceiveAnimation() override;
     void AppendSpotRows(const SpotList& spots) override;
+    bool AcceptSpot(const DxSpot& spot) override { return filter_.AcceptSpot(spot); }
+    bool ShowAnnouncements() override { return filter_.ShowAnnouncements(); }
+    void PlayAnnouncementAlert() override { alerts_.PlayAnnouncementAlert(replaying_); }
+    void PlaySpotAlert() override { alerts_.PlaySpotAlert(replaying_); }
+    void PlayWwvAlert() override { alerts_.PlayWwvAlert(replaying_); }
+    void RaiseCustomAlerts(std::string_view line) override;
+    void EnqueueSpot(const DxSpot& spot) override;
 
     void BuildCommandBar();
     void UpdateMenuState();
@@ -174,6 +185,10 @@ private:
     // Received text.
     StreamProcessor processor_{*this};
     bool replaying_ = false;
+
+    // Filter and sounds.
+    SpotFilter filter_;
+    SoundAlerts alerts_;
 
     // Terminal, logs and page modes.
     TerminalView terminal_;

@@ -1,11 +1,12 @@
 #include "SpotFileSaving.h"
 
+#include <QDialog>
 #include <QDir>
-#include <QFileDialog>
-#include <QSaveFile>
+#include <QFileInfo>
 
+#include "LogFile.h"
+#include "dialogs/CWFileDialog.h"
 #include "platform/MessageBox.h"
-#include "platform/Text.h"
 
 using namespace platform;
 
@@ -15,44 +16,32 @@ SaveFileChooser& Chooser() {
     return chooser;
 }
 
+// The program's own chooser in save mode, with the suggested name.
 QString ChooseFile(QWidget* parent, const QString& suggested) {
     if (Chooser()) return Chooser()(parent, suggested);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save Spots"), suggested,
-                                        QStringLiteral("Text files (*.txt);;All files (*)"));
+    dialogs::CWFileDialog chooser(parent);
+    chooser.SetFilter(log_file::kFilter);
+    chooser.SetOpenMode(false);
+    chooser.SetInitialName(QFileInfo(suggested).fileName());
+    if (chooser.DoModal() != QDialog::Accepted) return QString();
+    return chooser.GetPathName();
 }
 }  // namespace
 
 void SetSaveFileChooser(SaveFileChooser chooser) { Chooser() = std::move(chooser); }
 
 QString SuggestedSpotsFileName(std::time_t when) {
-    return FormatLocalTime("DXSpots-%H-%M %B-%d %Y", when) + QStringLiteral(".txt");
+    return log_file::SuggestedName(log_file::Kind::Spots, when);
 }
 
 bool WriteSpotsFile(const QString& path, const SpotList& spots, std::time_t when, QString* error) {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    for (std::size_t i = 0; ok && i < spots.size(); ++i) {
-        const std::string& line = spots[i].line;
-        ok = file.write(line.data(), static_cast<qint64>(line.size())) ==
-                 static_cast<qint64>(line.size()) &&
-             file.write("\r\n", 2) == 2;
-    }
-    if (ok) {
-        const QByteArray footer =
-            ToLatin1(FormatLocalTime("DX Spots saved: %H-%M %B-%d %Y\r\n", when));
-        ok = file.write(footer) == footer.size();
-    }
-    if (ok) ok = file.commit();
-    if (!ok) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-    }
-    return ok;
+    return log_file::Write(path, log_file::SpotsContent(spots),
+                           log_file::Footer(log_file::Kind::Spots, when), error);
 }
 
 bool SaveSpotsToFile(QWidget* parent, const SpotList& spots) {
     if (spots.empty()) {
-        ShowMessageBox(parent, QStringLiteral("Sorry, nothing to save..."), BoxIcon::Information);
+        ShowMessageBox(parent, log_file::kNothingToSave, BoxIcon::Information);
         return false;
     }
     const std::time_t now = std::time(nullptr);
