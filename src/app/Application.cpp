@@ -131,6 +131,14 @@ int Run(int argc, char** argv) {
                      Qt::QueuedConnection);
 
     sheet.show();
+    if (!options.replay.isEmpty()) {
+        QTimer::singleShot(0, &sheet, [&sheet, file = options.replay] {
+            if (auto* cluster = dynamic_cast<CPageTelnet*>(sheet.Page(0))) {
+                cluster->EnsureCreated();
+                cluster->ReplayLater(file);
+            }
+        });
+    }
     if (!options.connect.isEmpty()) {
         QTimer::singleShot(0, &sheet, [&sheet, name = options.connect] {
             if (auto* cluster = dynamic_cast<CPageTelnet*>(sheet.Page(0))) {
