@@ -38,10 +38,14 @@ constexpr MarkerLook kMarkers[] = {
 TerminalView::TerminalView(QObject* parent) : QObject(parent) {
     scrollTimer_.setSingleShot(true);
     connect(&scrollTimer_, &QTimer::timeout, this, &TerminalView::OnScrollTimer);
+    followTimer_.setSingleShot(true);
+    followTimer_.setInterval(kFollowIntervalMs);
+    connect(&followTimer_, &QTimer::timeout, this, &TerminalView::ScrollToEnd);
 }
 
 TerminalView::~TerminalView() {
     scrollTimer_.stop();
+    followTimer_.stop();
     delete view_.data();
     if (library_ && library_->isLoaded()) library_->unload();
 }
@@ -153,7 +157,12 @@ void TerminalView::AppendToTerminal(std::string_view bytes) {
     if (!view_ || bytes.empty()) return;
     Send(SCI_SETREADONLY, 0);
     Send(SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
-    if (autoScroll_) Send(SCI_SETSEL, static_cast<std::uintptr_t>(-1), -1);
+    if (autoScroll_) {
+        // Scrolling repaints the whole view; one repaint per piece would make a fast cluster
+        // cost a repaint every millisecond, so the caret moves now and the view follows soon.
+        Send(SCI_SETEMPTYSELECTION, static_cast<std::uintptr_t>(TextLength()));
+        if (!followTimer_.isActive()) followTimer_.start();
+    }
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETREADONLY, 1);
 }
@@ -162,6 +171,10 @@ void TerminalView::RestartScrollTimer(int milliseconds) { scrollTimer_.start(mil
 
 void TerminalView::OnScrollTimer() {
     scrollTimer_.stop();
+    ScrollToEnd();
+}
+
+void TerminalView::ScrollToEnd() {
     if (autoScroll_) Send(SCI_SETSEL, static_cast<std::uintptr_t>(-1), -1);
 }
 

@@ -53,20 +53,28 @@ TEST_F(TerminalViewTest, AppendedBytesReadBackUnchangedAndViewStaysReadOnly) {
 }
 
 TEST_F(TerminalViewTest, AutoScrollFollowsTheEndOnlyWhenOn) {
-    terminal_.AppendToTerminal(kSpots);
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += kSpots;
+    terminal_.AppendToTerminal(many);
     EXPECT_EQ(terminal_.CurrentPos(), terminal_.TextLength());
+    QTRY_VERIFY(!terminal_.FollowPending());
+    const auto firstVisible = [this] { return terminal_.Send(tessary::SCI_GETFIRSTVISIBLELINE); };
+    EXPECT_GT(firstVisible(), 150);
 
     terminal_.SetAutoScroll(false);
     terminal_.Send(SCI_GOTOPOS, 5);
-    terminal_.AppendToTerminal(kSpots);
+    ASSERT_EQ(firstVisible(), 0);
+    terminal_.AppendToTerminal(many);
     terminal_.RestartScrollTimer(1);
     QTRY_VERIFY(!terminal_.ScrollTimerActive());
     EXPECT_EQ(terminal_.CurrentPos(), 5);
+    EXPECT_EQ(firstVisible(), 0);
 
     terminal_.SetAutoScroll(true);
     terminal_.RestartScrollTimer(1);
     QTRY_VERIFY(!terminal_.ScrollTimerActive());
     EXPECT_EQ(terminal_.CurrentPos(), terminal_.TextLength());
+    EXPECT_GT(firstVisible(), 350);
 }
 
 TEST_F(TerminalViewTest, WordWrapToggledTwiceReturnsToItsStart) {
