@@ -125,8 +125,6 @@ void BM_AppendShown(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendShown)
     ->ArgNames({"lines", "paint_every"})
-    ->Args({10000, 1})
-    ->Args({20000, 1})
     ->Args({100000, 1})
     ->Args({1000000, 16})
     ->Args({1000000, 0})

@@ -1,5 +1,6 @@
 #include "Tessary.h"
 
+#include <QAccessible>
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -27,6 +28,7 @@ Tessary::Tessary(QWidget* parent) : QsciScintillaBase(parent) {
     // Scintilla asks the container for styles; the container is this view's ClusterViewer.
     SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &Tessary::OnStyleNeeded);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &Tessary::OnUpdateUi);
     LiveViews().insert(this);
 }
 
@@ -80,6 +82,13 @@ void Tessary::paintEvent(QPaintEvent* event) {
     // Styles made by the other lexer are stale: let the paint ask for all of them again.
     if (styledWith_ != lexer_) SendScintilla(SCI_STARTSTYLING, 0UL, 0xffL);
     QsciScintillaBase::paintEvent(event);
+}
+
+void Tessary::OnUpdateUi(int) {
+    // Screen readers follow the caret; with single-byte text its offset is its position.
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextCursorEvent event(this, static_cast<int>(SendScintilla(SCI_GETCURRENTPOS)));
+    QAccessible::updateAccessibility(&event);
 }
 
 void Tessary::OnStyleNeeded(int position) {

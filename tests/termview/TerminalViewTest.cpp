@@ -1,6 +1,7 @@
 // The program's side of the terminal: appending, scrolling, find, markers, clearing and the
 // context menu through Scintilla messages to the real library, and working on without it.
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -242,6 +243,29 @@ TEST(TerminalWithoutLibrary, LoadFailsAndEveryOperationDoesNothing) {
         EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
     }
     platform::SetProgramFolder(BinFolder());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TerminalViewTest, ScreenReadersReadTheTextByteForByte) {
+    parent_->show();
+    terminal_.AppendToTerminal(kSpots);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(terminal_.View());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().readOnly);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), static_cast<int>(kSpots.size()));
+    EXPECT_EQ(text->text(0, text->characterCount()), QString::fromLatin1(kSpots));
+    EXPECT_EQ(text->cursorPosition(), static_cast<int>(kSpots.size()));
+    int start = 0, end = 0;
+    const int lastLine = static_cast<int>(kSpots.rfind("dx de"));
+    EXPECT_EQ(text->textAtOffset(lastLine + 3, QAccessible::LineBoundary, &start, &end),
+              QString::fromLatin1(kSpots.substr(lastLine)));
+    EXPECT_EQ(start, lastLine);
 }
 
 }  // namespace
