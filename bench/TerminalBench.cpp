@@ -49,10 +49,10 @@ double ResidentBytes() {
 // A spot line of the usual 80 bytes or so, different each time.
 void AppendSpotLine(std::string& out, long n) {
     char line[128];
-    std::snprintf(line, sizeof line,
-                  "DX de K%dABC:     %5ld.%ld  JA%ldXYZ       CQ tnx QSO 599           %02ld%02ldZ\r\n",
-                  static_cast<int>(n % 10), 1800 + n % 28000, n % 10, n % 10, (n / 60) % 24,
-                  n % 60);
+    std::snprintf(
+        line, sizeof line,
+        "DX de K%dABC:     %5ld.%ld  JA%ldXYZ       CQ tnx QSO 599           %02ld%02ldZ\r\n",
+        static_cast<int>(n % 10), 1800 + n % 28000, n % 10, n % 10, (n / 60) % 24, n % 60);
     out += line;
 }
 
@@ -134,7 +134,6 @@ BENCHMARK(BM_AppendShown)
 
 }  // namespace
 
-
 namespace {
 void BM_RepaintStatic(benchmark::State& state) {
     QWidget parent;
@@ -154,7 +153,13 @@ void BM_RepaintStatic(benchmark::State& state) {
         viewport->repaint();
     }
 }
-BENCHMARK(BM_RepaintStatic)->ArgNames({"lines", "append"})->Args({10000, 0})->Args({200000, 0})->Args({10000, 1})->Args({200000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintStatic)
+    ->ArgNames({"lines", "append"})
+    ->Args({10000, 0})
+    ->Args({200000, 0})
+    ->Args({10000, 1})
+    ->Args({200000, 1})
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

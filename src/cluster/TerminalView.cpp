@@ -60,8 +60,7 @@ bool TerminalView::Load(QWidget* parent) {
         return false;
     }
     auto create = reinterpret_cast<CreateViewFunction>(library_->resolve(kCreateViewSymbol));
-    function_ =
-        reinterpret_cast<TerminalFunctionType>(library_->resolve(kTerminalFunctionSymbol));
+    function_ = reinterpret_cast<TerminalFunctionType>(library_->resolve(kTerminalFunctionSymbol));
     QWidget* view = nullptr;
     if (create && function_) view = create(parent, &instance_);
     if (!view || !instance_) {
@@ -309,8 +308,8 @@ std::vector<TerminalMenuItem> TerminalView::ContextMenuItems(bool haveSpots,
     return ContextMenuItems(TextLength(), selection, haveSpots, haveAnnouncements);
 }
 
-std::vector<TerminalMenuItem> TerminalView::ContextMenuItems(long textLength,
-                                                             long selectionLength, bool haveSpots,
+std::vector<TerminalMenuItem> TerminalView::ContextMenuItems(long textLength, long selectionLength,
+                                                             bool haveSpots,
                                                              bool haveAnnouncements) {
     std::vector<TerminalMenuItem> items;
     if (textLength <= 0) return items;

@@ -100,21 +100,21 @@ void Tessary::OnStyleNeeded(int position) {
         // Text appended since the last styling may complete a pattern that the lexer looked
         // for near the old end, so back up over the look-ahead and restart at a line start.
         from = std::max(0L, from - static_cast<long>(termview::kLookAhead));
-        long start = SendScintilla(SCI_POSITIONFROMLINE,
-                                   static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION,
-                                                                            from)));
+        long start =
+            SendScintilla(SCI_POSITIONFROMLINE,
+                          static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, from)));
         long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(target));
-        long end = lastLine + 1 < SendScintilla(SCI_GETLINECOUNT)
-                       ? SendScintilla(SCI_POSITIONFROMLINE,
-                                       static_cast<unsigned long>(lastLine + 1))
-                       : length;
+        long end =
+            lastLine + 1 < SendScintilla(SCI_GETLINECOUNT)
+                ? SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1))
+                : length;
         while (start < end) {
             long stop = end;
             if (stop - start > kStylingPiece) {
                 long line = SendScintilla(SCI_LINEFROMPOSITION,
                                           static_cast<unsigned long>(start + kStylingPiece));
-                stop = std::min(end, SendScintilla(SCI_POSITIONFROMLINE,
-                                                   static_cast<unsigned long>(line + 1)));
+                stop = std::min(
+                    end, SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1)));
                 if (stop <= start) stop = end;
             }
             StyleRange(start, stop, length);
@@ -132,12 +132,13 @@ void Tessary::StyleRange(long start, long end, long documentLength) {
         SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(count), 0L);
         return;
     }
-    int initial = start > 0 ? static_cast<int>(SendScintilla(
-                                  SCI_GETSTYLEAT, static_cast<unsigned long>(start - 1)))
-                            : tessary::kStylePlain;
+    int initial =
+        start > 0
+            ? static_cast<int>(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(start - 1)))
+            : tessary::kStylePlain;
     long window = std::min(documentLength, end + static_cast<long>(termview::kLookAhead)) - start;
-    const char* text = reinterpret_cast<const char*>(SendScintilla(
-        SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), window));
+    const char* text = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), window));
     if (!text) return;
     styles_.resize(static_cast<std::size_t>(count));
     termview::ColouriseClusterDoc(std::string_view(text, static_cast<std::size_t>(window)),

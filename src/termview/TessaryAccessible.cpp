@@ -85,8 +85,7 @@ QString TessaryAccessible::text(int startOffset, int endOffset) const {
 QString TessaryAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                         int* startOffset, int* endOffset) const {
     if (boundaryType != QAccessible::LineBoundary) {
-        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset,
-                                                      endOffset);
+        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
     }
     // Lines without building the whole log as one string.
     long line = Send(Tessary::SCI_LINEFROMPOSITION, static_cast<unsigned long>(offset));
@@ -107,14 +106,15 @@ QRect TessaryAccessible::characterRect(int offset) const {
     long width = std::max(1L, Send(Tessary::SCI_POINTXFROMPOSITION, 0, after) - x);
     long line = Send(Tessary::SCI_LINEFROMPOSITION, static_cast<unsigned long>(offset));
     long height = Send(Tessary::SCI_TEXTHEIGHT, static_cast<unsigned long>(line));
-    QPoint origin = View()->viewport()->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y)));
+    QPoint origin =
+        View()->viewport()->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y)));
     return QRect(origin, QSize(static_cast<int>(width), static_cast<int>(height)));
 }
 
 int TessaryAccessible::offsetAtPoint(const QPoint& point) const {
     QPoint local = View()->viewport()->mapFromGlobal(point);
-    return static_cast<int>(Send(Tessary::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(local.x()),
-                                 local.y()));
+    return static_cast<int>(
+        Send(Tessary::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(local.x()), local.y()));
 }
 
 void TessaryAccessible::scrollToSubstring(int startIndex, int endIndex) {

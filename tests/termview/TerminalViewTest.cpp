@@ -33,9 +33,7 @@ protected:
     long LineStart(long line) {
         return static_cast<long>(terminal_.Send(tessary::SCI_POSITIONFROMLINE, line));
     }
-    bool Marked(long line, int marker) {
-        return (terminal_.MarkersOnLine(line) >> marker) & 1u;
-    }
+    bool Marked(long line, int marker) { return (terminal_.MarkersOnLine(line) >> marker) & 1u; }
     std::pair<long, long> Selection() {
         return {terminal_.Send(tessary::SCI_GETSELECTIONSTART),
                 terminal_.Send(tessary::SCI_GETSELECTIONEND)};
