@@ -191,6 +191,12 @@ TEST(TerminalContextMenu, WithoutSelectionOffersWhatThereIsToSave) {
 TEST_F(TerminalViewTest, RightClickAndPressAndHoldAskForTheMenu) {
     QSignalSpy spy(&terminal_, &TerminalView::ContextMenuRequested);
     auto* viewport = qobject_cast<QAbstractScrollArea*>(terminal_.View())->viewport();
+    terminal_.AppendToTerminal(kSpots);
+    terminal_.Send(SCI_SETSEL, 6, 11);
+    // The right button must leave the selection for the menu's "DXCC" and "Copy as text".
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(60, 30));
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(60, 30));
+    EXPECT_EQ(Selection(), std::make_pair(6L, 11L));
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10),
                                  viewport->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(viewport, &rightClick);
