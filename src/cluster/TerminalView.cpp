@@ -40,10 +40,14 @@ constexpr MarkerLook kMarkers[] = {
 TerminalView::TerminalView(QObject* parent) : QObject(parent) {
     scrollTimer_.setSingleShot(true);
     connect(&scrollTimer_, &QTimer::timeout, this, &TerminalView::OnScrollTimer);
+    followTimer_.setSingleShot(true);
+    followTimer_.setInterval(kFollowIntervalMs);
+    connect(&followTimer_, &QTimer::timeout, this, &TerminalView::ScrollToEnd);
 }
 
 TerminalView::~TerminalView() {
     scrollTimer_.stop();
+    followTimer_.stop();
     delete view_.data();
     if (library_ && library_->isLoaded()) library_->unload();
 }
@@ -62,8 +66,7 @@ bool TerminalView::Load(QWidget* parent) {
     }
     if (!library_) return false;
     auto create = reinterpret_cast<CreateViewFunction>(library_->resolve(kCreateViewSymbol));
-    function_ =
-        reinterpret_cast<TerminalFunctionType>(library_->resolve(kTerminalFunctionSymbol));
+    function_ = reinterpret_cast<TerminalFunctionType>(library_->resolve(kTerminalFunctionSymbol));
     QWidget* view = nullptr;
     if (create && function_) view = create(parent, &instance_);
     if (!view || !instance_) {
@@ -159,7 +162,12 @@ void TerminalView::AppendToTerminal(std::string_view bytes) {
     if (!view_ || bytes.empty()) return;
     Send(SCI_SETREADONLY, 0);
     Send(SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
-    if (autoScroll_) Send(SCI_SETSEL, static_cast<std::uintptr_t>(-1), -1);
+    if (autoScroll_) {
+        // Scrolling repaints the whole view; one repaint per piece would make a fast cluster
+        // cost a repaint every millisecond, so the caret moves now and the view follows soon.
+        Send(SCI_SETEMPTYSELECTION, static_cast<std::uintptr_t>(TextLength()));
+        if (!followTimer_.isActive()) followTimer_.start();
+    }
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETREADONLY, 1);
 }
@@ -168,6 +176,10 @@ void TerminalView::RestartScrollTimer(int milliseconds) { scrollTimer_.start(mil
 
 void TerminalView::OnScrollTimer() {
     scrollTimer_.stop();
+    ScrollToEnd();
+}
+
+void TerminalView::ScrollToEnd() {
     if (autoScroll_) Send(SCI_SETSEL, static_cast<std::uintptr_t>(-1), -1);
 }
 
@@ -302,8 +314,8 @@ std::vector<TerminalMenuItem> TerminalView::ContextMenuItems(bool haveSpots,
     return ContextMenuItems(TextLength(), selection, haveSpots, haveAnnouncements);
 }
 
-std::vector<TerminalMenuItem> TerminalView::ContextMenuItems(long textLength,
-                                                             long selectionLength, bool haveSpots,
+std::vector<TerminalMenuItem> TerminalView::ContextMenuItems(long textLength, long selectionLength,
+                                                             bool haveSpots,
                                                              bool haveAnnouncements) {
     std::vector<TerminalMenuItem> items;
     if (textLength <= 0) return items;

@@ -49,6 +49,8 @@ public:
     };
     enum : int { kCustomAlertMarker = 26, kFindMarker = 27 };
     static constexpr int kScrollDelayMs = 1000;
+    // While text streams in, the view scrolls to the end at most this often.
+    static constexpr int kFollowIntervalMs = 50;
 
     explicit TerminalView(QObject* parent = nullptr);
     // Destroys the view before it unloads the library that holds the view's code.
@@ -70,12 +72,14 @@ public:
     void SetupTerminal(const TerminalStyles& styles);
     void ApplyTerminalStyles(const TerminalStyles& styles);
 
-    // Adds 8-bit text at the end; with auto scroll on the caret follows it.
+    // Adds 8-bit text at the end; with auto scroll on the caret goes to the end at once and
+    // the view follows it within kFollowIntervalMs.
     void AppendToTerminal(std::string_view bytes);
     // Timer 1: a second after the last received text, the caret goes to the end once more
     // (when auto scroll is on). Restarting it coalesces bursts into one scroll.
     void RestartScrollTimer(int milliseconds = kScrollDelayMs);
     bool ScrollTimerActive() const { return scrollTimer_.isActive(); }
+    bool FollowPending() const { return followTimer_.isActive(); }
 
     void SetAutoScroll(bool on) { autoScroll_ = on; }
     bool AutoScroll() const { return autoScroll_; }
@@ -120,6 +124,7 @@ signals:
 
 private:
     void OnScrollTimer();
+    void ScrollToEnd();
     void SetStyle(int style, std::uint32_t fore, std::uint32_t back, int size,
                   const QByteArray& font);
     void ShowMarkerMargin();
@@ -130,6 +135,7 @@ private:
     std::intptr_t (*function_)(void*, unsigned int, std::uintptr_t, std::intptr_t) = nullptr;
 
     QTimer scrollTimer_;
+    QTimer followTimer_;
     bool autoScroll_ = true;
     bool wordWrap_ = false;
     long findPos_ = 0;

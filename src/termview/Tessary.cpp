@@ -1,5 +1,6 @@
 #include "Tessary.h"
 
+#include <QAccessible>
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -27,6 +28,7 @@ Tessary::Tessary(QWidget* parent) : QsciScintillaBase(parent) {
     // Scintilla asks the container for styles; the container is this view's ClusterViewer.
     SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &Tessary::OnStyleNeeded);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &Tessary::OnUpdateUi);
     LiveViews().insert(this);
 }
 
@@ -82,6 +84,13 @@ void Tessary::paintEvent(QPaintEvent* event) {
     QsciScintillaBase::paintEvent(event);
 }
 
+void Tessary::OnUpdateUi(int) {
+    // Screen readers follow the caret; with single-byte text its offset is its position.
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextCursorEvent event(this, static_cast<int>(SendScintilla(SCI_GETCURRENTPOS)));
+    QAccessible::updateAccessibility(&event);
+}
+
 void Tessary::OnStyleNeeded(int position) {
     try {
         long length = SendScintilla(SCI_GETLENGTH);
@@ -91,21 +100,21 @@ void Tessary::OnStyleNeeded(int position) {
         // Text appended since the last styling may complete a pattern that the lexer looked
         // for near the old end, so back up over the look-ahead and restart at a line start.
         from = std::max(0L, from - static_cast<long>(termview::kLookAhead));
-        long start = SendScintilla(SCI_POSITIONFROMLINE,
-                                   static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION,
-                                                                            from)));
+        long start =
+            SendScintilla(SCI_POSITIONFROMLINE,
+                          static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, from)));
         long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(target));
-        long end = lastLine + 1 < SendScintilla(SCI_GETLINECOUNT)
-                       ? SendScintilla(SCI_POSITIONFROMLINE,
-                                       static_cast<unsigned long>(lastLine + 1))
-                       : length;
+        long end =
+            lastLine + 1 < SendScintilla(SCI_GETLINECOUNT)
+                ? SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1))
+                : length;
         while (start < end) {
             long stop = end;
             if (stop - start > kStylingPiece) {
                 long line = SendScintilla(SCI_LINEFROMPOSITION,
                                           static_cast<unsigned long>(start + kStylingPiece));
-                stop = std::min(end, SendScintilla(SCI_POSITIONFROMLINE,
-                                                   static_cast<unsigned long>(line + 1)));
+                stop = std::min(
+                    end, SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1)));
                 if (stop <= start) stop = end;
             }
             StyleRange(start, stop, length);
@@ -123,12 +132,13 @@ void Tessary::StyleRange(long start, long end, long documentLength) {
         SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(count), 0L);
         return;
     }
-    int initial = start > 0 ? static_cast<int>(SendScintilla(
-                                  SCI_GETSTYLEAT, static_cast<unsigned long>(start - 1)))
-                            : tessary::kStylePlain;
+    int initial =
+        start > 0
+            ? static_cast<int>(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(start - 1)))
+            : tessary::kStylePlain;
     long window = std::min(documentLength, end + static_cast<long>(termview::kLookAhead)) - start;
-    const char* text = reinterpret_cast<const char*>(SendScintilla(
-        SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), window));
+    const char* text = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), window));
     if (!text) return;
     styles_.resize(static_cast<std::size_t>(count));
     termview::ColouriseClusterDoc(std::string_view(text, static_cast<std::size_t>(window)),

@@ -30,6 +30,7 @@ private:
     void SelectLexer(Lexer lexer) { lexer_ = lexer; }
     tessary::sptr_t LexerLanguage(char* buffer) const;
     void OnStyleNeeded(int position);
+    void OnUpdateUi(int updated);
     void StyleRange(long start, long end, long documentLength);
 
     Lexer lexer_ = Lexer::None;

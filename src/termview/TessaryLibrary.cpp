@@ -1,7 +1,10 @@
 // The library's exported entry points: the view factory and the direct message function.
 #include <dlfcn.h>
 
+#include <QAccessible>
+
 #include "Tessary.h"
+#include "TessaryAccessible.h"
 
 #define TESSARY_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -21,11 +24,30 @@ void PinEditorLibrary() {
     (void)pinned;
 }
 
+// Our accessibility factory answers for Tessary before QScintilla's is asked for its base
+// class. Its code lives in this library, so it leaves Qt's list when the library unloads.
+class AccessibleFactory {
+public:
+    void Install() {
+        if (installed_) return;
+        QAccessible::installFactory(&TessaryAccessible::Create);
+        installed_ = true;
+    }
+    ~AccessibleFactory() {
+        if (installed_) QAccessible::removeFactory(&TessaryAccessible::Create);
+    }
+
+private:
+    bool installed_ = false;
+};
+AccessibleFactory accessibleFactory;
+
 }  // namespace
 
 TESSARY_EXPORT QWidget* TessaryCreateView(QWidget* parent, void** instance) noexcept {
     try {
         PinEditorLibrary();
+        accessibleFactory.Install();
         auto* view = new Tessary(parent);
         if (instance) {
             *instance = reinterpret_cast<void*>(view->Message(Tessary::SCI_GETDIRECTPOINTER, 0, 0));

@@ -20,7 +20,8 @@ class TerminalFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetProgramFolder(BinFolder());
-        ASSERT_TRUE(terminal_.Load(parent_.get())) << "libTessary.so not found in " << BinFolder().toStdString();
+        ASSERT_TRUE(terminal_.Load(parent_.get()))
+            << "libTessary.so not found in " << BinFolder().toStdString();
         terminal_.SetupTerminal(TerminalStyles{});
     }
 

@@ -1,6 +1,7 @@
 // The program's side of the terminal: appending, scrolling, find, markers, clearing and the
 // context menu through Scintilla messages to the real library, and working on without it.
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -32,9 +33,7 @@ protected:
     long LineStart(long line) {
         return static_cast<long>(terminal_.Send(tessary::SCI_POSITIONFROMLINE, line));
     }
-    bool Marked(long line, int marker) {
-        return (terminal_.MarkersOnLine(line) >> marker) & 1u;
-    }
+    bool Marked(long line, int marker) { return (terminal_.MarkersOnLine(line) >> marker) & 1u; }
     std::pair<long, long> Selection() {
         return {terminal_.Send(tessary::SCI_GETSELECTIONSTART),
                 terminal_.Send(tessary::SCI_GETSELECTIONEND)};
@@ -53,20 +52,28 @@ TEST_F(TerminalViewTest, AppendedBytesReadBackUnchangedAndViewStaysReadOnly) {
 }
 
 TEST_F(TerminalViewTest, AutoScrollFollowsTheEndOnlyWhenOn) {
-    terminal_.AppendToTerminal(kSpots);
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += kSpots;
+    terminal_.AppendToTerminal(many);
     EXPECT_EQ(terminal_.CurrentPos(), terminal_.TextLength());
+    QTRY_VERIFY(!terminal_.FollowPending());
+    const auto firstVisible = [this] { return terminal_.Send(tessary::SCI_GETFIRSTVISIBLELINE); };
+    EXPECT_GT(firstVisible(), 150);
 
     terminal_.SetAutoScroll(false);
     terminal_.Send(SCI_GOTOPOS, 5);
-    terminal_.AppendToTerminal(kSpots);
+    ASSERT_EQ(firstVisible(), 0);
+    terminal_.AppendToTerminal(many);
     terminal_.RestartScrollTimer(1);
     QTRY_VERIFY(!terminal_.ScrollTimerActive());
     EXPECT_EQ(terminal_.CurrentPos(), 5);
+    EXPECT_EQ(firstVisible(), 0);
 
     terminal_.SetAutoScroll(true);
     terminal_.RestartScrollTimer(1);
     QTRY_VERIFY(!terminal_.ScrollTimerActive());
     EXPECT_EQ(terminal_.CurrentPos(), terminal_.TextLength());
+    EXPECT_GT(firstVisible(), 350);
 }
 
 TEST_F(TerminalViewTest, WordWrapToggledTwiceReturnsToItsStart) {
@@ -184,6 +191,12 @@ TEST(TerminalContextMenu, WithoutSelectionOffersWhatThereIsToSave) {
 TEST_F(TerminalViewTest, RightClickAndPressAndHoldAskForTheMenu) {
     QSignalSpy spy(&terminal_, &TerminalView::ContextMenuRequested);
     auto* viewport = qobject_cast<QAbstractScrollArea*>(terminal_.View())->viewport();
+    terminal_.AppendToTerminal(kSpots);
+    terminal_.Send(SCI_SETSEL, 6, 11);
+    // The right button must leave the selection for the menu's "DXCC" and "Copy as text".
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(60, 30));
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(60, 30));
+    EXPECT_EQ(Selection(), std::make_pair(6L, 11L));
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10),
                                  viewport->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(viewport, &rightClick);
@@ -234,6 +247,29 @@ TEST(TerminalWithoutLibrary, LoadFailsAndEveryOperationDoesNothing) {
         EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
     }
     platform::SetProgramFolder(BinFolder());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TerminalViewTest, ScreenReadersReadTheTextByteForByte) {
+    parent_->show();
+    terminal_.AppendToTerminal(kSpots);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(terminal_.View());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().readOnly);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), static_cast<int>(kSpots.size()));
+    EXPECT_EQ(text->text(0, text->characterCount()), QString::fromLatin1(kSpots));
+    EXPECT_EQ(text->cursorPosition(), static_cast<int>(kSpots.size()));
+    int start = 0, end = 0;
+    const int lastLine = static_cast<int>(kSpots.rfind("dx de"));
+    EXPECT_EQ(text->textAtOffset(lastLine + 3, QAccessible::LineBoundary, &start, &end),
+              QString::fromLatin1(kSpots.substr(lastLine)));
+    EXPECT_EQ(start, lastLine);
 }
 
 }  // namespace
