@@ -22,34 +22,60 @@ void StartLibrary() {
 
 QString CHttpEngine::StatusText(int code, std::intptr_t lParam) {
     switch (code) {
-    case kUrlEmpty: return QStringLiteral("The URL string is empty");
-    case kFormEmpty: return QStringLiteral("The Form data is empty");
-    case kUrlInvalid: return QStringLiteral("The URL is invalid");
-    case kThreadFailed: return QStringLiteral("Internet thread initialization failed");
-    case kInternetFailed: return QStringLiteral("Internet connection failed");
-    case kInterrupted: return QStringLiteral("Data exchange has been interrupted");
-    case kCannotConnect: return QStringLiteral("Cannot connect to the server");
-    case kSendFailed: return QStringLiteral("Cannot send a request to the server");
-    case kQueryFailed: return QStringLiteral("Cannot query information from the server");
-    case kNotFound: return QStringLiteral("The requested page was not found on this server");
-    case kCannotRetrieve: return QStringLiteral("The requested URL cannot be retrieved");
-    case kFileInfo: return QStringLiteral("Getting file information...");
-    case kContentLength: return QStringLiteral("Quering content length...");
-    case kReceiving: return QStringLiteral("Receiving the file...");
-    case kReadFailed: return QStringLiteral("Error occured while reading the file");
-    case kWriteFailed: return QStringLiteral("Error occured while writing the file");
-    case kComplete: return QStringLiteral("Download complete");
-    case kReceived:
-        return QStringLiteral("Received %1 bytes").arg(static_cast<std::uint32_t>(lParam));
-    case kResolving: return QStringLiteral("Resolving host address...");
-    case kResolved: return QStringLiteral("Host name resolved");
-    case kConnecting: return QStringLiteral("Connecting to server... ");
-    case kConnected: return QStringLiteral("Waiting for the server to respond a request ...");
-    case kRedirecting: return QStringLiteral("Redirecting ...");
-    case kRequestComplete: return QStringLiteral("Request completed");
-    case kConnectionClosed: return QStringLiteral("Connection closed");
-    case kFormTooLong: return QStringLiteral("The Form data is too long");
-    default: return {};
+        case kUrlEmpty:
+            return QStringLiteral("The URL string is empty");
+        case kFormEmpty:
+            return QStringLiteral("The Form data is empty");
+        case kUrlInvalid:
+            return QStringLiteral("The URL is invalid");
+        case kThreadFailed:
+            return QStringLiteral("Internet thread initialization failed");
+        case kInternetFailed:
+            return QStringLiteral("Internet connection failed");
+        case kInterrupted:
+            return QStringLiteral("Data exchange has been interrupted");
+        case kCannotConnect:
+            return QStringLiteral("Cannot connect to the server");
+        case kSendFailed:
+            return QStringLiteral("Cannot send a request to the server");
+        case kQueryFailed:
+            return QStringLiteral("Cannot query information from the server");
+        case kNotFound:
+            return QStringLiteral("The requested page was not found on this server");
+        case kCannotRetrieve:
+            return QStringLiteral("The requested URL cannot be retrieved");
+        case kFileInfo:
+            return QStringLiteral("Getting file information...");
+        case kContentLength:
+            return QStringLiteral("Quering content length...");
+        case kReceiving:
+            return QStringLiteral("Receiving the file...");
+        case kReadFailed:
+            return QStringLiteral("Error occured while reading the file");
+        case kWriteFailed:
+            return QStringLiteral("Error occured while writing the file");
+        case kComplete:
+            return QStringLiteral("Download complete");
+        case kReceived:
+            return QStringLiteral("Received %1 bytes").arg(static_cast<std::uint32_t>(lParam));
+        case kResolving:
+            return QStringLiteral("Resolving host address...");
+        case kResolved:
+            return QStringLiteral("Host name resolved");
+        case kConnecting:
+            return QStringLiteral("Connecting to server... ");
+        case kConnected:
+            return QStringLiteral("Waiting for the server to respond a request ...");
+        case kRedirecting:
+            return QStringLiteral("Redirecting ...");
+        case kRequestComplete:
+            return QStringLiteral("Request completed");
+        case kConnectionClosed:
+            return QStringLiteral("Connection closed");
+        case kFormTooLong:
+            return QStringLiteral("The Form data is too long");
+        default:
+            return {};
     }
 }
 
@@ -139,8 +165,8 @@ bool CHttpEngine::Start(const QString& url, const QString* body) {
     host_ = parsed->host;
     object_ = parsed->object;
     port_ = parsed->port;
-    filePath_ = platform::ArchiveFolder() + QLatin1Char('/') +
-                summit::ArchiveFileName(parsed->object);
+    filePath_ =
+        platform::ArchiveFolder() + QLatin1Char('/') + summit::ArchiveFileName(parsed->object);
     QDir().mkpath(platform::ArchiveFolder());
 
     HttpRequest request;

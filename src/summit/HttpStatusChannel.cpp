@@ -57,8 +57,7 @@ void HttpStatusChannel::Send(int code, std::intptr_t lParam) {
     std::uint64_t ticket = Queue(code, lParam);
     if (ticket == 0) return;
     std::unique_lock guard(state_->lock);
-    state_->changed.wait(guard,
-                         [&] { return state_->cancelled || state_->delivered >= ticket; });
+    state_->changed.wait(guard, [&] { return state_->cancelled || state_->delivered >= ticket; });
 }
 
 void HttpStatusChannel::Post(int code, std::intptr_t lParam) { Queue(code, lParam); }

@@ -3,11 +3,10 @@
 #include <sys/socket.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <chrono>
 #include <thread>
 
 #include "CHttpEngine.h"
@@ -116,23 +115,24 @@ bool HttpTransfer::CreateRequest() {
     set(CURLOPT_MAXREDIRS, kMaxRedirects);
     set(CURLOPT_BUFFERSIZE, 1024L);
     set(CURLOPT_CONNECTTIMEOUT, 60L);
+    // A server that goes silent for two minutes has gone: without this the request would
+    // hold the engine (and every refresh) until the user stops it.
+    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    set(CURLOPT_LOW_SPEED_TIME, 120L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request_.caFile.isEmpty())
-        set(CURLOPT_CAINFO, request_.caFile.toLocal8Bit().constData());
+    if (!request_.caFile.isEmpty()) set(CURLOPT_CAINFO, request_.caFile.toLocal8Bit().constData());
     if (request_.share) {
         set(CURLOPT_SHARE, request_.share);
         set(CURLOPT_COOKIEFILE, "");
     }
-    headers_ = curl_slist_append(headers_, request_.post
-                                               ? "Accept: text/html, text/plain, text/csv"
-                                               : "Accept: */*");
+    headers_ = curl_slist_append(
+        headers_, request_.post ? "Accept: text/html, text/plain, text/csv" : "Accept: */*");
     headers_ = curl_slist_append(headers_, "Pragma: no-cache");
     headers_ = curl_slist_append(headers_, "Cache-Control: no-cache");
     headers_ = curl_slist_append(headers_, "Connection: Keep-Alive");
     if (request_.post) {
-        headers_ =
-            curl_slist_append(headers_, "Content-Type: application/x-www-form-urlencoded");
+        headers_ = curl_slist_append(headers_, "Content-Type: application/x-www-form-urlencoded");
         // No 100-continue round trip: the whole form is small.
         headers_ = curl_slist_append(headers_, "Expect:");
         set(CURLOPT_POSTFIELDSIZE, static_cast<long>(request_.body.size()));
@@ -156,8 +156,7 @@ void HttpTransfer::Exchange() {
         done = Pump(result);
         curl_multi_remove_handle(multi_, easy_);
         // The server asked for a login that we have: ask once more with it.
-        if (done && endCodes_.empty() && stage_ == Stage::Discard && attempt_ == 1 &&
-            running_) {
+        if (done && endCodes_.empty() && stage_ == Stage::Discard && attempt_ == 1 && running_) {
             ++attempt_;
             SetCredentials();
             continue;
@@ -256,45 +255,45 @@ std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
 bool HttpTransfer::HeadersComplete() {
     if (stage_ != Stage::Waiting) return true;
     if (status_ >= 100 && status_ < 200) return true;
-    bool redirect = status_ == 301 || status_ == 302 || status_ == 303 || status_ == 307 ||
-                    status_ == 308;
+    bool redirect =
+        status_ == 301 || status_ == 302 || status_ == 303 || status_ == 307 || status_ == 308;
     if (redirect && hasLocation_ && redirects_ < kMaxRedirects) {
         ++redirects_;
         channel_.Post(CHttpEngine::kRedirecting);
         return true;
     }
     switch (status_) {
-    case 200:
-    case 206: {
-        channel_.Send(CHttpEngine::kFileInfo);
-        if (contentLength_ >= 0)
-            channel_.Send(CHttpEngine::kContentLength,
-                          static_cast<std::intptr_t>(contentLength_));
-        channel_.Post(CHttpEngine::kReceiving);
-        file_.setFileName(request_.filePath);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-            endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kWriteFailed};
-            return false;
-        }
-        stage_ = Stage::Body;
-        return true;
-    }
-    case 401:
-    case 407:
-        if (attempt_ == 1 && !request_.login.isEmpty()) {
-            retryAsProxy_ = status_ == 407;
-            stage_ = Stage::Discard;
+        case 200:
+        case 206: {
+            channel_.Send(CHttpEngine::kFileInfo);
+            if (contentLength_ >= 0)
+                channel_.Send(CHttpEngine::kContentLength,
+                              static_cast<std::intptr_t>(contentLength_));
+            channel_.Post(CHttpEngine::kReceiving);
+            file_.setFileName(request_.filePath);
+            if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+                endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kWriteFailed};
+                return false;
+            }
+            stage_ = Stage::Body;
             return true;
         }
-        // Without a login, or refused again: the page is not ours to have.
-        endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kCannotRetrieve};
-        return false;
-    case 404:
-        endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kNotFound};
-        return false;
-    default:
-        endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kCannotRetrieve};
-        return false;
+        case 401:
+        case 407:
+            if (attempt_ == 1 && !request_.login.isEmpty()) {
+                retryAsProxy_ = status_ == 407;
+                stage_ = Stage::Discard;
+                return true;
+            }
+            // Without a login, or refused again: the page is not ours to have.
+            endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kCannotRetrieve};
+            return false;
+        case 404:
+            endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kNotFound};
+            return false;
+        default:
+            endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kCannotRetrieve};
+            return false;
     }
 }
 

@@ -14,15 +14,14 @@
 
 #include "HttpStatusChannel.h"
 
-
 struct HttpRequest {
     bool post = false;
     QString fetchUrl;  // what libcurl is given (scheme made https for port 443)
     QString filePath;
-    QByteArray body;   // the form, already 8-bit
+    QByteArray body;  // the form, already 8-bit
     int accessType = 0;
     QString proxyAddress, proxyPort, login, password;
-    QString caFile;    // trusted certificates instead of the system's; empty: the system's
+    QString caFile;           // trusted certificates instead of the system's; empty: the system's
     CURLSH* share = nullptr;  // cookies kept between the engine's requests
 };
 
@@ -48,8 +47,7 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     static int OnResolverStart(void* resolverState, void* reserved, void* self);
-    static curl_socket_t OnOpenSocket(void* self, curlsocktype purpose,
-                                      curl_sockaddr* address);
+    static curl_socket_t OnOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     static int OnPrerequest(void* self, char* remoteIp, char* localIp, int remotePort,
                             int localPort);
 

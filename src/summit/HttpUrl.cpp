@@ -31,7 +31,8 @@ std::optional<HttpUrl> TryParse(const QString& text) {
     HttpUrl r;
     r.url = text;
     r.scheme = Part(u.get(), CURLUPART_SCHEME).toLower();
-    if (r.scheme != QLatin1String("http") && r.scheme != QLatin1String("https")) return std::nullopt;
+    if (r.scheme != QLatin1String("http") && r.scheme != QLatin1String("https"))
+        return std::nullopt;
     r.host = Part(u.get(), CURLUPART_HOST);
     if (r.host.isEmpty()) return std::nullopt;
     bool ok = false;

@@ -64,9 +64,12 @@ QString ListingParser::StripTags(const QString& text) {
     out.reserve(text.size());
     bool outside = true;
     for (QChar c : text) {
-        if (c == QLatin1Char('<')) outside = false;
-        else if (c == QLatin1Char('>')) outside = true;
-        else if (outside) out += c;
+        if (c == QLatin1Char('<'))
+            outside = false;
+        else if (c == QLatin1Char('>'))
+            outside = true;
+        else if (outside)
+            out += c;
     }
     return out;
 }
@@ -77,8 +80,8 @@ bool ListingParser::IsAnnouncementPage(const ListingPageState& state) {
     if (url == state.searchUrl || url == state.postUrl) url = state.lastListingUrl;
     url = url.toLower();
     if (url.isEmpty()) return false;
-    for (const char* mark : {"wwv25", "wwv250", "wwv1000", "wwv10000", "ann25", "ann250",
-                             "ann1000", "ann10000", "50_wcy", "announcements.aspx"})
+    for (const char* mark : {"wwv25", "wwv250", "wwv1000", "wwv10000", "ann25", "ann250", "ann1000",
+                             "ann10000", "50_wcy", "announcements.aspx"})
         if (url.contains(QLatin1String(mark))) return true;
     return false;
 }
@@ -94,8 +97,7 @@ int ListingParser::ClassifyLine(const QString& line, bool announcementPage) {
         return Blank(line, 74) && Blank(line, 77) ? kOtherListing : kNotListing;
     }
     int day = LeadingNumber(line);
-    return day >= 1 && day <= 31 && Blank(line, 2) && Blank(line, 6) ? kOtherListing
-                                                                       : kNotListing;
+    return day >= 1 && day <= 31 && Blank(line, 2) && Blank(line, 6) ? kOtherListing : kNotListing;
 }
 
 ListingRow ListingParser::RowOf(const QString& line) {
@@ -170,8 +172,8 @@ ListingResult ListingParser::Parse(const QByteArray& file, const ListingPageStat
         result.fillTable = true;
         for (const QString& line : result.rawLines) result.rows.push_back(RowOf(line));
     } else {
-        result.showNotFound = state.currentUrl == state.searchUrl && !state.searchPending &&
-                              !state.postPending;
+        result.showNotFound =
+            state.currentUrl == state.searchUrl && !state.searchPending && !state.postPending;
     }
     return result;
 }

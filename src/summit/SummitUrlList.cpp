@@ -6,7 +6,8 @@
 #include "platform/Text.h"
 
 QString DefaultSpotsUrl() {
-    return QStringLiteral("http://") + kDxSummitHost + QStringLiteral("/DxSpots.aspx?count=25&range=1");
+    return QStringLiteral("http://") + kDxSummitHost +
+           QStringLiteral("/DxSpots.aspx?count=25&range=1");
 }
 QString DefaultPostUrl() {
     return QStringLiteral("http://") + kDxSummitHost + QStringLiteral("/SendSpot.aspx");
@@ -70,13 +71,15 @@ void SummitUrlList::ApplySpecialUrls(QString& spotsUrl, QString& postUrl,
     for (const SummitUrlEntry& e : entries_) {
         // Trimmed, unlike the stored line: a CR left by a CR LF file would break the URL.
         QString value = e.hasEquals ? e.url : e.line.trimmed();
-        if (e.line.contains(QLatin1String("25DX"))) spotsUrl = value;
-        else if (e.line.contains(QLatin1String("*Post"))) postUrl = value;
-        else if (e.line.contains(QLatin1String("*Search"))) searchUrl = value;
+        if (e.line.contains(QLatin1String("25DX")))
+            spotsUrl = value;
+        else if (e.line.contains(QLatin1String("*Post")))
+            postUrl = value;
+        else if (e.line.contains(QLatin1String("*Search")))
+            searchUrl = value;
     }
 }
 
-void LoadSpecialUrls(QString& spotsUrl, QString& postUrl, QString& searchUrl,
-                     const QString& path) {
+void LoadSpecialUrls(QString& spotsUrl, QString& postUrl, QString& searchUrl, const QString& path) {
     SummitUrlList::Load(path).ApplySpecialUrls(spotsUrl, postUrl, searchUrl);
 }

@@ -20,7 +20,9 @@ namespace {
 
 using Codes = std::vector<int>;
 
-QString FixtureFolder() { return HttpTestServer::SupportFolder() + QStringLiteral("/../summit/fixtures"); }
+QString FixtureFolder() {
+    return HttpTestServer::SupportFolder() + QStringLiteral("/../summit/fixtures");
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -42,7 +44,9 @@ protected:
         engine_.SetAccessType(1);  // direct: the machine's own proxy settings play no part
     }
     QString Url(const char* path) const { return server_->Url(QString::fromLatin1(path)); }
-    bool Idle() { return RunUntilIdle([this] { return engine_.IsBusy(); }); }
+    bool Idle() {
+        return RunUntilIdle([this] { return engine_.IsBusy(); });
+    }
     QString Archived(const QString& name) const { return platform::ArchiveFolder() + "/" + name; }
 
     static HttpTestServer* server_;
@@ -61,13 +65,16 @@ TEST_F(HttpEngineTest, StatusSequencesAndStoredFiles) {
         const char* file;
         qint64 size;  // -1: no file
     } cases[] = {
-        {"/fixtures/DxSpots.aspx?count=25&range=1", {7, 13, 14, 8, 18}, "DxSpots.aspx", listing.size()},
+        {"/fixtures/DxSpots.aspx?count=25&range=1",
+         {7, 13, 14, 8, 18},
+         "DxSpots.aspx",
+         listing.size()},
         {"/redirect", {7, 13, 14, 8, 18}, "redirect", listing.size()},
         {"/slow", {7, 13, 14, 8, 18}, "slow", 2600},
         {"/status/404", {7, 8, 11}, "404", -1},
         {"/status/500", {7, 8, 12}, "500", -1},
         {"/status/204", {7, 8, 12}, "204", -1},
-        {"/auth", {7, 8, 12}, "auth", -1},  // no stored login
+        {"/auth", {7, 8, 12}, "auth", -1},          // no stored login
         {"/cut", {7, 13, 14, 8, 16}, "cut", 2000},  // read failure leaves the partial file
     };
     for (const Case& c : cases) {
@@ -105,6 +112,13 @@ TEST_F(HttpEngineTest, StatusSequencesAndStoredFiles) {
     EXPECT_EQ(ReadAll(Archived("redirect")), listing);
 }
 
+TEST_F(HttpEngineTest, FileThatCannotBeCreatedEndsWithTheWriteFailure) {
+    ASSERT_TRUE(QDir().mkpath(Archived("DxSpots.aspx")));  // a folder where the file should be
+    ASSERT_TRUE(engine_.Get(Url("/fixtures/DxSpots.aspx")));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(recorder_.SentCodes(), (Codes{7, 13, 14, 8, 17}));
+}
+
 TEST_F(HttpEngineTest, ProgressEventsArePostedInTheirPlace) {
     ASSERT_TRUE(engine_.Get(Url("/redirect")));
     ASSERT_TRUE(Idle());
@@ -113,8 +127,8 @@ TEST_F(HttpEngineTest, ProgressEventsArePostedInTheirPlace) {
             if (recorder_.codes[i].code == code) return static_cast<int>(i);
         return -1;
     };
-    EXPECT_GE(at(22), 0);  // connecting
-    EXPECT_GT(at(23), at(7));  // connected, after the activity began
+    EXPECT_GE(at(22), 0);       // connecting
+    EXPECT_GT(at(23), at(7));   // connected, after the activity began
     EXPECT_GT(at(24), at(23));  // the redirect
     EXPECT_GT(at(15), at(14));  // receiving: after the length, before the first count
     EXPECT_LT(at(15), at(19));
@@ -149,8 +163,8 @@ TEST_F(HttpEngineTest, StartFailuresReportOneCodeAndStartNothing) {
 }
 
 TEST_F(HttpEngineTest, UrlWithoutSchemeIsFetchedOverHttp) {
-    QString bare = QStringLiteral("127.0.0.1:%1/fixtures/DxSpots.aspx?count=25&range=1")
-                       .arg(server_->Port());
+    QString bare =
+        QStringLiteral("127.0.0.1:%1/fixtures/DxSpots.aspx?count=25&range=1").arg(server_->Port());
     ASSERT_TRUE(engine_.Get(bare));
     EXPECT_EQ(engine_.Url(), "http://" + bare);
     ASSERT_TRUE(Idle());
@@ -308,8 +322,9 @@ TEST_F(HttpEngineTest, RequestHeaders) {
     ASSERT_TRUE(Idle());
     QByteArray get = ReadAll(Archived("headers"));
     EXPECT_TRUE(get.startsWith("GET /headers HTTP/1.1\r\n")) << get.constData();
-    EXPECT_TRUE(get.contains("User-Agent: Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.2; "
-                             ".NET CLR 1.1.4322;"));
+    EXPECT_TRUE(
+        get.contains("User-Agent: Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.2; "
+                     ".NET CLR 1.1.4322;"));
     EXPECT_TRUE(get.contains("CLR 3.5.30729;)\n"));
     EXPECT_TRUE(get.contains("Accept: */*\n"));
     EXPECT_TRUE(get.contains("Pragma: no-cache\n"));

@@ -17,7 +17,9 @@ namespace {
 
 using Codes = std::vector<int>;
 
-QString FixtureFolder() { return HttpTestServer::SupportFolder() + QStringLiteral("/../summit/fixtures"); }
+QString FixtureFolder() {
+    return HttpTestServer::SupportFolder() + QStringLiteral("/../summit/fixtures");
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);

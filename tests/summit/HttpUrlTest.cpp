@@ -59,8 +59,8 @@ TEST(HttpUrl, ArchiveFileNameStaysInTheArchiveFolder) {
         {"/a/b/page.htm", "page.htm"},
         {"/SendSpot.aspx", "SendSpot.aspx"},
         {"\\dir\\file.htm", "file.htm"},  // no "/": after the last "\"
-        {"noslash?x=1", "noslash"},        // neither: the whole object, query cut
-        {"a", "a"},                        // shorter than 2 characters: the whole object
+        {"noslash?x=1", "noslash"},       // neither: the whole object, query cut
+        {"a", "a"},                       // shorter than 2 characters: the whole object
         {"/ page.htm ", "page.htm"},
         {"/?x=/../../etc/passwd", "passwd"},  // still a plain name in the folder
         {"/", kSafeArchiveName},
@@ -108,7 +108,7 @@ TEST(HttpUrl, ProxyText) {
         {false, "proxy.lan", "", "proxy.lan:80"},  // GET: port 80 when none is given
         {false, "proxy.lan", "3128", "proxy.lan:3128"},
         {false, "proxy.lan:8080", "3128", "proxy.lan:8080"},  // already has one: unchanged
-        {true, "proxy.lan", "3128", "proxy.lan"},  // POST: the address as it stands
+        {true, "proxy.lan", "3128", "proxy.lan"},             // POST: the address as it stands
         {true, "proxy.lan:8080", "", "proxy.lan:8080"},
         {false, "", "3128", ""},
         {true, "", "3128", ""},

@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "summit/CSummitUrlDialog.h"
 #include "summit/SummitUrlList.h"
+#include "support/HttpTestServer.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -22,10 +23,14 @@ const QByteArray kFile =
     "no equals sign\n"
     "Twin=http://s/first\n"
     "Twin=http://s/second\n"
-    "Long=" + QByteArray(96, 'x') + "\n"  // 101 characters: ignored
-    "Fits=" + QByteArray(95, 'y') + "\n"  // 100 characters: kept
+    "Long=" +
+    QByteArray(96, 'x') +
+    "\n"  // 101 characters: ignored
+    "Fits=" +
+    QByteArray(95, 'y') +
+    "\n"  // 100 characters: kept
     "Empty=\n"
-    "Last=http://s/last";                 // no line break at the end
+    "Last=http://s/last";  // no line break at the end
 
 QString WriteFile(const QTemporaryDir& dir, const QByteArray& bytes) {
     QString path = dir.filePath("summit.txt");
@@ -39,11 +44,11 @@ QString WriteFile(const QTemporaryDir& dir, const QByteArray& bytes) {
 
 TEST(SummitUrlList, ChooserNamesAndUrls) {
     SummitUrlList list = SummitUrlList::FromBytes(kFile);
-    EXPECT_EQ(list.ChooserNames(),
-              (QStringList{"Spots 25DX", "Announcements", "Twin", "Twin", "Fits", "Empty", "Last"}));
+    EXPECT_EQ(list.ChooserNames(), (QStringList{"Spots 25DX", "Announcements", "Twin", "Twin",
+                                                "Fits", "Empty", "Last"}));
     EXPECT_EQ(list.UrlOf("Announcements"), "http://s/Announcements.aspx?count=25");
     EXPECT_EQ(list.UrlOf("Twin"), "http://s/first");  // the first of two equal names
-    EXPECT_EQ(list.UrlOf("twin"), "");               // names match exactly
+    EXPECT_EQ(list.UrlOf("twin"), "");                // names match exactly
     EXPECT_EQ(list.UrlOf("Last"), "http://s/last");
     EXPECT_EQ(list.UrlOf("Empty"), "");
     EXPECT_EQ(list.UrlOf("Long"), "");
@@ -72,11 +77,11 @@ TEST(SummitUrlList, SpecialEntries) {
 }
 
 TEST(SummitUrlList, ShippedFileOffersTheListingPages) {
-    QString shipped = QString::fromLocal8Bit(qgetenv("ORVALE_SOURCE_DIR")) + "/data/url/summit.txt";
+    QString shipped = HttpTestServer::SupportFolder() + "/../../data/url/summit.txt";
     SummitUrlList list = SummitUrlList::Load(shipped);
     ASSERT_TRUE(list.Loaded()) << shipped.toStdString();
-    EXPECT_EQ(list.ChooserNames(), (QStringList{"25DX Spots", "100 DX Spots", "1000 DX Spots",
-                                                "Announcements", "WWV"}));
+    EXPECT_EQ(list.ChooserNames(),
+              (QStringList{"25DX Spots", "100 DX Spots", "1000 DX Spots", "Announcements", "WWV"}));
     QString spots, post, search;
     list.ApplySpecialUrls(spots, post, search);
     EXPECT_EQ(spots, DefaultSpotsUrl());
@@ -92,7 +97,7 @@ TEST(SummitUrlDialog, RemembersTheChoice) {
         CSummitUrlDialog dialog(nullptr, path);
         ASSERT_EQ(dialog.List()->count(), 7);
         EXPECT_EQ(dialog.List()->currentIndex(), 0);  // nothing remembered yet
-        dialog.List()->setCurrentIndex(3);             // the second "Twin"
+        dialog.List()->setCurrentIndex(3);            // the second "Twin"
         dialog.Connect();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.ChosenName(), "Twin");

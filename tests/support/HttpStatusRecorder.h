@@ -15,8 +15,7 @@ public:
         int code;
         std::intptr_t value;
     };
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
-                            std::intptr_t lParam) override;
+    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
     // Called for every code while the worker waits (for sent codes).
     std::function<void(int code, std::intptr_t value)> onCode;

@@ -10,12 +10,13 @@ QString HttpTestServer::SupportFolder() {
 
 // Debian's own interpreter when it is there: a user's version manager may not be set up in CI.
 QString HttpTestServer::Python() {
-    if (QFileInfo::exists(QStringLiteral("/usr/bin/python3"))) return QStringLiteral("/usr/bin/python3");
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+        return QStringLiteral("/usr/bin/python3");
     return QStringLiteral("python3");
 }
 
-HttpTestServer::HttpTestServer(const QString& root, const QString& certificate,
-                               const QString& key, unsigned port)
+HttpTestServer::HttpTestServer(const QString& root, const QString& certificate, const QString& key,
+                               unsigned port)
     : tls_(!certificate.isEmpty()) {
     QStringList args{SupportFolder() + QStringLiteral("/http_server.py"), QStringLiteral("--root"),
                      root, QStringLiteral("--port"), QString::number(port)};

@@ -47,7 +47,8 @@ TestProxy::TestProxy(const QString& login, const QString& password) {
         QByteArray text = "Port " + QByteArray::number(port_) +
                           "\nListen 127.0.0.1\nTimeout 60\nMaxClients 20\n"
                           "Allow 127.0.0.1\nLogLevel Critical\n";
-        if (!login.isEmpty()) text += "BasicAuth " + login.toUtf8() + ' ' + password.toUtf8() + '\n';
+        if (!login.isEmpty())
+            text += "BasicAuth " + login.toUtf8() + ' ' + password.toUtf8() + '\n';
         config.write(text);
         config.close();
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
