@@ -1,11 +1,13 @@
 #include "TestProxy.h"
 
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QThread>
+#include <csignal>
 
 namespace {
 
@@ -52,6 +54,8 @@ TestProxy::TestProxy(const QString& login, const QString& password) {
         config.write(text);
         config.close();
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Should the test die, the proxy goes with it.
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process_.start(QStringLiteral("tinyproxy"),
                        {QStringLiteral("-d"), QStringLiteral("-c"), config.fileName()});
         if (!process_.waitForStarted(10000)) return;
