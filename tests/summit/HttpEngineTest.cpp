@@ -226,6 +226,19 @@ TEST_F(HttpEngineTest, StopDuringTheBodyCompletesWithWhatArrived) {
     EXPECT_EQ(QFileInfo(Archived("stall")).size(), 2048);  // shortened, not 100000
 }
 
+TEST_F(HttpEngineTest, StopWhileACountIsHandledKeepsThatPiece) {
+    recorder_.onCode = [&](int code, std::intptr_t) {
+        if (code == 19) engine_.Stop();
+    };
+    ASSERT_TRUE(engine_.Get(Url("/slow")));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(recorder_.SentCodesWithoutCounts(), (Codes{7, 13, 14, 8, 18}));
+    ASSERT_EQ(recorder_.Counts().size(), 1u);  // no more reads after the stop
+    qint64 kept = QFileInfo(Archived("slow")).size();
+    EXPECT_EQ(kept, recorder_.Counts().back());
+    EXPECT_LT(kept, 2600);
+}
+
 TEST_F(HttpEngineTest, AStartWhileRunningIsRefusedAndChangesNothing) {
     ASSERT_TRUE(engine_.Get(Url("/stall")));
     QString running = engine_.Url();
