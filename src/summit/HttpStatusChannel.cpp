@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -9,9 +10,11 @@ struct HttpStatusChannel::State {
     platform::WindowHandle owner = 0;
     std::mutex lock;
     std::condition_variable changed;
-    bool cancelled = false;
+    // Written under the lock (so that a waiting Send cannot miss the change) and read
+    // without it by the delivery on the user-interface thread.
+    std::atomic<bool> cancelled{false};
     std::uint64_t queued = 0;
-    std::uint64_t delivered = 0;
+    std::atomic<std::uint64_t> delivered{0};
 };
 
 HttpStatusChannel::HttpStatusChannel(platform::WindowHandle owner)
@@ -35,12 +38,7 @@ std::uint64_t HttpStatusChannel::Queue(int code, std::intptr_t lParam) {
     QMetaObject::invokeMethod(
         app,
         [state, ticket, code, lParam] {
-            bool live;
-            {
-                std::lock_guard guard(state->lock);
-                live = !state->cancelled;
-            }
-            if (live)
+            if (!state->cancelled)
                 platform::SendMessage(state->owner, platform::WM_HTTP_STATUS,
                                       static_cast<std::uintptr_t>(code), lParam);
             {
@@ -70,7 +68,4 @@ void HttpStatusChannel::Cancel() {
     state_->changed.notify_all();
 }
 
-bool HttpStatusChannel::Cancelled() const {
-    std::lock_guard guard(state_->lock);
-    return state_->cancelled;
-}
+bool HttpStatusChannel::Cancelled() const { return state_->cancelled; }
