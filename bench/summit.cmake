@@ -1,0 +1,1 @@
+orvale_add_bench(bench_listing ListingParserBench.cpp orvale_summit)

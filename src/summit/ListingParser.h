@@ -1,0 +1,52 @@
+// Turns a stored DX Summit listing page into listing lines and table rows (callsign,
+// frequency), by the fixed character positions of the column-aligned listing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// What the parser needs to know of the Summit page.
+struct ListingPageState {
+    QString currentUrl;
+    QString lastListingUrl;
+    QString searchUrl;
+    QString postUrl;
+    bool busy = false;  // a form post waits for its answer
+    bool searchPending = false;
+    bool postPending = false;
+};
+
+struct ListingRow {
+    QString callsign;   // column 0, left-aligned
+    QString frequency;  // column 1, right-aligned
+};
+
+struct ListingResult {
+    QStringList rawLines;          // replaces the page's listing lines
+    bool fillTable = false;        // the rows below replace the table's data rows
+    std::vector<ListingRow> rows;  // one per raw line when fillTable is set
+    bool showNotFound = false;     // "Selected information is not found..." is due
+};
+
+class ListingParser {
+public:
+    enum LineClass : int { kNotListing = 0, kSpot = 1, kOtherListing = 2 };
+
+    // The page's stored file; nullopt when it cannot be read or is empty (nothing changes).
+    static std::optional<ListingResult> ParseFile(const QString& path,
+                                                  const ListingPageState& state);
+    static ListingResult Parse(const QByteArray& file, const ListingPageState& state);
+
+    static QString StripTags(const QString& text);
+    // Whether the page shows announcements or WWV/WCY reports, where every line is listing.
+    static bool IsAnnouncementPage(const ListingPageState& state);
+    static int ClassifyLine(const QString& line, bool announcementPage = false);
+    // The row of a retained line: the frequency after the spotter, the callsign after it.
+    static ListingRow RowOf(const QString& line);
+
+    static constexpr QChar kBreakMarker = QChar(0xFFA5);
+    static constexpr int kLineWidth = 85;
+};

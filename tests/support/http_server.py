@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""A small HTTP(S) server for the web client's tests, on 127.0.0.1 only.
+
+Prints the port it listens on as the first line of standard output, then serves until its
+standard input closes (so it never outlives the test that started it).
+
+Routes:
+  /fixtures/<name>   a file of --root, with Content-Length
+  /status/<n>        an answer with that status and a short body
+  /slow              2600 bytes in three pieces with pauses
+  /stall             2048 bytes, then silence (up to 60 s)
+  /stall-headers     reads the request, then silence (up to 60 s)
+  /cut               announces 5000 bytes, sends 2000 and closes
+  /redirect          302 to /fixtures/DxSpots.aspx
+  /auth              Basic login "ham" / "radio73"; 401 otherwise
+  /headers           the request line and headers as the body
+  POST any path      the request body as the body (the bytes as they came)
+  an absolute URI    (a request through a proxy) "PROXIED <uri>"
+"""
+import argparse
+import base64
+import os
+import ssl
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+ROOT = "."
+STALL_SECONDS = 60
+
+
+class Handler(BaseHTTPRequestHandler):
+    def log_message(self, format, *args):
+        pass
+
+    def answer(self, status, body, headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def stall(self):
+        end = time.time() + STALL_SECONDS
+        while time.time() < end:
+            time.sleep(0.05)
+            try:
+                self.connection.settimeout(0.0)
+                if self.connection.recv(1) == b"":
+                    return
+            except BlockingIOError:
+                pass
+            except OSError:
+                return
+
+    def request_text(self):
+        return (self.requestline + "\r\n" + str(self.headers)).encode("latin-1")
+
+    def do_GET(self):
+        path = self.path
+        if path.startswith("http://") or path.startswith("https://"):
+            return self.answer(200, b"PROXIED " + path.encode("latin-1"))
+        if path.startswith("/fixtures/"):
+            name = os.path.basename(path.split("?", 1)[0])
+            full = os.path.join(ROOT, name)
+            if not os.path.isfile(full):
+                return self.answer(404, b"<html>not found</html>")
+            with open(full, "rb") as f:
+                return self.answer(200, f.read(), [("Content-Type", "text/html")])
+        if path.startswith("/status/"):
+            code = int(path.split("/")[2].split("?")[0])
+            return self.answer(code, b"<html>status %d</html>" % code)
+        if path.startswith("/slow"):
+            self.send_response(200)
+            self.send_header("Content-Length", "2600")
+            self.end_headers()
+            for size in (1000, 1000, 600):
+                self.wfile.write(b"s" * size)
+                self.wfile.flush()
+                time.sleep(0.2)
+            return
+        if path.startswith("/stall-headers"):
+            return self.stall()
+        if path.startswith("/stall"):
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            self.wfile.write(b"x" * 2048)
+            self.wfile.flush()
+            return self.stall()
+        if path.startswith("/cut"):
+            self.send_response(200)
+            self.send_header("Content-Length", "5000")
+            self.end_headers()
+            self.wfile.write(b"c" * 2000)
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        if path.startswith("/redirect"):
+            return self.answer(302, b"moved", [("Location", "/fixtures/DxSpots.aspx")])
+        if path.startswith("/auth"):
+            expected = "Basic " + base64.b64encode(b"ham:radio73").decode()
+            if self.headers.get("Authorization") == expected:
+                return self.answer(200, b"welcome ham")
+            return self.answer(401, b"<html>login please</html>",
+                               [("WWW-Authenticate", 'Basic realm="summit"')])
+        if path.startswith("/headers"):
+            return self.answer(200, self.request_text())
+        return self.answer(404, b"<html>not found</html>")
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length)
+        if self.path.startswith("/headers"):
+            return self.answer(200, self.request_text())
+        return self.answer(200, body)
+
+
+def main():
+    global ROOT
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", default=".")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    args = parser.parse_args()
+    ROOT = args.root
+    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print(server.server_address[1], flush=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    sys.stdin.read()  # the test closed our input: time to go
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
