@@ -61,6 +61,9 @@ bool TerminalView::Load(QWidget* parent) {
          {platform::ProgramFolder(), QCoreApplication::applicationDirPath()}) {
         library_ = std::make_unique<QLibrary>(folder + QLatin1Char('/') +
                                               QLatin1String(kLibraryFileName));
+        // The library stays mapped once loaded: Qt keeps pointers into it (widget and
+        // accessibility classes) beyond any one view, and a second view may still live.
+        library_->setLoadHints(QLibrary::PreventUnloadHint);
         if (library_->load()) break;
         library_.reset();
     }

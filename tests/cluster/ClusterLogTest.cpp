@@ -93,7 +93,7 @@ TEST_F(ClusterLog, NothingToSaveAndClearTextKeepsTheSpots) {
     EXPECT_TRUE(Read(folder.path() + "/never.txt").startsWith(QByteArray::fromStdString(kSpot)));
 }
 
-TEST_F(ClusterLog, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
+TEST_F(ClusterLog, ASaveThatCannotBeWrittenSaysWhere) {
     auto page = NewPage();
     page->ProcessText(kSpot + "\r\n");
     const QString blocked = folder.path() + "/no-such-folder/spots.txt";
