@@ -21,7 +21,7 @@ constexpr int kSpotsPerPiece = 13;
 const SpotList& MillionSpots() {
     static const SpotList spots = [] {
         SpotList list;
-        list.reserve(kSpots);
+        // (the list grows in place)
         std::mt19937 random(5);
         const long long bands[] = {1830,  3510,  7010,  10110, 14020,
                                    18070, 21020, 24900, 28020, 50100};
@@ -89,7 +89,7 @@ void BM_AppendMillionRowsReplay(benchmark::State& state) {
         page.EnsureCreated();
         QCoreApplication::processEvents();
         SpotList spots;
-        spots.reserve(all.size());
+        // (the list grows in place)
         state.ResumeTiming();
         for (std::size_t i = 0; i < all.size(); i += kSpotsPerPiece) {
             const std::size_t end = std::min(all.size(), i + kSpotsPerPiece);

@@ -458,6 +458,8 @@ void CPageTelnet::StartConnection(const QString& name, const QString& host, unsi
     if (!socket_ || !socket_->Create()) return;
     if (connectThread_.joinable()) connectThread_.join();  // the last one has finished
     animateFlag_ = true;
+    connectPending_ = true;
+    closeDeferred_ = false;
     *connecting_ = true;
     // The thread owns shares of what it touches, so a page that goes away first is safe.
     connectThread_ = std::thread([socket = socket_, owner = Handle(), host, port,
@@ -472,6 +474,7 @@ void CPageTelnet::StartConnection(const QString& name, const QString& host, unsi
 
 void CPageTelnet::OnConnectDone(bool success) {
     if (connectThread_.joinable()) connectThread_.join();
+    connectPending_ = false;
     if (success) {
         byeArmed_ = true;
         SetConnectedState(true);
@@ -482,6 +485,12 @@ void CPageTelnet::OnConnectDone(bool success) {
         if (Host()) Host()->SetPageCaption(0, clusterName_);
         if (settings_.keepAlive)
             keepAliveTimer_.start(static_cast<int>(settings_.keepAlivePeriod * 60000u));
+        // What arrived before the outcome was handled, and a close that came with it.
+        DrainSocket();
+        if (closeDeferred_) {
+            closeDeferred_ = false;
+            OnSocketClosed();
+        }
     } else {
         SetConnectedState(false);
         AppendToTerminal(ToLatin1String(QStringLiteral("*** Telnet connection to ") + host_ +
@@ -762,10 +771,13 @@ std::intptr_t CPageTelnet::OnPageMessage(unsigned message, std::uintptr_t wParam
                                          std::intptr_t lParam) {
     switch (message) {
         case WM_SOCKET_RECEIVE:
-            DrainSocket();
+            if (!connectPending_) DrainSocket();
             return 0;
         case WM_SOCKET_CLOSE:
-            OnSocketClosed();
+            if (connectPending_)
+                closeDeferred_ = true;
+            else
+                OnSocketClosed();
             return 0;
         case WM_CONNECT_DONE:
             OnConnectDone(wParam != 0);

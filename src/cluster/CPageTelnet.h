@@ -177,6 +177,10 @@ private:
     QString host_;
     unsigned port_ = 23;
     bool connected_ = false;
+    // Between starting a connect and handling its outcome: the socket's worker may already
+    // deliver text (a node sends its login prompt at once), which must wait for the outcome.
+    bool connectPending_ = false;
+    bool closeDeferred_ = false;
     bool byeArmed_ = true;
     bool passwordPrompt_ = false;
     ClusterSettings settings_;

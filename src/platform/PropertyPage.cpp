@@ -23,6 +23,11 @@ void CPropertyPage::EnsureCreated() {
     if (created_) return;
     created_ = true;
     OnCreatePage();
+    // Children made after the page was shown stay hidden unless told otherwise: show those
+    // the page did not hide on purpose.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide) && !child->isWindow())
+            child->show();
     OnSize(width(), height());
 }
 

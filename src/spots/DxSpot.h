@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <deque>
 #include <vector>
 
 struct DxSpot {
@@ -14,8 +15,8 @@ struct DxSpot {
     static DxSpot FromLine(std::string_view line);
 };
 
-// Accepted spot lines in arrival order.
-using SpotList = std::vector<DxSpot>;
+// Accepted spot lines in arrival order (a deque: it grows without moving what it holds).
+using SpotList = std::deque<DxSpot>;
 // Announcement lines in arrival order.
 using AnnouncementList = std::vector<std::string>;
 

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QLineEdit>
 #include <QToolBar>
 
 #include "app/CCePropertySheet.h"
@@ -94,6 +95,24 @@ TEST_F(MainWindowTest, ClusterMenuAndToolBarAreComplete) {
     SendMessage(page->Handle(), WM_PAGE_INITMENU, 0, 0);
     EXPECT_TRUE(page->Command(CPageTelnet::ID_WORD_WRAP)->isChecked());
     EXPECT_TRUE(page->Command(CPageTelnet::ID_AUTO_SCROLL)->isChecked());
+}
+
+TEST_F(MainWindowTest, PageControlsAreShownOnTheFirstActivation) {
+    CPageTelnet* page = Cluster();
+    EXPECT_TRUE(page->CommandLine()->isVisible());
+    EXPECT_FALSE(page->FindText()->isVisible());
+    ASSERT_TRUE(page->Terminal().IsLoaded());
+    EXPECT_TRUE(page->Terminal().View()->isVisible());
+    page->TriggerCommand(CPageTelnet::ID_EDIT_FIND);
+    EXPECT_TRUE(page->FindText()->isVisible());
+    EXPECT_FALSE(page->CommandLine()->isVisible());
+    for (int i : {1, 3}) {
+        sheet->SetActivePage(i);
+        int shown = 0;
+        for (QWidget* w : sheet->Page(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            shown += w->isVisible();
+        EXPECT_GT(shown, 0) << i;
+    }
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeLeaveTheWindowOpen) {

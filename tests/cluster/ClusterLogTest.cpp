@@ -9,6 +9,7 @@
 #include "dialogs/CWFileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 
@@ -116,4 +117,14 @@ TEST_F(ClusterLog, WithoutTheLibraryThePageSaysSoOnceAndWorksOn) {
     page->TriggerCommand(CPageTelnet::ID_WORD_WRAP);
     page->TriggerCommand(CPageTelnet::ID_CLEAR_TEXT);
     EXPECT_EQ(boxes.size(), 1);
+}
+
+TEST_F(ClusterLog, FilteredSpotsReachNeitherTerminalNorList) {
+    // 20 m switched off in the band filter; 40 m stays on.
+    platform::RegistryKey::Create(platform::kFilterKey)->WriteDword("20m", 0);
+    auto page = NewPage();
+    page->ProcessText(kSpot + "\r\nDX de Q5AAA:      7025.0  Q1ABC        CW\r\n");
+    ASSERT_EQ(page->Stream().Spots().size(), 1u);
+    EXPECT_EQ(page->Stream().Spots()[0].dxCall, "Q1ABC");
+    EXPECT_EQ(page->Terminal().Text().find("Q1XYZ"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterSocket.h"
@@ -229,4 +230,26 @@ TEST_F(ClusterPage, ServerClosingMidLineAndAFailedConnect) {
     page->CommandLine()->setText("sh/dx");
     page->SendCommand();
     EXPECT_TRUE(boxes.contains("Orvale is not connected"));
+}
+
+TEST_F(ClusterPage, APromptSentTheMomentTheConnectionOpensIsAnswered) {
+    // Nodes greet at once: the text may be queued before the page has handled the outcome
+    // of its connect, and must be answered all the same.
+    for (int round = 0; round < 5; ++round) {
+        FakeCluster eager;
+        QFile f(folder.path() + "/url/clusters.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("EAGER          127.0.0.1                %1\n").arg(eager.Port()).toLatin1());
+        f.close();
+        if (!page) Open();
+        std::thread greeter([&] {
+            if (eager.WaitForClient()) eager.Send("login: ");
+        });
+        page->ConnectTo("EAGER");
+        EXPECT_TRUE(Got(eager, "Q1TEST\n"));
+        greeter.join();
+        EXPECT_FALSE(boxes.contains("Orvale is not connected"));
+        page->Disconnect();
+        page->Disconnect();
+    }
 }
