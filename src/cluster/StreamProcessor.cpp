@@ -111,7 +111,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
         if (!sink_.AcceptSpot(spot)) return true;
         if (line.compare(0, 5, "DX de") == 0) {
             if (!replaying) sink_.PlaySpotAlert();
-            if (!spot.dxCall.empty()) newSpots_.push_back(std::move(spot));
+            if (!spot.dxCall().empty()) newSpots_.push_back(std::move(spot));
         }
         terminalBuffer_.append(line).append("\r\n");
         if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();

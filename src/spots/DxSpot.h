@@ -1,22 +1,32 @@
 // A DX spot as the cluster sent it, with the fields cut from their fixed positions.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 struct DxSpot {
-    std::string line;      // the "DX de" line without line end, trailing blanks removed
-    std::string dxCall;    // characters 25-38, trimmed
-    std::string freqText;  // characters 14-24, after its first blank if any, trimmed
-    long long freqKHz = 0; // the integer value of characters 15-22
+    std::string line;       // the "DX de" line without line end, trailing blanks removed
+    long long freqKHz = 0;  // the integer value of characters 15-22
+
+    // Characters 25-38, trimmed.
+    std::string_view dxCall() const { return Field(callStart_, callLength_); }
+    // Characters 14-24, after its first blank if any, trimmed.
+    std::string_view freqText() const { return Field(freqStart_, freqLength_); }
 
     static DxSpot FromLine(std::string_view line);
+
+private:
+    // The fields are places in `line`: a million spots then cost one copy of their text.
+    std::string_view Field(std::uint8_t start, std::uint8_t length) const {
+        return std::string_view(line).substr(start, length);
+    }
+    std::uint8_t callStart_ = 0, callLength_ = 0, freqStart_ = 0, freqLength_ = 0;
 };
 
-// Accepted spot lines in arrival order (a deque: it grows without moving what it holds).
-using SpotList = std::deque<DxSpot>;
+// Accepted spot lines in arrival order.
+using SpotList = std::vector<DxSpot>;
 // Announcement lines in arrival order.
 using AnnouncementList = std::vector<std::string>;
 

@@ -19,7 +19,7 @@ bool SpotFilter::AcceptSpot(std::string_view line) const {
     return Accept(platform::IntegerValue(Piece(line, 15, 8)), platform::Trim(Piece(line, 25, 14)));
 }
 
-bool SpotFilter::AcceptSpot(const DxSpot& spot) const { return Accept(spot.freqKHz, spot.dxCall); }
+bool SpotFilter::AcceptSpot(const DxSpot& spot) const { return Accept(spot.freqKHz, spot.dxCall()); }
 
 bool SpotFilter::Accept(long long f, std::string_view dxCall) const {
     bool shown = false;

@@ -14,8 +14,8 @@ void Put(SpotRow::Cell& cell, std::string_view text) {
 
 SpotRow SpotRow::FromSpot(const DxSpot& spot) {
     SpotRow row;
-    Put(row.cells[0], spot.dxCall);
-    Put(row.cells[1], spot.freqText);
+    Put(row.cells[0], spot.dxCall());
+    Put(row.cells[1], spot.freqText());
     return row;
 }
 

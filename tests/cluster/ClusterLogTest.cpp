@@ -125,6 +125,6 @@ TEST_F(ClusterLog, FilteredSpotsReachNeitherTerminalNorList) {
     auto page = NewPage();
     page->ProcessText(kSpot + "\r\nDX de Q5AAA:      7025.0  Q1ABC        CW\r\n");
     ASSERT_EQ(page->Stream().Spots().size(), 1u);
-    EXPECT_EQ(page->Stream().Spots()[0].dxCall, "Q1ABC");
+    EXPECT_EQ(page->Stream().Spots()[0].dxCall(), "Q1ABC");
     EXPECT_EQ(page->Terminal().Text().find("Q1XYZ"), std::string::npos);
 }

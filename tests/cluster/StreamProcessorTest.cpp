@@ -38,7 +38,7 @@ struct Recorder : StreamSink {
         events.push_back("custom:" + std::string(line.substr(0, 5)));
     }
     void StartReceiveAnimation() override { events.push_back("animation"); }
-    void EnqueueSpot(const DxSpot& spot) override { events.push_back("voice:" + spot.dxCall); }
+    void EnqueueSpot(const DxSpot& spot) override { events.push_back("voice:" + std::string(spot.dxCall())); }
     void AppendSpotRows(const SpotList& spots) override { rowCounts.push_back(spots.size()); }
 };
 
@@ -59,8 +59,8 @@ TEST(DxSpot, FieldsFromFixedPositions) {
     };
     for (const auto& c : cases) {
         DxSpot s = DxSpot::FromLine(c.line);
-        EXPECT_EQ(s.dxCall, c.dxCall) << c.line;
-        EXPECT_EQ(s.freqText, c.freqText) << c.line;
+        EXPECT_EQ(s.dxCall(), c.dxCall) << c.line;
+        EXPECT_EQ(s.freqText(), c.freqText) << c.line;
         EXPECT_EQ(s.freqKHz, c.freqKHz) << c.line;
     }
 }
@@ -71,7 +71,7 @@ TEST(StreamProcessor, SpotIsShownListedAndHandedOverOnce) {
     p.ProcessText(kSpot + "\r\n");
     EXPECT_EQ(sink.terminal, kSpot + "\r\n");
     ASSERT_EQ(p.Spots().size(), 1u);
-    EXPECT_EQ(p.Spots()[0].dxCall, "Q1XYZ");
+    EXPECT_EQ(p.Spots()[0].dxCall(), "Q1XYZ");
     EXPECT_EQ(p.Spots()[0].freqKHz, 14025);
     EXPECT_EQ(sink.rowCounts, std::vector<std::size_t>{1});
     EXPECT_EQ(sink.events, (std::vector<std::string>{"animation", "spot-alert", "custom:DX de",
@@ -93,7 +93,7 @@ TEST(StreamProcessor, PiecesSplitAnywhereGiveTheSameLines) {
         p.ProcessText(text.substr(cut));
         ASSERT_EQ(sink.terminal, whole.terminal) << "cut at " << cut;
         ASSERT_EQ(p.Spots().size(), 2u) << "cut at " << cut;
-        ASSERT_EQ(p.Spots()[1].dxCall, "Q1XYZ") << "cut at " << cut;
+        ASSERT_EQ(p.Spots()[1].dxCall(), "Q1XYZ") << "cut at " << cut;
     }
     EXPECT_EQ(whole.terminal.find("\r\n\r\n"), std::string::npos);  // blank lines never shown
 }

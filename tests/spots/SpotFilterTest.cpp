@@ -76,8 +76,8 @@ protected:
 TEST(SpotLineHelper, PutsTheFieldsWhereTheClusterDoes) {
     DxSpot spot = DxSpot::FromLine(SpotLine("14025.0", "Q1XYZ"));
     EXPECT_EQ(spot.freqKHz, 14025);
-    EXPECT_EQ(spot.dxCall, "Q1XYZ");
-    EXPECT_EQ(spot.freqText, "14025.0");
+    EXPECT_EQ(spot.dxCall(), "Q1XYZ");
+    EXPECT_EQ(spot.freqText(), "14025.0");
 }
 
 TEST_F(SpotFilterTest, AcceptSpotFollowsBandsRangesAndBogusFragments) {
