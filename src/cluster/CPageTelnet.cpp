@@ -314,18 +314,7 @@ void CPageTelnet::ClearText() {
     processor_.ClearAnnouncements();
 }
 
-TerminalStyles CPageTelnet::Styles() const {
-    TerminalStyles s;
-    s.backColor = settings_.backColor;
-    s.textColor = settings_.textColor;
-    s.spotsColor = settings_.spotsColor;
-    s.wwvColor = settings_.wwvColor;
-    s.announcesColor = settings_.announcesColor;
-    s.messageColor = settings_.messageColor;
-    s.screenFont = settings_.screenFont;
-    s.fontSize = static_cast<int>(settings_.fontSize);
-    return s;
-}
+const TerminalStyles& CPageTelnet::Styles() const { return settings_.styles; }
 
 void CPageTelnet::ShowTerminalMenu(const QPoint& globalPosition) {
     const auto items =

@@ -155,7 +155,7 @@ private:
     void SetConnectedState(bool connected);
     void ShowTerminalMenu(const QPoint& globalPosition);
     void ClearText();
-    TerminalStyles Styles() const;
+    const TerminalStyles& Styles() const;
     QString TimeStamp() const;
     QString PasswordFile() const;
     QWidget* BoxParent();

@@ -16,12 +16,14 @@ void ClusterSettings::Load() {
     keepAlive = key->Switch(QStringLiteral("KeepAlive"), keepAlive);
     keepAlivePeriod = key->Dword(QStringLiteral("KeepAlivePeriod"), keepAlivePeriod);
     if (keepAlivePeriod < kMinimumPeriod) keepAlivePeriod = kMinimumPeriod;
-    backColor = key->Dword(QStringLiteral("BackColor"), backColor);
-    textColor = key->Dword(QStringLiteral("TextColor"), textColor);
-    spotsColor = key->Dword(QStringLiteral("SpotsColor"), spotsColor);
-    wwvColor = key->Dword(QStringLiteral("WWVColor"), wwvColor);
-    announcesColor = key->Dword(QStringLiteral("AnnouncesColor"), announcesColor);
-    messageColor = key->Dword(QStringLiteral("MessageColor"), messageColor);
-    fontSize = key->Dword(QStringLiteral("FontSize"), fontSize);
-    if (auto v = key->ReadString(QStringLiteral("ScreenFont"), 259)) screenFont = *v;
+    TerminalStyles& t = styles;
+    t.backColor = key->Dword(QStringLiteral("BackColor"), t.backColor);
+    t.textColor = key->Dword(QStringLiteral("TextColor"), t.textColor);
+    t.spotsColor = key->Dword(QStringLiteral("SpotsColor"), t.spotsColor);
+    t.wwvColor = key->Dword(QStringLiteral("WWVColor"), t.wwvColor);
+    t.announcesColor = key->Dword(QStringLiteral("AnnouncesColor"), t.announcesColor);
+    t.messageColor = key->Dword(QStringLiteral("MessageColor"), t.messageColor);
+    t.fontSize = static_cast<int>(
+        key->Dword(QStringLiteral("FontSize"), static_cast<std::uint32_t>(t.fontSize)));
+    if (auto v = key->ReadString(QStringLiteral("ScreenFont"), 259)) t.screenFont = *v;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "TerminalView.h"
+
 struct ClusterSettings {
     QString callsign;  // keeps its previous value when the setting is missing
     bool authentication = true;
@@ -12,14 +14,7 @@ struct ClusterSettings {
     std::uint32_t keepAlivePeriod = 10;  // minutes, at least 5
     bool disableTextScroll = false;
     bool disableGridScroll = false;
-    std::uint32_t backColor = 0x000000;
-    std::uint32_t textColor = 0xC0C0C0;
-    std::uint32_t spotsColor = 0x00FF00;
-    std::uint32_t wwvColor = 0xFF80FF;
-    std::uint32_t announcesColor = 0xFF8080;
-    std::uint32_t messageColor = 0x00FFFF;
-    std::uint32_t fontSize = 8;
-    QString screenFont = QStringLiteral("Courier New");
+    TerminalStyles styles;  // the terminal's colours and font
 
     // Every value back to its default (the callsign stays), then what the settings hold.
     void Load();

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-class QWidget;
+#include <QWidget>
 
 // The terminal's colours (0x00BBGGRR) and font, with the values used when none are stored.
 struct TerminalStyles {

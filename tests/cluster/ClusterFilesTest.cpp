@@ -155,7 +155,7 @@ TEST_F(ClusterFiles, OptionsStoreUpperCaseCutCallsignAndAMinimumPeriod) {
     EXPECT_EQ(s.callsign, "ABCDEFGHIJKLMNOPQRS");
     EXPECT_EQ(s.keepAlivePeriod, 5u);
     EXPECT_TRUE(s.keepAlive);
-    EXPECT_EQ(s.spotsColor, 0x00FF00u);
+    EXPECT_EQ(s.styles.spotsColor, 0x00FF00u);
     {
         COptionsDialog dialog;  // Cancel stores nothing
         dialog.Callsign()->setText("OTHER");
