@@ -1,9 +1,10 @@
 #include "SoundField.h"
 
-#include <QFileDialog>
+#include <QDialog>
 #include <QFileInfo>
 
 #include "BuiltinSounds.h"
+#include "dialogs/CWFileDialog.h"
 #include "platform/SoundOutput.h"
 
 namespace {
@@ -17,7 +18,17 @@ void SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
 
 QString ChooseFile(QWidget* parent, const QString& filter) {
     if (Chooser()) return Chooser()(parent, filter);
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), filter);
+    // The program's own chooser, in open mode; its filter names the pattern after a '|'.
+    QString typed = filter;
+    if (!typed.contains(QLatin1Char('|'))) {
+        qsizetype open = typed.indexOf(QLatin1Char('('));
+        qsizetype close = typed.indexOf(QLatin1Char(')'), open);
+        if (open >= 0 && close > open) typed += QLatin1Char('|') + typed.mid(open + 1, close - open - 1);
+    }
+    dialogs::CWFileDialog chooser(parent);
+    chooser.SetFilter(typed);
+    if (chooser.DoModal() != QDialog::Accepted) return QString();
+    return chooser.GetPathName();
 }
 
 QString ChooseWaveFile(QWidget* parent) { return ChooseFile(parent, kWaveFilter); }
