@@ -74,8 +74,9 @@ void StreamProcessor::CutLines(std::string& text) {
         } else {
             belScan = text.size();
         }
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        if (end == text.size()) {
             std::string_view rest(text.data() + pos, text.size() - pos);
             if (LooksLikePrompt(rest) || rest.size() >= kMaxPendingLine)
                 lineList_.push_back({pos, rest.size()});
