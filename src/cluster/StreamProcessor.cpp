@@ -30,7 +30,6 @@ bool LooksLikePrompt(std::string_view text) {
 }  // namespace
 
 void StreamProcessor::ProcessText(std::string_view piece, bool replaying) {
-    lineList_.clear();
     trafficCount_ += piece.size();
     if (!replaying) sink_.StartReceiveAnimation();
 
@@ -39,27 +38,30 @@ void StreamProcessor::ProcessText(std::string_view piece, bool replaying) {
     text.append(pendingLine_);
     text.append(piece);
     pendingLine_.clear();
-    CutLines(text);
-    if (lineList_.empty()) return;
 
+    // Each line is handled right after it is cut, while it is still in the cache. A stop
+    // asked by the prompt handling ends the handling, not the cutting: the unfinished last
+    // line is still kept for the next text.
+    bool stopped = false;
     std::string line;  // one buffer for every line: no allocation per line
-    for (const LineSpan& span : lineList_) {
-        if (span.length == 0) continue;
-        line.assign(text, span.start, span.length);
+    CutLines(text, [&](std::size_t start, std::size_t length) {
+        if (stopped || length == 0) return;
+        line.assign(text, start, length);
         if (!ProcessLine(line, replaying)) {
-            // The prompt handling stopped: nothing more of this text is shown or stored.
+            // Nothing more of this text is shown or stored.
             terminalBuffer_.clear();
-            return;
+            stopped = true;
         }
-    }
+    });
+    if (stopped) return;
     FlushTerminal();
-    lineList_.clear();
     HandOverSpots(replaying);
 }
 
 // Lines end at CR (an LF right after it belongs to it) or at a bare LF; two BELs stand for a
 // CR LF. One pass over the text: every search starts where the previous one stopped.
-void StreamProcessor::CutLines(std::string& text) {
+template <typename OnLine>
+void StreamProcessor::CutLines(std::string& text, OnLine onLine) {
     std::size_t pos = 0;
     std::size_t belScan = 0;
     while (pos < text.size()) {
@@ -79,15 +81,16 @@ void StreamProcessor::CutLines(std::string& text) {
         if (end == text.size()) {
             std::string_view rest(text.data() + pos, text.size() - pos);
             if (LooksLikePrompt(rest) || rest.size() >= kMaxPendingLine)
-                lineList_.push_back({pos, rest.size()});
+                onLine(pos, rest.size());
             else
                 pendingLine_.assign(rest);
             return;
         }
-        std::string_view line = TrimRight(std::string_view(text.data() + pos, end - pos));
-        lineList_.push_back({pos, line.size()});
+        const std::size_t length = TrimRight(std::string_view(text.data() + pos, end - pos)).size();
+        const std::size_t start = pos;
         pos = end + 1;
         if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+        onLine(start, length);
     }
 }
 

@@ -48,7 +48,10 @@ public:
     static constexpr std::size_t kMaxPendingLine = 64 * 1024;
 
 private:
-    void CutLines(std::string& text);
+    // Calls onLine(start, length) for each complete line (or prompt) of `text`, in order,
+    // and keeps an unfinished last line in pendingLine_.
+    template <typename OnLine>
+    void CutLines(std::string& text, OnLine onLine);
     // False when the prompt handling stopped the call.
     bool ProcessLine(std::string& line, bool replaying);
     void FlushTerminal();
@@ -56,11 +59,6 @@ private:
 
     StreamSink& sink_;
     std::string pendingLine_;
-    struct LineSpan {
-        std::size_t start;
-        std::size_t length;
-    };
-    std::vector<LineSpan> lineList_;  // the lines of the text being processed
     SpotList newSpots_;
     SpotList spotList_;
     AnnouncementList announcementList_;
