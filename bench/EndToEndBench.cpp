@@ -3,6 +3,8 @@
 // shows them and the Spots page lists them. Reports CPU microseconds per spot, and the
 // replay of a saved log of the same spots with its resident memory per spot.
 #include <benchmark/benchmark.h>
+
+#include "SpotText.h"
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -43,18 +45,6 @@ long ResidentKiB() {
     return 0;
 }
 
-std::string SpotLines(std::size_t count) {
-    std::string text;
-    text.reserve(count * 80);
-    char line[128];
-    for (std::size_t i = 0; i < count; ++i) {
-        std::snprintf(line, sizeof line,
-                      "DX de Q5AAA:     %7.1f  Q%zuXYZ       CW  599 TNX QSO             %04zuZ\r\n",
-                      14000.0 + static_cast<double>(i % 300), i % 10, i % 2400);
-        text += line;
-    }
-    return text;
-}
 
 struct Window {
     QTemporaryDir folder;
@@ -82,7 +72,7 @@ struct Window {
 
 void BM_SpotEndToEnd(benchmark::State& state) {
     const std::size_t count = static_cast<std::size_t>(state.range(0));
-    const std::string flood = SpotLines(count);
+    const std::string flood = SpotLines(count, 14000.0, 300);
     for (auto _ : state) {
         LoopbackServer server;
         Window window(server.Port());
@@ -107,7 +97,7 @@ void BM_ReplayLog(benchmark::State& state) {
     {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(QByteArray::fromStdString(SpotLines(count)));
+        f.write(QByteArray::fromStdString(SpotLines(count, 14000.0, 300)));
     }
     for (auto _ : state) {
         // Reading and cutting the same file into lines, as the yardstick.

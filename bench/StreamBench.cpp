@@ -2,6 +2,8 @@
 // 1024-byte pieces that the socket delivers. Both must grow linearly with the input.
 #include <benchmark/benchmark.h>
 
+#include "SpotText.h"
+
 #include <string>
 
 #include "cluster/StreamProcessor.h"
@@ -14,21 +16,9 @@ struct CountingSink : StreamSink {
     void AppendToTerminal(std::string_view text) override { bytes += text.size(); }
 };
 
-std::string SpotLines(std::size_t count) {
-    std::string text;
-    text.reserve(count * 80);
-    char line[128];
-    for (std::size_t i = 0; i < count; ++i) {
-        std::snprintf(line, sizeof line,
-                      "DX de Q5AAA:     %7.1f  Q%zuXYZ       CW  599 TNX QSO             %04zuZ\r\n",
-                      7000.0 + static_cast<double>(i % 20000), i % 10, i % 2400);
-        text += line;
-    }
-    return text;
-}
 
 void BM_ProcessTextOneCall(benchmark::State& state) {
-    const std::string text = SpotLines(static_cast<std::size_t>(state.range(0)));
+    const std::string text = SpotLines(static_cast<std::size_t>(state.range(0)), 7000.0, 20000);
     for (auto _ : state) {
         CountingSink sink;
         StreamProcessor p(sink);
@@ -40,7 +30,7 @@ void BM_ProcessTextOneCall(benchmark::State& state) {
 }
 
 void BM_ProcessTextPieces(benchmark::State& state) {
-    const std::string text = SpotLines(static_cast<std::size_t>(state.range(0)));
+    const std::string text = SpotLines(static_cast<std::size_t>(state.range(0)), 7000.0, 20000);
     for (auto _ : state) {
         CountingSink sink;
         StreamProcessor p(sink);
