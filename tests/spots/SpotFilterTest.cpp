@@ -248,9 +248,8 @@ TEST_F(SpotFilterTest, BogusFileMissingGivesBuiltInsAndDeletingItRestoresThem) {
 }
 
 TEST_F(SpotFilterTest, ShippedBogusFileKeepsTheBuiltInFragments) {
-    QFile shipped(QFileInfo(QStringLiteral(__FILE__))
-                      .dir()
-                      .filePath(QStringLiteral("../../data/url/bogus.txt")));
+    QFile shipped(qEnvironmentVariable("ORVALE_SOURCE_DIR") +
+                  QStringLiteral("/data/url/bogus.txt"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QByteArray bytes = shipped.readAll();
     EXPECT_EQ(ParseBogusList(std::string_view(bytes.constData(), bytes.size())),
