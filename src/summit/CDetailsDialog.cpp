@@ -1,5 +1,6 @@
 #include "CDetailsDialog.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,8 @@ CDetailsDialog::CDetailsDialog(const QString& text, bool selfClosing, QWidget* p
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setPalette(palette);
+    // Listing lines are columns of text: they line up only in a fixed-pitch font.
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The texts come with CR LF line ends; the field wants one break a line.
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -38,7 +41,8 @@ CDetailsDialog::CDetailsDialog(const QString& text, bool selfClosing, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_, 1);
     layout->addLayout(buttons);
-    resize(270, 180);
+    const int columns = text_->fontMetrics().horizontalAdvance(QString(86, QLatin1Char('M')));
+    resize(std::min(columns + 40, 720), 200);
 
     closeTimer_.setSingleShot(true);
     closeTimer_.setInterval(kSelfCloseMs);
