@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "CConnectionDialog.h"
+#include "CDbSearchDialog.h"
 #include "CDetailsDialog.h"
 #include "CHttpEngine.h"
 #include "CSummitUrlDialog.h"
@@ -134,8 +135,6 @@ void CPageSummit::BuildCommandBar() {
     AddToolButton(ID_SEND_SPOT, ToolIcon(Glyph::SendSpot));
     SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
     SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
-    // The database search arrives with its dialog.
-    SetCommandEnabled(ID_SEARCH, false);
 }
 
 // ---- the table ----
@@ -289,6 +288,11 @@ void CPageSummit::OnCommand(int id) {
         case ID_REFRESH:
             Refresh();
             break;
+        case ID_SEARCH: {
+            CDbSearchDialog dialog(Handle(), BoxParent());
+            RunModal(dialog);
+            break;
+        }
         case ID_SEND_SPOT:
             if (Host()) {
                 Host()->SetActivePage(kSendPage);
@@ -716,6 +720,13 @@ std::intptr_t CPageSummit::OnPageMessage(unsigned message, std::uintptr_t wParam
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
             if (!data || data->cbData < 2 || !data->lpData) return 0;
             EnsureCreated();
+            // A form body cut short would post something else than the user wrote.
+            if (data->cbData > kMaxCopyChars &&
+                (data->dwData == kPostSearch || data->dwData == kPostSpot)) {
+                ShowStatus(CHttpEngine::StatusText(CHttpEngine::kFormTooLong));
+                readyTimer_.start(kReadyMs);
+                return 0;
+            }
             const qsizetype count = std::min<qsizetype>(data->cbData, kMaxCopyChars);
             OnCopyData(data->dwData,
                        QString::fromUtf16(static_cast<const char16_t*>(data->lpData), count));

@@ -204,8 +204,8 @@ TEST_F(SummitPageTest, StartsEmptyWithEveryCommandButTheMissingDialogs) {
     EXPECT_EQ(page->PostUrl(), Url("/forms/SendSpot.aspx"));
     EXPECT_FALSE(page->UpdateTimer().isActive());  // nothing to refresh yet
     for (int id : {CPageSummit::ID_CONNECT, CPageSummit::ID_STOP, CPageSummit::ID_REFRESH,
-                   CPageSummit::ID_SEND_SPOT, CPageSummit::ID_URLS, CPageSummit::ID_OPTIONS,
-                   CPageSummit::ID_SAVE_SPOTS, CPageSummit::ID_CLEAR_TABLE,
+                   CPageSummit::ID_SEARCH, CPageSummit::ID_SEND_SPOT, CPageSummit::ID_URLS,
+                   CPageSummit::ID_OPTIONS, CPageSummit::ID_SAVE_SPOTS, CPageSummit::ID_CLEAR_TABLE,
                    CPageSummit::ID_SORT_TIME, CPageSummit::ID_SORT_CALLSIGN,
                    CPageSummit::ID_SORT_FREQUENCY, CPageSummit::ID_AUTO_UPDATE})
         EXPECT_TRUE(page->Command(id)->isEnabled()) << id;
