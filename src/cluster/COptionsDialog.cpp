@@ -69,6 +69,7 @@ COptionsDialog::COptionsDialog(QWidget* parent) : QDialog(parent) {
     auto* storedRow = new QHBoxLayout;
     stored_ = new QComboBox(group);
     stored_->setObjectName(QStringLiteral("storedPasswords"));
+    stored_->setAccessibleName(QStringLiteral("Stored passwords"));
     stored_->addItems(password_list::Names(PasswordFile(), KnownNames()));
     forget_ = new QPushButton(QStringLiteral("Forget"), group);
     forget_->setAccessibleName(QStringLiteral("Forget the stored password"));

@@ -434,6 +434,12 @@ void CPageTelnet::StartConnection(const QString& name, const QString& host, unsi
                        BoxIcon::Information);
         return;
     }
+    // A reconnection may have started while the connect dialog was open.
+    if (session_.IsBusy()) {
+        ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
+                       BoxIcon::Information);
+        return;
+    }
     session_.Connect(name, host, port);
 }
 

@@ -240,6 +240,7 @@ void ClusterSession::OnSocketClosed() {
 void ClusterSession::EndConnection(const QString& message) {
     connected_ = false;  // what is still shown below is answered no more
     loginOpen_ = false;
+    askPending_ = false;
     loginTimer_.Stop();
     candidate_.reset();
     awaitingPassword_ = false;
@@ -320,6 +321,7 @@ void ClusterSession::BeginLogin() {
     loginOpen_ = true;
     loginDone_ = false;
     callsignSent_ = false;
+    askPending_ = false;
     awaitingPassword_ = false;
     passwordAsks_ = 0;
     offered_.reset();
