@@ -10,10 +10,10 @@ CCommandsDialog::CCommandsDialog(const QString& clusterName, const QStringList& 
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Start-up Commands"));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(
-        QStringLiteral("Sent to %1 after each login, in this order, one per line:")
-            .arg(clusterName.isEmpty() ? QStringLiteral("the cluster") : clusterName),
-        this);
+    auto* label =
+        new QLabel(QStringLiteral("Sent to %1 after each login, in this order, one per line:")
+                       .arg(clusterName.isEmpty() ? QStringLiteral("the cluster") : clusterName),
+                   this);
     label->setWordWrap(true);
     layout->addWidget(label);
     editor_ = new QPlainTextEdit(this);

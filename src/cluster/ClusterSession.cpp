@@ -28,11 +28,15 @@ constexpr std::int64_t kBusyRetryMs = 1000;
 QString FailureReason(int error, bool timedOut) {
     if (timedOut || error == ETIMEDOUT) return QStringLiteral("timed out");
     switch (error) {
-        case ECONNREFUSED: return QStringLiteral("connection refused");
-        case ClusterSocket::kHostNotFound: return QStringLiteral("host name not found");
+        case ECONNREFUSED:
+            return QStringLiteral("connection refused");
+        case ClusterSocket::kHostNotFound:
+            return QStringLiteral("host name not found");
         case ECONNABORTED:
-        case ClusterSocket::kNotASocket: return QStringLiteral("cancelled");
-        case 0: return QStringLiteral("closed");
+        case ClusterSocket::kNotASocket:
+            return QStringLiteral("cancelled");
+        case 0:
+            return QStringLiteral("closed");
         default:
             if (error > 0 && error < 4096) return QString::fromLocal8Bit(std::strerror(error));
             return QStringLiteral("error %1").arg(error);
@@ -154,8 +158,9 @@ void ClusterSession::HandleOutcome(bool success, const QString& reason) {
         connected_ = true;
         byeArmed_ = true;
         SetState(State::Connected);
-        Show(QStringLiteral("\r\n") + TimeStamp() + QStringLiteral("\r\n*** Successfully connected to ") +
-             Where() + QStringLiteral(" ***\r\n"));
+        Show(QStringLiteral("\r\n") + TimeStamp() +
+             QStringLiteral("\r\n*** Successfully connected to ") + Where() +
+             QStringLiteral(" ***\r\n"));
         BeginLogin();
         StartKeepAlive();
         // What arrived before the outcome was handled, and a close that came with it.
@@ -300,7 +305,8 @@ void ClusterSession::DrainSocket() {
         Feed([&] { stream_.ProcessText(text); });
     }
     // A node that logs in ends with its command prompt, which waits without a line end.
-    if (connected_ && !loginDone_ && !stream_.Held() && prompts::IsNodePrompt(stream_.PendingLine()))
+    if (connected_ && !loginDone_ && !stream_.Held() &&
+        prompts::IsNodePrompt(stream_.PendingLine()))
         LoginSucceeded();
     if (any) owner_.TextReceived();
 }
@@ -398,8 +404,8 @@ void ClusterSession::OnPasswordPrompt() {
     }
     std::optional<QString> stored;
     if (settings_.storePasswords)
-        stored = password_list::Lookup(UrlFile(QStringLiteral("pwl.txt")), name_,
-                                       KnownClusterNames());
+        stored =
+            password_list::Lookup(UrlFile(QStringLiteral("pwl.txt")), name_, KnownClusterNames());
     offered_ = stored;
     // The stored password is filled in, never sent by itself; without one the command line
     // is emptied and masks what is typed.
@@ -500,7 +506,8 @@ void ClusterSession::KeepAlive() {
 void ClusterSession::OnDeadLink() {
     if (!connected_ || socket_->Pending() > 0) return;
     EndConnection(QStringLiteral("\r\n") + TimeStamp() + QStringLiteral("\r\n*** No answer from ") +
-                  Where() + QStringLiteral(" since the keep-alive: the connection is lost ***\r\n"));
+                  Where() +
+                  QStringLiteral(" since the keep-alive: the connection is lost ***\r\n"));
     ScheduleReconnect(false);
 }
 
@@ -518,7 +525,8 @@ std::optional<ClusterSession::Target> ClusterSession::NextTarget() {
         const auto entries = cluster_list::Read(UrlFile(QStringLiteral("clusters.txt")));
         for (const QString& name : settings_.fallbackClusters) {
             if (name == home_.name) continue;
-            if (auto e = cluster_list::Find(entries, name); e && !e->host.isEmpty() && e->port >= 10)
+            if (auto e = cluster_list::Find(entries, name);
+                e && !e->host.isEmpty() && e->port >= 10)
                 targets_.push_back(Target{e->name, e->host, static_cast<unsigned>(e->port)});
             else
                 Show(QStringLiteral("*** The fallback cluster ") + name +
@@ -551,7 +559,8 @@ void ClusterSession::ScheduleReconnect(bool attemptFailed) {
     port_ = next->port;
     const std::int64_t wait = BackoffMs(retries_++, random_ ? random_() : 0.5);
     Show(QStringLiteral("*** ") +
-         (moving ? QStringLiteral("Trying the fallback cluster ") : QStringLiteral("Reconnecting to ")) +
+         (moving ? QStringLiteral("Trying the fallback cluster ")
+                 : QStringLiteral("Reconnecting to ")) +
          Where() + QStringLiteral(" in %1 s ***\r\n").arg((wait + 500) / 1000));
     reconnecting_ = true;
     reconnectTimer_.Start(wait, [this] { Reconnect(); });

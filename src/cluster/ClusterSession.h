@@ -111,8 +111,7 @@ private:
         unsigned port = 0;
     };
 
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
-                            std::intptr_t lParam) override;
+    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
     // PromptHandler
     Answer HandlePrompts(std::string& line) override;
     void ClearPasswordPrompt() override { awaitingPassword_ = false; }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <thread>
 
 #include "cluster/CPageTelnet.h"
@@ -151,6 +152,23 @@ TEST_F(ClusterPage, StoredPasswordIsOfferedMaskedAndNeverSentByItself) {
     QFile f(PasswordFile());
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll().count("s3cret"), 1);  // not stored a second time
+}
+
+TEST_F(ClusterPage, APasswordIsMaskedWhileTypedAndNeverShown) {
+    Open();
+    ConnectPage();
+    fake.Send("Enter your password: ");
+    ASSERT_TRUE(PumpUntil([&] { return page->PasswordPromptPending(); }));
+    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(page->CommandLine(), "typed-pw");
+    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Password);
+    page->SendCommand();
+    ASSERT_TRUE(Got(fake, "typed-pw\n"));
+    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Normal);
+    page->CommandLine()->setText("sh/dx");
+    page->SendCommand();  // other commands are echoed; the password never was
+    EXPECT_TRUE(Shows("sh/dx\r\n"));
+    EXPECT_EQ(terminal.find("typed-pw"), std::string::npos);
 }
 
 TEST_F(ClusterPage, LoginWithoutCallsignAsksAndDropsTheText) {

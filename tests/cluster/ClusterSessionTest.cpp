@@ -1,7 +1,7 @@
 // The conversation with a cluster against a fake node on loopback, without a page: login,
 // passwords, keep-alive, reconnection and start-up commands, with time moved by hand.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -285,8 +285,9 @@ TEST_F(Session, NulBytesAreDroppedAloneAndFailuresSayWhy) {
                       " failed: connection refused ***\r\n"));
     ASSERT_TRUE(PumpUntil([&] { return !session->IsBusy(); }));
     ASSERT_TRUE(session->Connect("NOWHERE", "no-such-host.invalid", 7300));
-    EXPECT_TRUE(Shows("*** Telnet connection to NOWHERE (no-such-host.invalid:7300) failed: "
-                      "host name not found ***\r\n"));
+    EXPECT_TRUE(
+        Shows("*** Telnet connection to NOWHERE (no-such-host.invalid:7300) failed: "
+              "host name not found ***\r\n"));
 
     // A node whose queue is full never answers the connect: the session gives up in time.
     int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -395,13 +396,13 @@ TEST_F(Session, ReconnectionWaitsGrowThenMovesToTheFallbacksInOrder) {
     for (std::int64_t wait : {5000, 10000, 20000}) {
         ASSERT_EQ(clock.NextDueIn(), wait);
         clock.Advance(wait);
-        ASSERT_TRUE(PumpUntil([&] {
-            return session->GetState() == ClusterSession::State::WaitingToReconnect;
-        }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return session->GetState() == ClusterSession::State::WaitingToReconnect; }));
     }
     EXPECT_TRUE(Shows("failed: connection refused ***", 3));
-    EXPECT_TRUE(Shows("*** Trying the fallback cluster " + Where("SECOND", second.Port()) +
-                      " in 40 s ***")) << screen.terminal;
+    EXPECT_TRUE(
+        Shows("*** Trying the fallback cluster " + Where("SECOND", second.Port()) + " in 40 s ***"))
+        << screen.terminal;
     clock.Advance(40000);
     ASSERT_TRUE(second.WaitForClient());
     ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
@@ -462,14 +463,15 @@ TEST_F(Session, ASilentLinkAfterAKeepAliveCountsAsADrop) {
     Open(fake);
     LogIn(fake);
     clock.Advance(300000);
-    ASSERT_TRUE(Got(fake, "\n\n"));  // wait: "Q1TEST\n" then the keep-alive
-    fake.Send(kNodePrompt + "\r\n");   // the node answers: alive
+    ASSERT_TRUE(Got(fake, "\n\n"));   // wait: "Q1TEST\n" then the keep-alive
+    fake.Send(kNodePrompt + "\r\n");  // the node answers: alive
     Pump(100);
     clock.Advance(ClusterSession::kDeadLinkMs);
     EXPECT_TRUE(session->IsConnected());
 
     clock.Advance(300000 - ClusterSession::kDeadLinkMs);  // the next keep-alive, unanswered
-    ASSERT_TRUE(PumpUntil([&] { return fake.Received().size() > std::string("Q1TEST\n\n").size(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return fake.Received().size() > std::string("Q1TEST\n\n").size(); }));
     clock.Advance(ClusterSession::kDeadLinkMs);
     EXPECT_FALSE(session->IsConnected());
     EXPECT_TRUE(Shows("since the keep-alive: the connection is lost ***"));
