@@ -1,22 +1,16 @@
 // The "Font" dialog: the terminal's font face and size with a live preview, stored only on OK.
 #pragma once
 
-#include <QDialog>
 #include <functional>
-#include <memory>
 
-#include "FontChoice.h"
-
-class QComboBox;
-class QLabel;
+#include "FontDialogBase.h"
 
 namespace dialogs {
 
-class CTelnetFontDialog : public QDialog {
+class CTelnetFontDialog : public FontDialogBase {
     Q_OBJECT
 public:
     explicit CTelnetFontDialog(QWidget* parent = nullptr);
-    ~CTelnetFontDialog() override;
 
     // Runs modally: QDialog::Accepted after OK (ScreenFont and FontSize are then stored).
     int DoModal();
@@ -24,21 +18,11 @@ public:
     // Tests: while set, DoModal hands the prepared dialog to the hook instead of running it.
     static void SetModalHook(std::function<void(CTelnetFontDialog&)> hook);
 
-    QComboBox* FaceBox() const { return face_; }
-    QComboBox* SizeBox() const { return size_; }
-    QLabel* Preview() const { return preview_; }
-    const FontChoice& Choice() const { return *choice_; }
-    void PressOk();
-    void PressCancel() { reject(); }
-    void PressDefault();
+    // "Courier New" at 8 points.
+    void PressDefault() override;
 
-private:
-    void UpdatePreview();
-
-    std::unique_ptr<FontChoice> choice_;
-    QComboBox* face_ = nullptr;
-    QComboBox* size_ = nullptr;
-    QLabel* preview_ = nullptr;
+protected:
+    bool Store(const QString& faceText, const QString& sizeText) override;
 };
 
 }  // namespace dialogs
