@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -123,8 +124,16 @@ int Run(int argc, char** argv) {
         return 2;
     }
 
+    // A log that is not there would replay nothing without a word.
+    if (!options.replay.isEmpty() && !QFileInfo(options.replay).isFile()) {
+        std::fprintf(stderr, "Orvale: there is no log file %s to replay\n",
+                     options.replay.toLocal8Bit().constData());
+        return 2;
+    }
+
     CCePropertySheet sheet;
     sheet.AddStandardPages();
+    sheet.RestoreWindowState();
 
     // SIGINT and SIGTERM end the program in order, without the question.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {

@@ -1,20 +1,37 @@
 #include "CCePropertySheet.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QScreen>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "AboutBox.h"
+#include "DesktopShortcuts.h"
+#include "WindowState.h"
 #include "cluster/CPageTelnet.h"
+#include "platform/Modal.h"
 #include "prefix/CPageInfo.h"
 #include "spots/CPageTable.h"
+#include "spots/CTableColorsDialog.h"
+#include "spots/CTableFontDialog.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
 
 using namespace platform;
+
+namespace {
+void ApplyTableAppearanceTo(QWidget* page) {
+    if (auto* spots = qobject_cast<CPageTable*>(page)) spots->ApplyTableAppearance();
+    if (auto* summit = qobject_cast<CPageSummit*>(page)) summit->ApplyTableAppearance();
+}
+}  // namespace
 
 CCePropertySheet::CCePropertySheet(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Orvale"));
@@ -26,6 +43,12 @@ CCePropertySheet::CCePropertySheet(QWidget* parent) : QMainWindow(parent) {
     tabs_->setTabPosition(QTabWidget::South);
     tabs_->setDocumentMode(true);
     tabs_->setAccessibleName(QStringLiteral("Pages"));
+    // The status icon sits at the right end of the tab row (the Cluster page places it):
+    // the tabs and their scroll arrows end before it.
+    auto* iconPlace = new QWidget(tabs_);
+    iconPlace->setFixedSize(26, 4);
+    iconPlace->setAccessibleName(QStringLiteral("Network status place"));
+    tabs_->setCornerWidget(iconPlace, Qt::BottomRightCorner);
     commandBars_ = new QStackedWidget(central);
     commandBars_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(tabs_, 1);
@@ -36,6 +59,66 @@ CCePropertySheet::CCePropertySheet(QWidget* parent) : QMainWindow(parent) {
     pageTimer_.setSingleShot(true);
     pageTimer_.setInterval(3000);
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
+    CreateSheetActions();
+    qApp->installEventFilter(this);
+}
+
+void CCePropertySheet::CreateSheetActions() {
+    for (int i = 0; i < 5; ++i)
+        AddSheetAction(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)),
+                       [this, i] { SetActivePage(i); });
+    AddSheetAction(QKeySequence(Qt::Key_F10), [this] {
+        if (CPropertyPage* page = Page(GetActiveIndex())) page->OpenPageMenu();
+    });
+    AddSheetAction(QKeySequence(Qt::Key_F3), [this] { FindNext(); });
+    exitKey_ = AddSheetAction(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { RequestExit(); });
+    openLogKey_ = AddSheetAction(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        SetActivePage(0);
+        if (CPropertyPage* cluster = Page(0)) cluster->TriggerCommand(CPageTelnet::ID_OPEN_LOG);
+    });
+}
+
+QAction* CCePropertySheet::AddSheetAction(const QKeySequence& key, std::function<void()> run) {
+    auto* action = new QAction(this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, std::move(run));
+    addAction(action);
+    sheetActions_.append(action);
+    return action;
+}
+
+// A key that the active page gives to one of its commands is the page's; the window's own
+// stands in only where the page lacks it (two holders of one key would both stay silent).
+void CCePropertySheet::UpdateFallbackKeys() {
+    CPropertyPage* page = Page(GetActiveIndex());
+    auto pageHolds = [page](QAction* key) {
+        if (!page) return false;
+        for (QAction* action : page->findChildren<QAction*>())
+            if (action != key && action->shortcut() == key->shortcut()) return true;
+        if (QWidget* bar = page->CommandBar())
+            for (QAction* action : bar->findChildren<QAction*>())
+                if (action->shortcut() == key->shortcut()) return true;
+        return false;
+    };
+    exitKey_->setEnabled(!pageHolds(exitKey_));
+    openLogKey_->setEnabled(GetActiveIndex() != 0);
+}
+
+// F3: the next hit of the Cluster page's find text; opens the find bar when there is none.
+void CCePropertySheet::FindNext() {
+    auto* cluster = dynamic_cast<CPageTelnet*>(Page(0));
+    if (!cluster) return;
+    SetActivePage(0);
+    if (!cluster->FindMode()) {
+        cluster->TriggerCommand(CPageTelnet::ID_EDIT_FIND);
+        return;
+    }
+    QLineEdit* text = cluster->FindText();
+    if (text->text().isEmpty())
+        text->setFocus();
+    else
+        cluster->FindInLog(text->text());
 }
 
 CCePropertySheet::~CCePropertySheet() {
@@ -53,11 +136,34 @@ void CCePropertySheet::AddPage(CPropertyPage* page) {
 }
 
 void CCePropertySheet::AddStandardPages() {
+    auto* spots = new CPageTable;
+    auto* summit = new CPageSummit;
     AddPage(new CPageTelnet);
-    AddPage(new CPageTable);
+    AddPage(spots);
     AddPage(new CPageSend);
     AddPage(new CPageInfo);
-    AddPage(new CPageSummit);
+    AddPage(summit);
+
+    // Both tables show the same stored colours and font: after OK in either page's dialog
+    // the other table follows as well (the page that opened it applies them itself).
+    auto colors = [](QWidget* other) {
+        return [other = QPointer<QWidget>(other)](QWidget* parent) {
+            CTableColorsDialog dialog(parent);
+            const bool ok = dialog.DoModal() == QDialog::Accepted;
+            if (ok) ApplyTableAppearanceTo(other);
+            return ok;
+        };
+    };
+    auto font = [](QWidget* other) {
+        return [other = QPointer<QWidget>(other)](QWidget* parent) {
+            CTableFontDialog dialog(parent);
+            const bool ok = dialog.DoModal() == QDialog::Accepted;
+            if (ok) ApplyTableAppearanceTo(other);
+            return ok;
+        };
+    };
+    spots->SetAppearanceDialogs(colors(summit), font(summit));
+    summit->SetAppearanceDialogs(colors(spots), font(spots));
 }
 
 CPropertyPage* CCePropertySheet::Page(int index) const {
@@ -68,20 +174,49 @@ CPropertyPage* CCePropertySheet::Page(int index) const {
 void CCePropertySheet::OnPageActivated(int index) {
     CPropertyPage* page = Page(index);
     if (!page || !started_) return;
-    page->EnsureCreated();
+    if (!page->IsCreated()) {
+        page->EnsureCreated();
+        ApplyPageShortcuts(*page);
+    }
     if (QWidget* bar = page->CommandBar()) {
         if (commandBars_->indexOf(bar) < 0) commandBars_->addWidget(bar);
         commandBars_->setCurrentWidget(bar);
     }
+    UpdateFallbackKeys();
 }
 
 void CCePropertySheet::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!started_) {
         started_ = true;
-        OnPageActivated(tabs_->currentIndex());
+        // The Cluster page comes first whatever page was left active: it holds the
+        // connection, and the other pages get their spots from it.
+        const int restored = restoredPage_;
+        if (restored > 0 && restored < PageCount()) {
+            SetActivePage(0);
+            SetActivePage(restored);
+        } else {
+            OnPageActivated(tabs_->currentIndex());
+        }
         pageTimer_.start();
     }
+}
+
+void CCePropertySheet::RestoreWindowState(QScreen* screen) {
+    const window_state::Stored stored = window_state::Load();
+    if (stored.activePage && *stored.activePage >= 0 && *stored.activePage < PageCount())
+        restoredPage_ = *stored.activePage;
+    if (!stored.geometry.isEmpty() && restoreGeometry(stored.geometry)) return;
+    if (!screen) screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size = window_state::FirstStartSize(
+        window_state::TerminalWidth(window_state::TerminalFont()), available);
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void CCePropertySheet::SaveWindowState() const {
+    window_state::Save(saveGeometry(), GetActiveIndex());
 }
 
 // Makes sure the Spots and Summit pages exist before the first spot or download arrives.
@@ -128,6 +263,7 @@ void CCePropertySheet::EndWithoutQuestion() {
 }
 
 void CCePropertySheet::Finish() {
+    SaveWindowState();
     exitRequested_ = true;
     emit ExitAccepted();
     close();
@@ -135,7 +271,7 @@ void CCePropertySheet::Finish() {
 
 void CCePropertySheet::ShowAbout() {
     AboutBox box(this);
-    box.exec();
+    RunModal(box);
 }
 
 void CCePropertySheet::InitMenuPopup(QMenu* menu, int index) {
@@ -161,6 +297,27 @@ void CCePropertySheet::closeEvent(QCloseEvent* event) {
     // Closing the window is Exit: the Cluster page may refuse it.
     event->ignore();
     RequestExit();
+}
+
+// A lone Alt (pressed and let go with nothing in between) drops the page's menu down, as
+// F10 does.
+bool CCePropertySheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool ours = QApplication::activeWindow() == this && !QApplication::activePopupWidget();
+        if (event->type() == QEvent::KeyPress) {
+            // Alt's own press carries the Alt modifier on some systems and none on others.
+            const auto others = key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier);
+            lonePressOfAlt_ = ours && key->key() == Qt::Key_Alt && !key->isAutoRepeat() &&
+                              others == Qt::NoModifier;
+        } else if (key->key() == Qt::Key_Alt && lonePressOfAlt_ && ours) {
+            lonePressOfAlt_ = false;
+            if (CPropertyPage* page = Page(GetActiveIndex())) page->OpenPageMenu();
+        }
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        lonePressOfAlt_ = false;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CCePropertySheet::keyPressEvent(QKeyEvent* event) {

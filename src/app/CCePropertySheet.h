@@ -4,10 +4,14 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "platform/PropertyPage.h"
 
+class QAction;
+class QKeySequence;
+class QScreen;
 class QStackedWidget;
 class QTabWidget;
 
@@ -35,6 +39,15 @@ public:
     void EndWithoutQuestion();
     QTabWidget* Tabs() const { return tabs_; }
 
+    // Before the window is first shown: the position, size and page the user left it with,
+    // or on a first start a size that fits a terminal line and the tables on `screen`.
+    void RestoreWindowState(QScreen* screen = nullptr);
+    // Stores position, size and the active page (also done when the program ends).
+    void SaveWindowState() const;
+    // The window's own keys (Ctrl+1 to Ctrl+5, F10, F3 and the keys of commands the active
+    // page lacks), for tests.
+    QList<QAction*> SheetActions() const { return sheetActions_; }
+
     // PageHost
     void SetPageCaption(int index, const QString& text) override;
     void SetActivePage(int index) override;
@@ -57,9 +70,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnPageActivated(int index);
+    void CreateSheetActions();
+    QAction* AddSheetAction(const QKeySequence& key, std::function<void()> run);
+    void UpdateFallbackKeys();
+    void FindNext();
     void CreateLatePages();
     void Finish();
 
@@ -68,5 +86,10 @@ private:
     std::vector<platform::CPropertyPage*> pages_;
     bool exitRequested_ = false;
     bool started_ = false;  // the window has been shown: pages may be created
+    int restoredPage_ = -1;  // shown once the Cluster page exists
     QTimer pageTimer_;
+    QList<QAction*> sheetActions_;
+    QAction* exitKey_ = nullptr;     // Ctrl+Q where the page has no "Exit"
+    QAction* openLogKey_ = nullptr;  // Ctrl+O away from the Cluster page
+    bool lonePressOfAlt_ = false;
 };

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "CCommandsDialog.h"
 #include "ClusterList.h"
@@ -40,7 +42,15 @@ CClustersDialog::CClustersDialog(QWidget* parent) : QDialog(parent) {
     connect(delete_, &QPushButton::clicked, this, &CClustersDialog::Delete);
     connect(commands_, &QPushButton::clicked, this, &CClustersDialog::EditCommands);
     connect(save_, &QPushButton::clicked, this, &CClustersDialog::Save);
-    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close_, &QPushButton::clicked, this, &CClustersDialog::reject);
+    // Return belongs to the table (it edits the cell), never to a button: it must not add
+    // an empty row by pressing "New".
+    for (QPushButton* button : {new_, delete_, commands_, save_, close_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    table_->setTabKeyNavigation(false);
+    table_->installEventFilter(this);
     const auto commands = startup_commands::Read(CommandsFile());
     for (const ClusterEntry& e :
          cluster_list::Read(platform::UrlFile(QStringLiteral("clusters.txt")))) {
@@ -51,7 +61,38 @@ CClustersDialog::CClustersDialog(QWidget* parent) : QDialog(parent) {
         table_->setItem(row, 2, new QTableWidgetItem(e.portText));
         if (auto it = commands.find(e.name); it != commands.end()) SetRowCommands(row, it->second);
     }
+    connect(table_, &QTableWidget::itemChanged, this, [this] { unsaved_ = true; });
+    unsaved_ = false;
     resize(460, 400);
+}
+
+bool CClustersDialog::eventFilter(QObject* watched, QEvent* event) {
+    // While a cell is edited its keys go to the cell's editor, not to the table.
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int row = table_->currentRow();
+            const int column = std::max(table_->currentColumn(), 0);
+            if (row >= 0) {
+                if (!table_->item(row, column)) table_->setItem(row, column, new QTableWidgetItem);
+                table_->editItem(table_->item(row, column));
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CClustersDialog::reject() {
+    if (unsaved_ &&
+        platform::ShowMessageBox(this,
+                                 QStringLiteral("The cluster list has changes that are not "
+                                                "saved.\nDo you want to close it without saving "
+                                                "them?"),
+                                 platform::BoxIcon::Question,
+                                 platform::BoxButtons::YesNo) != platform::BoxAnswer::Yes)
+        return;
+    QDialog::reject();
 }
 
 void CClustersDialog::New() {
@@ -62,6 +103,7 @@ void CClustersDialog::New() {
     table_->clearSelection();
     table_->setCurrentCell(row, 0);
     table_->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, 2), true);
+    unsaved_ = true;
 }
 
 void CClustersDialog::Delete() {
@@ -69,6 +111,7 @@ void CClustersDialog::Delete() {
     int row = focused ? focused->row() : table_->currentRow();
     if (row < 0) return;
     table_->removeRow(row);
+    unsaved_ = true;
 }
 
 QStringList CClustersDialog::RowCommands(int row) const {
@@ -87,7 +130,10 @@ void CClustersDialog::EditCommands() {
     if (row < 0) return;
     QTableWidgetItem* name = table_->item(row, 0);
     CCommandsDialog dialog(name ? name->text().trimmed() : QString(), RowCommands(row), this);
-    if (platform::RunModal(dialog) == QDialog::Accepted) SetRowCommands(row, dialog.Commands());
+    if (platform::RunModal(dialog) == QDialog::Accepted) {
+        SetRowCommands(row, dialog.Commands());
+        unsaved_ = true;
+    }
 }
 
 bool CClustersDialog::Save() {
@@ -123,8 +169,10 @@ bool CClustersDialog::Save() {
         const QStringList list = RowCommands(r);
         if (!list.isEmpty()) commands.emplace(e.name.left(15).trimmed(), list);
     }
-    if (commands.empty() && !QFile::exists(CommandsFile())) return true;
-    return startup_commands::Write(CommandsFile(), commands);
+    if (!commands.empty() || QFile::exists(CommandsFile()))
+        if (!startup_commands::Write(CommandsFile(), commands)) return false;
+    unsaved_ = false;
+    return true;
 }
 
 void CClustersDialog::resizeEvent(QResizeEvent* event) {

@@ -23,9 +23,15 @@ public:
     // The commands kept for a row.
     QStringList RowCommands(int row) const;
     void SetRowCommands(int row, const QStringList& commands);
+    // Rows were added, removed or changed since the list was read or saved.
+    bool HasUnsavedChanges() const { return unsaved_; }
+
+    // Escape and "Close": with unsaved changes, asks before they are dropped.
+    void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTableWidget* table_;
@@ -35,4 +41,5 @@ private:
     QPushButton* save_;
     QPushButton* close_;
     QSize buttonSize_;
+    bool unsaved_ = false;
 };

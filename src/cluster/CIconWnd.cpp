@@ -29,9 +29,13 @@ void CIconWnd::SetIcon(int id) {
 
 void CIconWnd::paintEvent(QPaintEvent*) {
     QPainter g(this);
-    const int side = std::min(width(), height()) - 4;
-    QPixmap icon = platform::StatusIcon(icon_, std::max(side, 8));
-    g.drawPixmap((width() - icon.width()) / 2, (height() - icon.height()) / 2, icon);
+    const int side = std::max(std::min(width(), height()) - 4, 8);
+    // Drawn at the screen's own pixel density: sharp at any scale.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap icon = platform::StatusIcon(icon_, qRound(side * ratio));
+    icon.setDevicePixelRatio(ratio);
+    g.drawPixmap(QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), icon,
+                 QRectF(icon.rect()));
 }
 
 void CIconWnd::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -397,10 +398,18 @@ void CPageTelnet::ReplayLater(const QString& path) {
 
 void CPageTelnet::ReplayLog() {
     replayTimer_.stop();
+    const auto bytes = log_file::Read(logPath_);
+    if (!bytes) {
+        // A replay that shows nothing must not look like an empty log.
+        ShowMessageBox(BoxParent(),
+                       QStringLiteral("The log file %1 could not be read; nothing was replayed.")
+                           .arg(QDir::toNativeSeparators(logPath_)),
+                       BoxIcon::Error);
+        return;
+    }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (auto bytes = log_file::Read(logPath_))
-        ProcessText(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                    true);
+    ProcessText(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                true);
     update();
     QGuiApplication::restoreOverrideCursor();
 }

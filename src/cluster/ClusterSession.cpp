@@ -191,6 +191,9 @@ void ClusterSession::Disconnect() {
         // The first Disconnect logs out politely; the cluster then closes the connection.
         byeArmed_ = false;
         socket_->SendText(QStringLiteral("bye\n"));
+        // A node that keeps the line open would leave this Disconnect looking ignored.
+        Show(QStringLiteral("\r\n*** Logging out of ") + Where() +
+             QStringLiteral(": \"bye\" sent; Disconnect again closes the connection at once ***\r\n"));
         return;
     }
     if (state_ == State::Connecting) {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/ContextMenu.h"
 #include <QCoreApplication>
@@ -96,7 +97,17 @@ bool TerminalView::Load(QWidget* parent) {
             [this, view](const QPoint& at) { emit ContextMenuRequested(view->mapToGlobal(at)); });
     if (auto* area = qobject_cast<QAbstractScrollArea*>(view)) {
         QWidget* viewport = area->viewport();
-        platform::EnablePressAndHold(viewport);
+        platform::EnableContextMenu(viewport);
+        // The Menu key opens the menu at the caret, on the line it is on.
+        platform::SetKeyboardMenuPosition(viewport, [this, viewport] {
+            const auto pos = static_cast<std::uintptr_t>(CurrentPos());
+            const QPoint caret(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, pos)),
+                               static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, pos)));
+            const int half = static_cast<int>(Send(SCI_TEXTHEIGHT, Send(SCI_LINEFROMPOSITION, pos))) / 2;
+            const QRect area = viewport->rect();
+            return QPoint(std::clamp(caret.x(), area.left(), area.right()),
+                          std::clamp(caret.y() + half, area.top(), area.bottom()));
+        });
         connect(viewport, &QWidget::customContextMenuRequested, this,
                 [this, viewport](const QPoint& at) {
                     emit ContextMenuRequested(viewport->mapToGlobal(at));
@@ -159,6 +170,10 @@ void TerminalView::ApplyTerminalStyles(const TerminalStyles& styles) {
     SetStyle(kStyleAnnouncement, styles.announcesColor, styles.backColor, 0, {});
     SetStyle(kStyleMessage, styles.messageColor, styles.backColor, 0, {});
     Send(SCI_SETCARETFORE, styles.textColor);
+    // A found text and any selection show in reverse video: readable on every kind of line,
+    // where the platform's light grey vanished on the plain text's light grey.
+    Send(SCI_SETSELFORE, 1, styles.backColor & 0xFFFFFFu);
+    Send(SCI_SETSELBACK, 1, styles.textColor & 0xFFFFFFu);
 }
 
 void TerminalView::AppendToTerminal(std::string_view bytes) {

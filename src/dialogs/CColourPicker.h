@@ -2,12 +2,29 @@
 // "More Colors..." and "Cancel"; it holds one colour value (0x00BBGGRR or automatic).
 #pragma once
 
+#include <QFrame>
 #include <QPushButton>
 #include <cstdint>
 
-class QMenu;
-
 namespace dialogs {
+
+// The drop-down of a colour button: a pop-up window whose swatches and buttons are ordinary
+// controls, so that keyboards and screen readers reach each of them.
+class ColourPalettePopup : public QFrame {
+    Q_OBJECT
+public:
+    explicit ColourPalettePopup(QWidget* owner);
+
+    // Shows the pop-up below `anchor` with the swatch of `current` focused.
+    void Open(QWidget* anchor, std::uint32_t current);
+
+signals:
+    void Chosen(std::uint32_t value);
+    void MoreChosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
 
 class CColourPicker : public QPushButton {
     Q_OBJECT
@@ -17,8 +34,8 @@ public:
     void SetColour(std::uint32_t value);
     std::uint32_t Colour() const { return colour_; }
 
-    // The drop-down (tests trigger its entries).
-    QMenu* Palette() const { return palette_; }
+    // The drop-down (tests press its swatches and buttons).
+    ColourPalettePopup* Palette() const { return palette_; }
 
 signals:
     void ColourChanged(std::uint32_t value);
@@ -31,7 +48,7 @@ private:
     void ChooseMore();
 
     std::uint32_t colour_ = 0;
-    QMenu* palette_ = nullptr;
+    ColourPalettePopup* palette_ = nullptr;
 };
 
 }  // namespace dialogs

@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QInputDevice>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScroller>
 #include <QSplitter>
 #include <QStyle>
-#include <QSysInfo>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
@@ -22,6 +22,8 @@
 #include "FileListModel.h"
 #include "ModalDriver.h"
 #include "platform/MessageBox.h"
+#include "platform/Modal.h"
+#include "platform/Registry.h"
 
 namespace dialogs {
 
@@ -40,9 +42,22 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QString DeviceName() {
-    const QString host = QSysInfo::machineHostName();
-    return host.isEmpty() ? QStringLiteral("My Device") : host;
+// The root is labelled as the desktop shows the file system's root, not by the machine.
+const QString kRootLabel = QStringLiteral("/");
+const QString kChooserKey = QStringLiteral("SOFTWARE\\Orvale\\FileChooser");
+const QString kLastFolder = QStringLiteral("LastFolder");
+constexpr int kLongestPath = 4096;
+
+QString StoredLastFolder() {
+    auto key = platform::RegistryKey::Open(kChooserKey);
+    if (!key) return {};
+    const QString folder = key->ReadString(kLastFolder, kLongestPath).value_or(QString());
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void StoreLastFolder(const QString& folder) {
+    if (folder.isEmpty()) return;
+    if (auto key = platform::RegistryKey::Create(kChooserKey)) key->WriteString(kLastFolder, folder);
 }
 
 bool HasTouchScreen() {
@@ -67,6 +82,8 @@ CWFileDialog::CWFileDialog(QWidget* parent) : QDialog(parent) {
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setDefault(true);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    newFolder_ = new QPushButton(QStringLiteral("New Folder..."), this);
+    newFolder_->setAutoDefault(false);
     type_ = new QComboBox(this);
     type_->setAccessibleName(QStringLiteral("File type"));
 
@@ -91,10 +108,11 @@ CWFileDialog::CWFileDialog(QWidget* parent) : QDialog(parent) {
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    const QFontMetrics metrics(list_->font());
-    header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("99999K")) + 24);
-    const QString widestDate = chooser_.DateTextFor(QDate(2088, 12, 28));
-    header->resizeSection(2, metrics.horizontalAdvance(widestDate) + 24);
+    // Size and date keep room for their widest text and their title with its sort arrow;
+    // the name takes what is left.
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    header->setSectionResizeMode(2, QHeaderView::Fixed);
+    SizeColumns();
 
     // A finger drags the tree and the list as it would any list on a touch screen. Only
     // where there is one: each grab costs a few bytes that Qt never gives back.
@@ -114,7 +132,8 @@ CWFileDialog::CWFileDialog(QWidget* parent) : QDialog(parent) {
     list_->setMinimumHeight(50);
 
     for (QWidget* widget : {static_cast<QWidget*>(name_), static_cast<QWidget*>(ok_),
-                            static_cast<QWidget*>(cancel_), static_cast<QWidget*>(type_)}) {
+                            static_cast<QWidget*>(cancel_), static_cast<QWidget*>(type_),
+                            static_cast<QWidget*>(newFolder_)}) {
         MakeTouchHigh(widget);
     }
 
@@ -126,12 +145,14 @@ CWFileDialog::CWFileDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(type_, 1, 0);
     grid->addWidget(cancel_, 1, 1);
     grid->addWidget(splitter_, 2, 0, 1, 2);
+    grid->addWidget(newFolder_, 3, 0, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(2, 1);
     resize(480, 600);
 
     connect(ok_, &QPushButton::clicked, this, &CWFileDialog::PressOk);
     connect(cancel_, &QPushButton::clicked, this, &CWFileDialog::PressCancel);
+    connect(newFolder_, &QPushButton::clicked, this, [this] { AskNewFolder(); });
     connect(tree_, &QTreeWidget::itemExpanded, this, &CWFileDialog::OnItemExpanded);
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { OnCurrentItemChanged(item); });
@@ -148,6 +169,21 @@ CWFileDialog::CWFileDialog(QWidget* parent) : QDialog(parent) {
         chooser_.ChooseType(text);
         model_->Reload();
     });
+    connect(model_, &QAbstractItemModel::modelReset, this, &CWFileDialog::SizeColumns);
+}
+
+void CWFileDialog::SizeColumns() {
+    const QFontMetrics metrics(list_->font());
+    const QFontMetrics titles(list_->header()->font());
+    // Room for the sort arrow and the cell's margins.
+    constexpr int kSpare = 32;
+    const int size = std::max(metrics.horizontalAdvance(QStringLiteral("99999K")),
+                              titles.horizontalAdvance(QStringLiteral("Size")));
+    const QString widestDate = chooser_.DateTextFor(QDate(2088, 12, 28));
+    const int date = std::max(metrics.horizontalAdvance(widestDate),
+                              titles.horizontalAdvance(QStringLiteral("Date")));
+    list_->header()->resizeSection(1, size + kSpare);
+    list_->header()->resizeSection(2, date + kSpare);
 }
 
 CWFileDialog::~CWFileDialog() = default;
@@ -177,7 +213,7 @@ void CWFileDialog::Prepare() {
 
     const QFileIconProvider icons;
     folderIcon_ = icons.icon(QFileIconProvider::Folder);
-    rootItem_ = AddFolderItem(nullptr, DeviceName(), QStringLiteral("/"));
+    rootItem_ = AddFolderItem(nullptr, kRootLabel, QStringLiteral("/"));
     rootItem_->setIcon(0, icons.icon(QFileIconProvider::Computer));
     AddSubfolders(rootItem_);
     rootItem_->setExpanded(true);
@@ -185,7 +221,11 @@ void CWFileDialog::Prepare() {
     homeItem_->setIcon(0, style()->standardIcon(QStyle::SP_DirHomeIcon));
     prepared_ = true;
 
-    SelectFolder(initialFolder_.isEmpty() ? QDir::homePath() : initialFolder_);
+    // The folder the user chose from last time, unless the caller names one.
+    QString start = initialFolder_;
+    if (start.isEmpty()) start = StoredLastFolder();
+    if (start.isEmpty()) start = QDir::homePath();
+    SelectFolder(start);
     name_->setFocus();
 }
 
@@ -272,7 +312,37 @@ void CWFileDialog::PressOk() {
                    platform::BoxIcon::Question,
                    platform::BoxButtons::YesNo) == platform::BoxAnswer::Yes;
     });
-    if (close) accept();
+    if (!close) return;
+    StoreLastFolder(chooser_.Folder());
+    accept();
+}
+
+bool CWFileDialog::MakeFolder(const QString& name) {
+    QTreeWidgetItem* item = tree_->currentItem();
+    const QString trimmed = name.trimmed();
+    if (!item || trimmed.isEmpty()) return false;
+    const QString parent = item->data(0, kPathRole).toString();
+    const QString path = parent + trimmed;
+    if (trimmed.contains(QLatin1Char('/')) || trimmed == QLatin1String(".") ||
+        trimmed == QLatin1String("..") || !QDir(parent).mkdir(trimmed)) {
+        platform::ShowMessageBox(this,
+                                 QStringLiteral("The folder %1 could not be made.").arg(path),
+                                 platform::BoxIcon::Error);
+        return false;
+    }
+    // The new folder shows in the tree at once, selected.
+    if (!item->data(0, kFilledRole).toBool()) AddSubfolders(item);
+    SelectFolder(path);
+    return true;
+}
+
+void CWFileDialog::AskNewFolder() {
+    QInputDialog ask(this);
+    ask.setWindowTitle(QStringLiteral("New Folder"));
+    ask.setLabelText(QStringLiteral("Folder name:"));
+    ask.setTextValue(QStringLiteral("New Folder"));
+    if (platform::RunModal(ask) != QDialog::Accepted) return;
+    MakeFolder(ask.textValue());
 }
 
 void CWFileDialog::ClickHeader(int column) {

@@ -32,7 +32,8 @@ public:
     void SetFilter(const QString& filter);
     // false chooses a name to save under: default extension and the replace question.
     void SetOpenMode(bool openMode);
-    // The folder selected when the dialog opens (the home folder unless set).
+    // The folder selected when the dialog opens (unless set: the folder of the last file
+    // chosen, or the home folder).
     void SetInitialFolder(const QString& folder);
 
     // Runs modally: QDialog::Accepted or QDialog::Rejected.
@@ -51,6 +52,9 @@ public:
     void ClickHeader(int column);
     void ChooseType(const QString& typeText);
     void TapFile(int row);
+    // "New Folder...": makes the folder in the selected one and selects it; a name that
+    // cannot be made is reported. True when it was made.
+    bool MakeFolder(const QString& name);
 
     const FileChooser& Chooser() const { return chooser_; }
     QString Name() const;
@@ -68,6 +72,8 @@ private:
     void OnItemExpanded(QTreeWidgetItem* item);
     void OnCurrentItemChanged(QTreeWidgetItem* item);
     void ShowSortArrow();
+    void SizeColumns();
+    void AskNewFolder();
 
     FileChooser chooser_;
     FileListModel* model_ = nullptr;
@@ -78,6 +84,7 @@ private:
     QLineEdit* name_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QPushButton* newFolder_ = nullptr;
     QComboBox* type_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTreeWidget* tree_ = nullptr;

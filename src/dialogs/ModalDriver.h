@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/Modal.h"
+
 namespace dialogs {
 
 template <class Dialog>
@@ -13,7 +15,8 @@ public:
     using Hook = std::function<void(Dialog&)>;
 
     // While a hook is set, Run gives it the prepared dialog and returns the dialog's result as
-    // the hook left it (Rejected unless the hook pressed OK).
+    // the hook left it (Rejected unless the hook pressed OK). Otherwise the dialog runs as every
+    // modal dialog does (platform::RunModal, with its names for screen readers).
     static void SetHook(Hook hook) { Slot() = std::move(hook); }
 
     static int Run(Dialog& dialog) {
@@ -22,7 +25,7 @@ public:
             Slot()(dialog);
             return dialog.result();
         }
-        return dialog.exec();
+        return platform::RunModal(dialog);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "Artwork.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,7 +14,15 @@ QPixmap Canvas(int size) {
     return p;
 }
 
-void DrawGlyph(QPainter& g, Glyph glyph, const QColor& ink) {
+// A disabled picture is all grey: a coloured one would still look as if it could be used.
+QColor Tint(const QColor& colour, bool disabled) {
+    if (!disabled) return colour;
+    const int grey = 110 + qGray(colour.rgb()) / 3;
+    return QColor(grey, grey, grey);
+}
+
+void DrawGlyph(QPainter& g, Glyph glyph, bool disabled) {
+    const QColor ink = disabled ? QColor(150, 150, 150) : QColor(20, 20, 20);
     g.setRenderHint(QPainter::Antialiasing);
     QPen pen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     g.setPen(pen);
@@ -59,11 +68,11 @@ void DrawGlyph(QPainter& g, Glyph glyph, const QColor& ink) {
             break;
         case Glyph::Colors:  // three colour dots
             g.setPen(Qt::NoPen);
-            g.setBrush(QColor(220, 40, 40));
+            g.setBrush(Tint(QColor(220, 40, 40), disabled));
             g.drawEllipse(QRectF(1, 2, 7, 7));
-            g.setBrush(QColor(40, 170, 40));
+            g.setBrush(Tint(QColor(40, 170, 40), disabled));
             g.drawEllipse(QRectF(8, 2, 7, 7));
-            g.setBrush(QColor(40, 80, 220));
+            g.setBrush(Tint(QColor(40, 80, 220), disabled));
             g.drawEllipse(QRectF(4.5, 8, 7, 7));
             break;
         case Glyph::Font: {  // a capital A
@@ -80,7 +89,7 @@ void DrawGlyph(QPainter& g, Glyph glyph, const QColor& ink) {
             g.drawLine(QPointF(13.4, 6.5), QPointF(10, 6));
             break;
         case Glyph::Stop:  // octagon
-            g.setBrush(QColor(200, 30, 30));
+            g.setBrush(Tint(QColor(200, 30, 30), disabled));
             g.setPen(Qt::NoPen);
             g.drawRect(QRectF(3, 3, 10, 10));
             break;
@@ -93,19 +102,41 @@ void DrawGlyph(QPainter& g, Glyph glyph, const QColor& ink) {
     }
 }
 
+// Draws the glyph at whatever size and pixel density is asked for: sharp on any screen.
+class GlyphIconEngine : public QIconEngine {
+public:
+    explicit GlyphIconEngine(Glyph glyph) : glyph_(glyph) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+        DrawGlyph(*painter, glyph_, mode == QIcon::Disabled);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap p(size);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        paint(&g, QRect(QPoint(0, 0), size), mode, state);
+        return p;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+    QIconEngine* clone() const override { return new GlyphIconEngine(glyph_); }
+    QString key() const override { return QStringLiteral("OrvaleGlyph"); }
+
+private:
+    Glyph glyph_;
+};
+
 }  // namespace
 
-QIcon ToolIcon(Glyph glyph) {
-    QIcon icon;
-    for (bool disabled : {false, true}) {
-        QPixmap p = Canvas(16);
-        QPainter g(&p);
-        DrawGlyph(g, glyph, disabled ? QColor(150, 150, 150) : QColor(20, 20, 20));
-        g.end();
-        icon.addPixmap(p, disabled ? QIcon::Disabled : QIcon::Normal);
-    }
-    return icon;
-}
+QIcon ToolIcon(Glyph glyph) { return QIcon(new GlyphIconEngine(glyph)); }
 
 QPixmap StatusIcon(int id, int size) {
     QPixmap p = Canvas(size);

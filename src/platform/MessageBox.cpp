@@ -1,6 +1,9 @@
 #include "MessageBox.h"
 
+#include <QCheckBox>
 #include <QMessageBox>
+
+#include "Registry.h"
 
 namespace platform {
 
@@ -29,6 +32,23 @@ BoxAnswer ShowMessageBox(QWidget* parent, const QString& text, BoxIcon icon, Box
     int r = box.exec();
     if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
     return r == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
+bool ConfirmDestructive(QWidget* parent, const QString& question, const QString& askValue) {
+    if (auto key = RegistryKey::Open(kClusterKey); key && !key->Switch(askValue, true)) return true;
+    // Only a No stops the command: the default answer keeps what the command always did.
+    if (Hook())
+        return Hook()(MessageBoxCall{question, BoxIcon::Question, BoxButtons::YesNo}) !=
+               BoxAnswer::No;
+    QMessageBox box(QMessageBox::Question, kProgramTitle, question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    auto* dontAsk = new QCheckBox(QStringLiteral("Do not ask again"), &box);
+    box.setCheckBox(dontAsk);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    if (yes && dontAsk->isChecked())
+        if (auto key = RegistryKey::Create(kClusterKey)) key->WriteDword(askValue, 0);
+    return yes;
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "AccessibleNames.h"
+
 namespace platform {
 
 namespace {
@@ -14,6 +16,7 @@ ModalHook& Hook() {
 void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
 
 int RunModal(QDialog& dialog) {
+    NameUnnamedParts(&dialog);
     if (Hook()) return Hook()(dialog);
     return dialog.exec();
 }

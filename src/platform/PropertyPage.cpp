@@ -1,11 +1,14 @@
 #include "PropertyPage.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QToolBar>
+
+#include "AccessibleNames.h"
 
 namespace platform {
 
@@ -23,6 +26,12 @@ void CPropertyPage::EnsureCreated() {
     if (created_) return;
     created_ = true;
     OnCreatePage();
+    // Tab moves from control to control and never stays inside a table: the arrow keys move
+    // inside it.
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+        view->setTabKeyNavigation(false);
+    NameUnnamedParts(this);
+    if (commandBar_) NameUnnamedParts(commandBar_);
     // Children made after the page was shown stay hidden unless told otherwise: show those
     // the page did not hide on purpose.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -45,9 +54,12 @@ void CPropertyPage::CreateCommandBar(bool withToolBar) {
     auto* layout = new QHBoxLayout(commandBar_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    const QString name = caption_.trimmed();
     menuBar_ = new QMenuBar(commandBar_);
     menuBar_->setNativeMenuBar(false);
-    menu_ = menuBar_->addMenu(QStringLiteral("Menu"));
+    menuBar_->setAccessibleName(name + QStringLiteral(" menu bar"));
+    // Alt+M opens it, as the underlined letter shows.
+    menu_ = menuBar_->addMenu(QStringLiteral("&Menu"));
     connect(menu_, &QMenu::aboutToShow, this, [this] {
         if (host_) host_->InitMenuPopup(menu_, 0);
     });
@@ -55,6 +67,8 @@ void CPropertyPage::CreateCommandBar(bool withToolBar) {
     if (withToolBar) {
         toolBar_ = new QToolBar(commandBar_);
         toolBar_->setIconSize(QSize(16, 16));
+        toolBar_->setAccessibleName(name + QStringLiteral(" tool bar"));
+
         layout->addWidget(toolBar_);
     }
     layout->addStretch(1);
@@ -76,6 +90,10 @@ QMenu* CPropertyPage::AddPopup(QMenu* menu, const QString& text) {
         if (host_) host_->InitMenuPopup(popup, index);
     });
     return popup;
+}
+
+void CPropertyPage::OpenPageMenu() {
+    if (menuBar_ && menu_ && menuBar_->isVisible()) menuBar_->setActiveAction(menu_->menuAction());
 }
 
 void CPropertyPage::AddToolButton(int id, const QIcon& icon) {

@@ -57,6 +57,9 @@ public:
     // The command bar: shown by the main window while the page is active.
     QWidget* CommandBar() const { return commandBar_; }
     QMenu* PageMenu() const { return menu_; }
+    QMenuBar* MenuBar() const { return menuBar_; }
+    // Drops the "Menu" pop-up down (F10, a lone Alt).
+    void OpenPageMenu();
     QToolBar* ToolBar() const { return toolBar_; }
     // The first action of the command id (menu and tool bar share it).
     QAction* Command(int id) const;

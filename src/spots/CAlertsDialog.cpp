@@ -56,7 +56,7 @@ CAlertsDialog::CAlertsDialog(const BuiltinSounds& builtins, QWidget* parent)
             if (!path.isEmpty()) rows_[i].file->setText(path);
         });
         connect(row.test, &QPushButton::clicked, this,
-                [this, i] { TestSoundField(rows_[i].file->text(), rows_[i].builtin, builtins_); });
+                [this, i] { TestSoundField(this, rows_[i].file->text(), rows_[i].builtin, builtins_); });
     }
     default_ = new QPushButton(QStringLiteral("Default"), this);
     connect(default_, &QPushButton::clicked, this, &CAlertsDialog::SetDefaults);

@@ -1,19 +1,20 @@
 #include "CBandsDialog.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "BandPlan.h"
 #include "BogusList.h"
 #include "SpotFilterSettings.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/Shell.h"
 
 using namespace platform;
 
@@ -81,8 +82,11 @@ void CBandsDialog::EditBogusFile() {
         Hook()(path);
         return;
     }
-    // Whatever the desktop does with it (or fails to do) is not reported.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (OpenDocument(path)) return;
+    ShowMessageBox(this,
+                   QStringLiteral("%1 could not be opened: no program is set up to open it.")
+                       .arg(QDir::toNativeSeparators(path)),
+                   BoxIcon::Exclamation);
 }
 
 void CBandsDialog::accept() {

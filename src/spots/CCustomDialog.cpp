@@ -48,7 +48,7 @@ CCustomDialog::CCustomDialog(const BuiltinSounds& builtins, QWidget* parent)
         if (!path.isEmpty()) file_->setText(path);
     });
     connect(test_, &QPushButton::clicked, this,
-            [this] { TestSoundField(file_->text(), BuiltinSounds::Custom, builtins_); });
+            [this] { TestSoundField(this, file_->text(), BuiltinSounds::Custom, builtins_); });
     default_ = new QPushButton(QStringLiteral("Default"), this);
     connect(default_, &QPushButton::clicked, this, &CCustomDialog::SetDefaults);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

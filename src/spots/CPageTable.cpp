@@ -19,6 +19,7 @@
 #include "TableAppearance.h"
 #include "platform/Artwork.h"
 #include "platform/ContextMenu.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
@@ -257,7 +258,13 @@ void CPageTable::OnCommand(int id) {
             SaveSpotsToFile(Host() ? Host()->Window() : this, spots_ ? *spots_ : SpotList{});
             break;
         case ID_CLEAR_TABLE:
-            ClearTable();
+            // The spot list goes as well: asked first when there is something to lose.
+            if ((model_->AllRowsEmpty() && (!spots_ || spots_->empty())) ||
+                ConfirmDestructive(Host() ? Host()->Window() : this,
+                                   QStringLiteral("Do you want to clear the table and the list "
+                                                  "of spots?"),
+                                   QStringLiteral("AskBeforeClearTable")))
+                ClearTable();
             break;
         case ID_SORT_TIME:
             if (Host()) SendMessage(Host()->PageHandle(kClusterPage), WM_REFILL_SPOTS);
@@ -324,9 +331,12 @@ void CPageTable::OnSize(int cx, int cy) {
     if (table_) {
         table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0),
                             std::max(cy - 2 * kMargin, 0));
-        // Until the first spot the filler rows follow the height (the page may be created
-        // before the main window has its final size).
-        if (model_->AllRowsEmpty()) model_->Reset(FillerRows());
+        // The filler rows follow the height (the page may be created before the main window
+        // has its final size, and the user may make it taller).
+        if (model_->AllRowsEmpty())
+            model_->Reset(FillerRows());
+        else
+            model_->EnsureDataRows(FillerRows());
         ShareColumnWidths();
     }
     if (Host()) SendMessage(Host()->PageHandle(kClusterPage), WM_PAGE_RESIZED, cx, cy);

@@ -1,10 +1,12 @@
 #include "SoundField.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 
 #include "BuiltinSounds.h"
 #include "dialogs/CWFileDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/SoundOutput.h"
 
 namespace {
@@ -33,12 +35,25 @@ QString ChooseFile(QWidget* parent, const QString& filter) {
 
 QString ChooseWaveFile(QWidget* parent) { return ChooseFile(parent, kWaveFilter); }
 
-void TestSoundField(const QString& fieldText, int builtinId, const BuiltinSounds& builtins) {
+void TestSoundField(QWidget* parent, const QString& fieldText, int builtinId,
+                    const BuiltinSounds& builtins) {
     QString text = fieldText.trimmed();
     if (text.isEmpty() || text.toLower().contains(QStringLiteral("default sound"))) {
         builtins.Play(builtinId, false);
         return;
     }
     // File names are case-sensitive here: the path is used as typed.
-    if (QFileInfo(text).isFile()) platform::PlayWaveFile(text, platform::PlayMode::Sync);
+    const QString shown = QDir::toNativeSeparators(text);
+    if (!QFileInfo(text).isFile()) {
+        platform::ShowMessageBox(parent,
+                                 QStringLiteral("The sound file %1 was not found.").arg(shown),
+                                 platform::BoxIcon::Exclamation);
+        return;
+    }
+    if (!platform::PlayWaveFile(text, platform::PlayMode::Sync))
+        platform::ShowMessageBox(parent,
+                                 QStringLiteral("The sound file %1 could not be played: it is not "
+                                                "a wave sound, or there is no sound device.")
+                                     .arg(shown),
+                                 platform::BoxIcon::Exclamation);
 }

@@ -11,8 +11,10 @@ class QWidget;
 QString ChooseWaveFile(QWidget* parent);
 
 // The field's sound: "Default Sound" (or nothing) plays the built-in sound at once; an existing
-// file plays to its end; anything else plays nothing and says nothing.
-void TestSoundField(const QString& fieldText, int builtinId, const BuiltinSounds& builtins);
+// file plays to its end. A file that is not there or does not play is reported in a message
+// box over `parent`.
+void TestSoundField(QWidget* parent, const QString& fieldText, int builtinId,
+                    const BuiltinSounds& builtins);
 
 // Tests put a chooser of their own in place of the file dialog (nullptr restores it).
 using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;

@@ -120,8 +120,9 @@ void SpotTableModel::WriteRows(const SpotList& spots, std::size_t from, std::siz
 void SpotTableModel::AppendSpotRows(const SpotList& spots) {
     const std::size_t n = spots.size();
     if (n > rows_.size()) rows_.resize(std::min<std::size_t>(n, INT32_MAX));
-    // After an ascending sort the empty rows stand on top; a descending sort by callsign
-    // moves them to the end again, so that the new spots go below the sorted block.
+    // Sorts keep the empty rows at the end; should a row with one empty cell stand on top
+    // of a full table, a descending sort by callsign moves it down again, so that the new
+    // spots go below the sorted block.
     if (!rows_.empty() && rows_.front().HasEmptyCell() && !rows_.back().Empty()) Sort(0, false);
     const std::size_t first = firstEmpty_;
     if (first < n) {
@@ -146,31 +147,39 @@ void SpotTableModel::Sort(int column, bool ascending) {
     sortColumn_ = column;
     ascending_ = ascending;
     const std::size_t count = rows_.size();
-    std::vector<std::uint32_t> order(count);
+    // The empty filler rows stay below the spots whichever way the spots are sorted: only
+    // the filled rows are sorted, the empty ones follow in their order.
+    std::vector<std::uint32_t> filled, order;
+    filled.reserve(count);
+    order.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        (rows_[i].Empty() ? order : filled).push_back(static_cast<std::uint32_t>(i));
+    std::vector<std::uint32_t> blanks;
+    blanks.swap(order);
     if (IsNumericColumn(column)) {
-        std::vector<NumberKey> keys(count);
-        for (std::size_t i = 0; i < count; ++i)
-            keys[i] = {platform::IntegerValue(rows_[i].Text(column)),
-                       static_cast<std::uint32_t>(i)};
+        std::vector<NumberKey> keys(filled.size());
+        for (std::size_t i = 0; i < filled.size(); ++i)
+            keys[i] = {platform::IntegerValue(rows_[filled[i]].Text(column)), filled[i]};
         // Equal keys keep their order, so repeated sorts do not shuffle the table.
         std::sort(keys.begin(), keys.end(), [ascending](const NumberKey& a, const NumberKey& b) {
             if (a.value != b.value) return ascending ? a.value < b.value : a.value > b.value;
             return a.row < b.row;
         });
-        for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
+        for (const NumberKey& k : keys) order.push_back(k.row);
     } else {
-        std::vector<TextKey> keys(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const char* cell = rows_[i].cells[column].data();
-            keys[i] = {BigEndian(cell), BigEndian(cell + 8), static_cast<std::uint32_t>(i)};
+        std::vector<TextKey> keys(filled.size());
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            const char* cell = rows_[filled[i]].cells[column].data();
+            keys[i] = {BigEndian(cell), BigEndian(cell + 8), filled[i]};
         }
         std::sort(keys.begin(), keys.end(), [ascending](const TextKey& a, const TextKey& b) {
             if (a.high != b.high) return ascending ? a.high < b.high : a.high > b.high;
             if (a.low != b.low) return ascending ? a.low < b.low : a.low > b.low;
             return a.row < b.row;
         });
-        for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
+        for (const TextKey& k : keys) order.push_back(k.row);
     }
+    order.insert(order.end(), blanks.begin(), blanks.end());
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<SpotRow> sorted;
     sorted.reserve(count);

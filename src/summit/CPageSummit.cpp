@@ -315,7 +315,11 @@ void CPageSummit::OnCommand(int id) {
             SaveSpots();
             break;
         case ID_CLEAR_TABLE:
-            ClearTable();
+            // Asked only when there is something to lose.
+            if ((rawLines_.isEmpty() && model_->AllRowsEmpty()) ||
+                ConfirmDestructive(BoxParent(), QStringLiteral("Do you want to clear the table?"),
+                                   QStringLiteral("AskBeforeClearTable")))
+                ClearTable();
             break;
         case ID_SORT_TIME:
             ParseListing();
@@ -693,7 +697,7 @@ QWidget* CPageSummit::BoxParent() {
 void CPageSummit::OnSize(int cx, int cy) {
     if (table_) {
         table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0), std::max(cy - 29, 0));
-        // Until the first listing the empty rows follow the height.
+        // Until the first listing the empty rows follow the height; a listing shows its rows.
         if (model_->AllRowsEmpty()) model_->Reset(FillerRows());
         ShareColumnWidths();
     }

@@ -81,15 +81,21 @@ void SummitTableModel::Sort(int column, bool ascending) {
     auto text = [&](std::size_t i) -> const QString& {
         return column == kCallColumn ? rows_[i].callsign : rows_[i].frequency;
     };
+    // The empty filler rows stay below the spots whichever way the spots are sorted.
+    auto blank = [&](std::size_t i) {
+        return rows_[i].callsign.isEmpty() && rows_[i].frequency.isEmpty();
+    };
     if (IsNumericColumn(column)) {
         std::vector<long long> keys(count);
         for (std::size_t i = 0; i < count; ++i) keys[i] = platform::IntegerValue(text(i));
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (blank(a) != blank(b)) return blank(b);
             return ascending ? keys[a] < keys[b] : keys[a] > keys[b];
         });
     } else {
         // By character code, case-sensitive; an empty cell sorts before any text.
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (blank(a) != blank(b)) return blank(b);
             const int c = QString::compare(text(a), text(b), Qt::CaseSensitive);
             return ascending ? c < 0 : c > 0;
         });

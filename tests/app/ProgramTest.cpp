@@ -126,3 +126,11 @@ TEST(Program, ALostConnectionComesBackLoggedInWithItsStartUpCommands) {
     EXPECT_TRUE(fake.WaitForReceived("sh/dx 5\nQ1TEST\nsh/dx 5\n", 10000));
     EXPECT_EQ(run.Terminate(SIGTERM), 0);
 }
+
+TEST(Program, ReplayOfALogThatIsNotThereSaysSoAndEnds) {
+    ProgramRun run;
+    run.Start({"--replay", run.folder.path() + "/no-such-log.txt"});
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+    EXPECT_EQ(run.process.exitCode(), 2);
+    EXPECT_TRUE(run.process.readAllStandardError().contains("no-such-log.txt"));
+}

@@ -420,6 +420,8 @@ TEST_F(Session, NothingReconnectsAfterTheUsersDisconnectByeOrExit) {
     Open(fake);
     session->Disconnect();  // "bye": the node closes, as asked
     ASSERT_TRUE(Got(fake, "bye\n"));
+    EXPECT_TRUE(Shows("*** Logging out of " + Where("FAKE", fake.Port()) +
+                      ": \"bye\" sent; Disconnect again closes the connection at once ***"));
     fake.Close();
     ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
     EXPECT_FALSE(session->ReconnectTimer().IsActive());

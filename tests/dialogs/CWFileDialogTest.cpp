@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QSplitter>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -143,8 +142,7 @@ TEST_F(CWFileDialogTest, FolderTreeRootHomeAndEmptyFolders) {
         QTreeWidget* tree = dialog.FolderTree();
         ASSERT_EQ(tree->topLevelItemCount(), 2);
         QTreeWidgetItem* root = tree->topLevelItem(0);
-        const QString host = QSysInfo::machineHostName();
-        EXPECT_EQ(root->text(0), host.isEmpty() ? QStringLiteral("My Device") : host);
+        EXPECT_EQ(root->text(0), QStringLiteral("/"));
         EXPECT_TRUE(root->isExpanded());
         EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Home"));
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "dialogs/CColourPicker.h"
@@ -33,9 +33,9 @@ std::optional<QString> StoredString(const char* name) {
     return key ? key->ReadString(QLatin1String(name), 200) : std::nullopt;
 }
 
-QAction* PaletteEntry(const CColourPicker& picker, const QString& text) {
-    for (QAction* action : picker.Palette()->actions()) {
-        if (action->text() == text) return action;
+QPushButton* PaletteEntry(const CColourPicker& picker, const QString& text) {
+    for (QPushButton* button : picker.Palette()->findChildren<QPushButton*>()) {
+        if (button->text() == text) return button;
     }
     return nullptr;
 }
@@ -68,10 +68,10 @@ TEST_F(TerminalLookDialogsTest, ColoursStartAtDefaultsAndOkStoresAllSix) {
                                                           0xFF00FF, 0x00FFFF}));
         EXPECT_EQ(dialog.Picker(0)->accessibleName(), QStringLiteral("Background"));
         // "Automatic" from the palette; "Cancel" in the palette keeps the colour.
-        QAction* automatic = PaletteEntry(*dialog.Picker(4), QStringLiteral("Automatic"));
+        QPushButton* automatic = PaletteEntry(*dialog.Picker(4), QStringLiteral("Automatic"));
         ASSERT_TRUE(automatic);
-        automatic->trigger();
-        PaletteEntry(*dialog.Picker(1), QStringLiteral("Cancel"))->trigger();
+        automatic->click();
+        PaletteEntry(*dialog.Picker(1), QStringLiteral("Cancel"))->click();
         // A palette swatch (the first is black) for the plain text.
         auto swatches = dialog.Picker(1)->Palette()->findChildren<QToolButton*>();
         ASSERT_EQ(swatches.size(), 40);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "spots/CAlertsDialog.h"
 #include "spots/CCustomDialog.h"
@@ -70,19 +71,29 @@ TEST_F(AlertDialogsTest, TestButtonPlaysTheFieldsSound) {
     struct Case {
         QString field;
         std::vector<QString> played;
+        QStringList said;  // message boxes shown
     } cases[] = {
-        {"Default Sound", {"id:145"}},
-        {"  DEFAULT SOUND ", {"id:145"}},
-        {"   ", {"id:145"}},
-        {"  " + file + " ", {"file:" + file + " sync"}},
-        {dir.filePath("missing.wav"), {}},
+        {"Default Sound", {"id:145"}, {}},
+        {"  DEFAULT SOUND ", {"id:145"}, {}},
+        {"   ", {"id:145"}, {}},
+        {"  " + file + " ", {"file:" + file + " sync"}, {}},
+        {dir.filePath("missing.wav"), {},
+         {"The sound file " + dir.filePath("missing.wav") + " was not found."}},
     };
+    QStringList said;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
+        said << call.text;
+        return platform::BoxAnswer::Ok;
+    });
     for (const Case& c : cases) {
         SoundRecorder recorder;
+        said.clear();
         dialog.SoundField(CAlertsDialog::SpotRow)->setText(c.field);
         dialog.TestButton(CAlertsDialog::SpotRow)->click();
         EXPECT_EQ(recorder.Texts(), c.played) << c.field.toStdString();
+        EXPECT_EQ(said, c.said) << c.field.toStdString();
     }
+    platform::SetMessageBoxHook(nullptr);
 }
 
 TEST_F(AlertDialogsTest, CustomDialogDefaultKeepsTheCallsigns) {

@@ -200,20 +200,20 @@ TEST_F(SpotsPageTest, FrequencySortsByNumberAndFlipsWithEveryCommand) {
     EXPECT_EQ(FirstFilled(), 0);
     EXPECT_FALSE(Model().SortAscending());
     page->TriggerCommand(CPageTable::ID_SORT_FREQUENCY);
-    // Ascending: empty rows (value 0) on top; 7005.5 and 7005.1 are equal, 10100 after them.
-    EXPECT_EQ(FirstFilled(), rows - 4);
-    const Texts ascending = Filled();
-    EXPECT_EQ(ascending[2], "B1B 10100.0");
-    EXPECT_EQ(ascending[3], "D1D 14025.0");
+    // Ascending: the empty rows stay below the spots; 7005.5 and 7005.1 are equal (they keep
+    // their order), 10100 after them.
+    EXPECT_EQ(FirstFilled(), 0);
+    EXPECT_EQ(Filled(), (Texts{"A1A 7005.5", "C1C 7005.1", "B1B 10100.0", "D1D 14025.0"}));
+    EXPECT_EQ(Model().DataRowCount(), rows);
     EXPECT_EQ(page->Table()->horizontalHeader()->sortIndicatorSection(), 1);
 
-    // The next spot re-sorts by callsign, descending, and goes below the sorted block.
+    // The next spot goes below the sorted block.
     Arrive({{"3510.0", "B0B"}});
-    EXPECT_EQ(Rows()[0], "D1D 14025.0");
+    EXPECT_EQ(Rows()[0], "A1A 7005.5");
     EXPECT_EQ(Filled(),
-              (Texts{"D1D 14025.0", "C1C 7005.1", "B1B 10100.0", "A1A 7005.5", "B0B 3510.0"}));
-    EXPECT_EQ(Model().SortColumn(), 0);
-    EXPECT_FALSE(Model().SortAscending());
+              (Texts{"A1A 7005.5", "C1C 7005.1", "B1B 10100.0", "D1D 14025.0", "B0B 3510.0"}));
+    EXPECT_EQ(Model().SortColumn(), 1);
+    EXPECT_TRUE(Model().SortAscending());
 
     // "Time" asks the Cluster page, which refills in arrival order; empty rows after.
     page->TriggerCommand(CPageTable::ID_SORT_TIME);
@@ -222,7 +222,7 @@ TEST_F(SpotsPageTest, FrequencySortsByNumberAndFlipsWithEveryCommand) {
               (Texts{"A1A 7005.5", "B1B 10100.0", "C1C 7005.1", "D1D 14025.0", "B0B 3510.0"}));
     EXPECT_EQ(FirstFilled(), 0);
     EXPECT_EQ(Model().DataRowCount(), rows);
-    EXPECT_EQ(Model().SortColumn(), 0);  // the sort state stays
+    EXPECT_EQ(Model().SortColumn(), 1);  // the sort state stays
 }
 
 TEST_F(SpotsPageTest, HeaderTapsSortAscendingFirstAndFlipTheSameColumn) {
@@ -234,9 +234,9 @@ TEST_F(SpotsPageTest, HeaderTapsSortAscendingFirstAndFlipTheSameColumn) {
     };
     tap(0);
     EXPECT_TRUE(Model().SortAscending());
-    // By character code: capitals before lower case, empty rows first.
+    // By character code: capitals before lower case; the empty rows stay below.
     EXPECT_EQ(Filled(), (Texts{"A1A 7005.1", "B1B 10100.0", "b1B 7005.5"}));
-    EXPECT_EQ(FirstFilled(), Model().DataRowCount() - 3);
+    EXPECT_EQ(FirstFilled(), 0);
     tap(0);
     EXPECT_FALSE(Model().SortAscending());
     EXPECT_EQ(Filled(), (Texts{"b1B 7005.5", "B1B 10100.0", "A1A 7005.1"}));
@@ -299,6 +299,10 @@ TEST_F(SpotsPageTest, ClearTableEmptiesTheTableAndTheClusterPagesList) {
     Arrive({{"14025.0", "Q1XYZ"}, {"7005.0", "Q2XYZ"}});
     page->TriggerCommand(CPageTable::ID_SORT_FREQUENCY);
     page->TriggerCommand(CPageTable::ID_CLEAR_TABLE);
+    // Asked first, since the spot list goes too.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Do you want to clear the table and the list of spots?"));
+    boxes.clear();
     EXPECT_EQ(sheet.pages[0].Of(WM_CLEAR_SPOTLIST).size(), 1u);
     EXPECT_TRUE(spots.empty());
     EXPECT_EQ(Model().DataRowCount(), ExpectedFillerRows());
@@ -420,10 +424,14 @@ TEST_F(SpotsPageTest, PressAndHoldOpensTheMenuOnSpotRowsOnly) {
 }
 
 TEST_F(SpotsPageTest, ResizeKeepsTheMarginAndTellsTheClusterPage) {
+    Arrive({{"14025.0", "Q1XYZ"}});
     page->show();
     page->resize(300, 400);
     Pump();
     EXPECT_EQ(page->Table()->geometry(), QRect(2, 2, 296, 396));
+    // The filler rows follow the taller table below the spots already shown.
+    EXPECT_EQ(Model().DataRowCount(), ExpectedFillerRows());
+    EXPECT_EQ(Rows()[0], "Q1XYZ 14025.0");
     auto resized = sheet.pages[0].Of(WM_PAGE_RESIZED);
     ASSERT_FALSE(resized.empty());
     EXPECT_EQ(resized.back().wParam, 300u);
