@@ -15,6 +15,7 @@
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterSocket.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "prefix/DxccQuery.h"
 
@@ -25,6 +26,7 @@ namespace {
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
+    platform::SetProgramEnding();
     char c = 1;
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
@@ -103,16 +105,9 @@ int Run(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(ORVALE_VERSION));
     if (!options.programFolder.isEmpty()) platform::SetProgramFolder(options.programFolder);
 
-    if (!ClusterSocket::LibraryStarted()) {
-        platform::ShowMessageBox(nullptr, QStringLiteral("Windows sockets initialization failed."),
-                                 platform::BoxIcon::Error);
-        return 1;
-    }
-
-    CCePropertySheet sheet;
-    sheet.AddStandardPages();
-
-    // SIGINT and SIGTERM end the program in order, without the question.
+    // SIGINT and SIGTERM end the program in order, without the question, whatever box or
+    // dialog is open; from the first moment there is a window (a box may come up while the
+    // pages are being built).
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
         struct sigaction action {};
         action.sa_handler = OnSignal;
@@ -121,16 +116,40 @@ int Run(int argc, char** argv) {
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
     }
+    CCePropertySheet* ending = nullptr;  // the sheet, once it is there
+    bool signalled = false;
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &sheet, [&] {
+    QObject::connect(&notifier, &QSocketNotifier::activated, &application, [&] {
         char c;
         [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
-        sheet.EndWithoutQuestion();
+        if (signalled) return;
+        signalled = true;
+        // The boxes' and dialogs' own loops return first; the end runs once they have.
+        platform::CloseModalWindows();
+        if (ending) ending->EndWithoutQuestion();
+        // Every running loop ends, the main one included; one not yet started is not
+        // entered (below).
+        QCoreApplication::exit(0);
     });
+
+    if (!ClusterSocket::LibraryStarted()) {
+        platform::ShowMessageBox(nullptr, QStringLiteral("Windows sockets initialization failed."),
+                                 platform::BoxIcon::Error);
+        return signalled ? 0 : 1;
+    }
+
+    CCePropertySheet sheet;
+    ending = &sheet;
+    sheet.AddStandardPages();
     QObject::connect(&sheet, &CCePropertySheet::ExitAccepted, &application, &QApplication::quit,
                      Qt::QueuedConnection);
 
     sheet.show();
+    if (signalled) {
+        // Told to end while the window came up (a box during the pages' start, say).
+        sheet.EndWithoutQuestion();
+        return 0;
+    }
     if (!options.replay.isEmpty()) {
         QTimer::singleShot(0, &sheet, [&sheet, file = options.replay] {
             if (auto* cluster = dynamic_cast<CPageTelnet*>(sheet.Page(0))) {
@@ -147,7 +166,13 @@ int Run(int argc, char** argv) {
             }
         });
     }
-    return application.exec();
+    const int code = application.exec();
+    if (signalled) {
+        // The end ran inside a box's loop before the window was complete: make sure it ran.
+        sheet.EndWithoutQuestion();
+        return 0;
+    }
+    return code;
 }
 
 }  // namespace app

@@ -95,3 +95,24 @@ TEST(Program, ConnectLogsInAndSigtermSaysBye) {
     EXPECT_EQ(run.Terminate(SIGTERM), 0);
     EXPECT_TRUE(fake.WaitForReceived("Q1TEST\nbye\n", 5000));
 }
+
+// Without the terminal library the Cluster page says so in a modal box while the window comes
+// up; a signal must end the program all the same, in order.
+TEST(Program, SigtermEndsWhileTheStartUpBoxIsOpen) {
+    ProgramRun run;
+    // A copy of the program in a folder without libTessary.so beside it.
+    const QString copy = run.folder.path() + "/Orvale";
+    ASSERT_TRUE(QFile::copy(Program(), copy));
+    QProcess& p = run.process;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(copy, {"--program-folder", run.folder.path()});
+    ASSERT_TRUE(p.waitForStarted());
+    Pump(1500);
+    ASSERT_EQ(p.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    EXPECT_TRUE(PumpUntil([&] { return p.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    QSettings s(run.Settings(), QSettings::IniFormat);
+    EXPECT_TRUE(s.contains("DXCluster/WordWrap"));
+}
