@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 
 #include "MessageBox.h"
 
@@ -79,13 +79,19 @@ void ReportFileProblem(const QString& text) {
         std::fprintf(stderr, "Orvale: %s\n", qPrintable(QString(text).replace("\r\n", " ")));
         return;
     }
-    // Touched on the user-interface thread only: the texts asked for and not yet closed.
-    static QSet<QString> showing;
+    // The texts asked for and not yet closed: a reader called again meanwhile (each query,
+    // each time a dialog opens) adds no second box. Readers may run on any thread.
+    static std::mutex lock;
+    static QSet<QString> pending;
+    {
+        std::lock_guard guard(lock);
+        if (pending.contains(text)) return;
+        pending.insert(text);
+    }
     QTimer::singleShot(0, application, [text] {
-        if (showing.contains(text)) return;
-        showing.insert(text);
         ShowMessageBox(nullptr, text, BoxIcon::Exclamation);
-        showing.remove(text);
+        std::lock_guard guard(lock);
+        pending.remove(text);
     });
 }
 
