@@ -9,6 +9,26 @@
 #include <mutex>
 #include <unordered_map>
 
+// Qt hands a posted event to the receiving thread under locks of its own; Debian's Qt is not
+// built with ThreadSanitizer, which so cannot see that hand-over. Tell it, so that it checks
+// everything else about the message.
+#if defined(__SANITIZE_THREAD__)
+#define ORVALE_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVALE_TSAN 1
+#endif
+#endif
+#ifdef ORVALE_TSAN
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#define HAND_OVER(event) __tsan_release(event)
+#define TAKE_OVER(event) __tsan_acquire(event)
+#else
+#define HAND_OVER(event) (void)(event)
+#define TAKE_OVER(event) (void)(event)
+#endif
+
 namespace platform {
 
 namespace {
@@ -27,10 +47,15 @@ public:
           lParam(lParam),
           reply(std::move(reply)) {}
     ~MessageEvent() override {
-        if (reply && !answered) reply->set_value(0);
+        TAKE_OVER(this);  // also when it dies undelivered
+        Answer(0);
     }
     void Answer(std::intptr_t value) {
-        if (reply && !answered) reply->set_value(value);
+        if (reply && !answered) {
+            // The future's wait lives in the uninstrumented part of the C++ library.
+            HAND_OVER(reply.get());
+            reply->set_value(value);
+        }
         answered = true;
     }
 
@@ -57,6 +82,7 @@ class MessageReceiver : public QObject {
 public:
     explicit MessageReceiver(MessageTarget* target) : target_(target) {}
     bool event(QEvent* e) override {
+        TAKE_OVER(e);
         if (e->type() != kMessageEvent) return QObject::event(e);
         auto* m = static_cast<MessageEvent*>(e);
         m->Answer(target_->OnMessage(m->message, m->wParam, m->lParam));
@@ -87,14 +113,16 @@ bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
     std::lock_guard guard(RegistryLock());
     auto it = Registry().find(window);
     if (it == Registry().end()) return false;
-    QCoreApplication::postEvent(MessageReceiver::Of(it->second),
-                                new MessageEvent(message, wParam, lParam, nullptr));
+    auto* event = new MessageEvent(message, wParam, lParam, nullptr);
+    HAND_OVER(event);
+    QCoreApplication::postEvent(MessageReceiver::Of(it->second), event);
     return true;
 }
 
 std::intptr_t SendMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                           std::intptr_t lParam) {
     std::future<std::intptr_t> answer;
+    std::shared_ptr<std::promise<std::intptr_t>> promise;
     {
         std::unique_lock guard(RegistryLock());
         auto it = Registry().find(window);
@@ -107,9 +135,13 @@ std::intptr_t SendMessage(WindowHandle window, unsigned message, std::uintptr_t 
         }
         auto reply = std::make_shared<std::promise<std::intptr_t>>();
         answer = reply->get_future();
-        QCoreApplication::postEvent(receiver,
-                                    new MessageEvent(message, wParam, lParam, std::move(reply)));
+        promise = reply;
+        auto* event = new MessageEvent(message, wParam, lParam, std::move(reply));
+        HAND_OVER(event);
+        QCoreApplication::postEvent(receiver, event);
     }
+    answer.wait();
+    TAKE_OVER(promise.get());
     return answer.get();
 }
 
