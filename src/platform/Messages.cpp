@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
-#include <future>
+#include <condition_variable>
 #include <mutex>
 #include <unordered_map>
 
@@ -35,12 +35,37 @@ namespace {
 
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// The answer to a blocking send. A plain lock and condition (rather than a future, whose wait
+// sits in the uninstrumented part of the C++ library) keeps the hand-over visible to the
+// thread checker.
+class Reply {
+public:
+    void Set(std::intptr_t value) {
+        std::lock_guard guard(mutex_);
+        if (done_) return;
+        value_ = value;
+        done_ = true;
+        changed_.notify_all();
+    }
+    std::intptr_t Wait() {
+        std::unique_lock guard(mutex_);
+        changed_.wait(guard, [this] { return done_; });
+        return value_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    std::intptr_t value_ = 0;
+};
+
 // A queued message. A blocking send waits on `reply`; if the event dies undelivered (its
 // window was destroyed first) the destructor answers 0 so the sender never hangs.
 class MessageEvent : public QEvent {
 public:
     MessageEvent(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
-                 std::shared_ptr<std::promise<std::intptr_t>> reply)
+                 std::shared_ptr<Reply> reply)
         : QEvent(kMessageEvent),
           message(message),
           wParam(wParam),
@@ -51,18 +76,14 @@ public:
         Answer(0);
     }
     void Answer(std::intptr_t value) {
-        if (reply && !answered) {
-            // The future's wait lives in the uninstrumented part of the C++ library.
-            HAND_OVER(reply.get());
-            reply->set_value(value);
-        }
+        if (reply && !answered) reply->Set(value);
         answered = true;
     }
 
     unsigned message;
     std::uintptr_t wParam;
     std::intptr_t lParam;
-    std::shared_ptr<std::promise<std::intptr_t>> reply;
+    std::shared_ptr<Reply> reply;
     bool answered = false;
 };
 
@@ -121,8 +142,7 @@ bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
 
 std::intptr_t SendMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                           std::intptr_t lParam) {
-    std::future<std::intptr_t> answer;
-    std::shared_ptr<std::promise<std::intptr_t>> promise;
+    std::shared_ptr<Reply> reply;
     {
         std::unique_lock guard(RegistryLock());
         auto it = Registry().find(window);
@@ -133,16 +153,12 @@ std::intptr_t SendMessage(WindowHandle window, unsigned message, std::uintptr_t 
             guard.unlock();
             return target->OnMessage(message, wParam, lParam);
         }
-        auto reply = std::make_shared<std::promise<std::intptr_t>>();
-        answer = reply->get_future();
-        promise = reply;
-        auto* event = new MessageEvent(message, wParam, lParam, std::move(reply));
+        reply = std::make_shared<Reply>();
+        auto* event = new MessageEvent(message, wParam, lParam, reply);
         HAND_OVER(event);
         QCoreApplication::postEvent(receiver, event);
     }
-    answer.wait();
-    TAKE_OVER(promise.get());
-    return answer.get();
+    return reply->Wait();
 }
 
 std::intptr_t SendCopyData(WindowHandle window, WindowHandle from, const COPYDATASTRUCT& data) {
