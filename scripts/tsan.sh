@@ -15,9 +15,10 @@ export SDL_AUDIODRIVER=dummy
 runtime="$(mktemp -d)"; chmod 700 "$runtime"
 export XDG_RUNTIME_DIR="$runtime"
 export TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$here/scripts/tsan.supp"
-# One process per class: ThreadSanitizer's view of memory that Qt, SDL and libcurl (none of
-# them built with it) freed and reused across many tests in one process gives reports with
-# made-up lock numbers; each class alone is checked as it really runs.
+# One process per class. After the HTTP engine's tests (which start the loopback server
+# through Qt's process launcher, and libcurl, neither built with ThreadSanitizer) its lock
+# bookkeeping in the same process is no longer sound: later tests of other classes then get
+# reports of accesses that were made under their lock. Each class alone is checked cleanly.
 status=0
 for suite in 'ClusterSocket.*' 'HttpEngineTest.*' 'SoundOutputTest.*' 'Messages.*' \
              'SpeakerTest.*:Voice*'; do
