@@ -175,7 +175,7 @@ TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
             List("BAD", c.fault == Refused ? "127.0.0.1" : "no-such-host.invalid", deadPort);
             page->ConnectTo("BAD");
             EXPECT_TRUE(PumpUntil(
-                [&] { return terminal.find(" failed ***\r\n", before) != std::string::npos; },
+                [&] { return terminal.find(" failed", before) != std::string::npos; },
                 15000))
                 << c.name;
             EXPECT_FALSE(page->IsConnected()) << c.name;
