@@ -10,12 +10,13 @@
 
 namespace {
 
-struct Recorder : StreamSink {
+// Sees every live line (as the login conversation does) and what reaches the terminal.
+struct Recorder : StreamSink, PromptHandler {
     std::string terminal;
     std::vector<std::string> lines;
-    bool HandlePrompts(std::string& line) override {
+    Answer HandlePrompts(std::string& line) override {
         lines.push_back(line);
-        return true;
+        return Answer::Go;
     }
     void AppendToTerminal(std::string_view text) override { terminal.append(text); }
 };
@@ -47,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Recorder whole;
     StreamProcessor one(whole);
+    one.SetPromptHandler(&whole);
     one.ProcessText(text);
 
     Recorder cut;
     StreamProcessor many(cut);
+    many.SetPromptHandler(&cut);
     std::size_t pos = 0;
     std::size_t lineStart = 0;
     while (pos < text.size()) {

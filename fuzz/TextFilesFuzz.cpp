@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (cluster_list::FormatLine(entry).size() < 42) __builtin_trap();
     }
     password_list::Lookup(path, text.left(20));
+    const QStringList stored = password_list::Names(path);
+    for (const QString& name : stored) password_list::Lookup(path, name, stored);
     for (const std::string& fragment : LoadBogusList(path))
         if (fragment.empty() || fragment.size() > 15) __builtin_trap();
     SummitUrlList::Load(path);
