@@ -210,12 +210,14 @@ qsizetype CDxccDatabase::IndexOf(const QString& key) const {
 QString CDxccDatabase::FindRecord(const QString& key, int attempts) const {
     if (records_.isEmpty()) return {};
     QString current = key;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
+    // Shortening ends at "##" and "#": they name no prefix, and "#" would be found in the first
+    // record holding any '#', which would give every unknown callsign that entity.
+    for (int attempt = 0; attempt < attempts && current.size() > 2; ++attempt) {
         if (const qsizetype i = IndexOf(current); i >= 0)
             return records_[i].left(kRecordFieldLength);
         current = ShortenKey(current);
     }
-    return records_.front().left(kRecordFieldLength);
+    return {};
 }
 
 QString CDxccDatabase::CallsignKey(const QString& callsign) {
@@ -228,8 +230,27 @@ QString CDxccDatabase::CallsignKey(const QString& callsign) {
     return QLatin1Char('#') + prefix + next + QLatin1Char('#');
 }
 
+bool CDxccDatabase::LooksLikeCallsign(const QString& callsign) {
+    // Every callsign has a digit after its first character (the 0 of 1A0KM, the 1 of K1ABC);
+    // a text without one is no callsign, whatever its first letters have in common with a
+    // prefix.
+    for (qsizetype i = 1; i < callsign.size(); ++i)
+        if (callsign.at(i) >= QLatin1Char('0') && callsign.at(i) <= QLatin1Char('9')) return true;
+    return false;
+}
+
 std::optional<QString> CDxccDatabase::LookupCallsign(const QString& callsign) const {
     if (callsign.size() < 3 || records_.isEmpty()) return std::nullopt;
+    const QString call = callsign.trimmed();
+    // The data names some stations by their whole callsign ("=R1FJL", or R1FJ as an entry of
+    // its own): such an entry says more than any prefix of the call.
+    if (!call.isEmpty() && !call.contains(QLatin1Char('#'))) {
+        for (const QString& key : {QStringLiteral("#=") + call + QLatin1Char('#'),
+                                   QLatin1Char('#') + call + QLatin1Char('#')})
+            if (const qsizetype i = IndexOf(key); i >= 0)
+                return records_[i].left(kRecordFieldLength);
+    }
+    if (!LooksLikeCallsign(call)) return QString();
     return FindRecord(CallsignKey(callsign), 4);
 }
 
@@ -248,8 +269,7 @@ DxccInfo CDxccDatabase::ParseRecord(const QString& record) {
 
 void CDxccDatabase::AppendInfoBlock(QString& text, const QString& record, Variant variant) {
     if (record.size() <= 16) {
-        text += variant == Variant::callsign ? QStringLiteral(" - Unknown prefix")
-                                             : QStringLiteral("Unknown prefix");
+        text += kUnknownPrefixText;
         return;
     }
     const DxccInfo info = ParseRecord(record);

@@ -20,6 +20,9 @@ struct DxccInfo {
     int gmtMinutes = 0;
 };
 
+// What the information block says of a record that names no entity.
+inline const QString kUnknownPrefixText = QStringLiteral("Unknown prefix");
+
 class CDxccDatabase {
 public:
     enum class Variant { callsign, island };
@@ -40,16 +43,22 @@ public:
 
     // The lookup prefix of a callsign; may be empty, and without a slash may end in spaces.
     static QString ExtractPrefix(const QString& callsign);
-    // The first record holding the key, shortening the key after each miss; record 0 when
-    // every attempt fails. Cut to kRecordFieldLength. Empty when no records are loaded.
+    // The first record holding the key, shortening the key after each miss (never down to
+    // "##" or "#"). Cut to kRecordFieldLength. Empty when every attempt fails or no records
+    // are loaded.
     QString FindRecord(const QString& key, int attempts) const;
-    // The record for a callsign (four attempts), or nothing for short calls or no records.
+    // The record for a callsign: an entry naming the whole call first, then its prefix key
+    // (four attempts). An empty record when the call belongs to no entity; nothing for calls
+    // under 3 characters or when no records are loaded.
     std::optional<QString> LookupCallsign(const QString& callsign) const;
+    // Whether the text has a digit after its first character, as every callsign has.
+    static bool LooksLikeCallsign(const QString& callsign);
     // The key LookupCallsign searches first ("#DL1A#" for DL1ABC).
     static QString CallsignKey(const QString& callsign);
 
     static DxccInfo ParseRecord(const QString& record);
-    // Appends the country, continent and zones, location and GMT lines of the record.
+    // Appends the country, continent and zones, location and GMT lines of the record, or
+    // "Unknown prefix" for a record of 16 characters or fewer (no entity).
     static void AppendInfoBlock(QString& text, const QString& record, Variant variant);
 
 private:
