@@ -1,7 +1,6 @@
 // The indexed callsign lookup against the plain scan of the records it replaces.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <random>
 
@@ -91,8 +90,6 @@ TEST(LookupIndex, AnswersAsTheScanForEveryMasterScpCallsign) {
     ASSERT_GT(db.Records().size(), 300);
     const linear_lookup::Scanner scan(db.Records());
     int calls = 0, differences = 0, unknown = 0;
-    QElapsedTimer t;
-    t.start();
     while (!list.atEnd()) {
         const QString call = QString::fromLatin1(list.readLine()).trimmed();
         if (call.isEmpty() || call.startsWith(QLatin1Char('#'))) continue;
@@ -102,7 +99,6 @@ TEST(LookupIndex, AnswersAsTheScanForEveryMasterScpCallsign) {
         if (indexed != Linear(scan, call) && ++differences <= 5)
             ADD_FAILURE() << "differs for " << call.toStdString();
     }
-    std::printf("%d calls in %lld ms\n", calls, t.elapsed());
     EXPECT_GT(calls, 80000);
     EXPECT_EQ(differences, 0);
     // Real callsigns nearly all belong to an entity.
