@@ -20,8 +20,8 @@ std::vector<QCheckBox*> ContinentBoxes(QGroupBox* group) {
     auto* grid = new QGridLayout(group);
     std::vector<QCheckBox*> boxes;
     for (int c = 0; c <= kContinentCount; ++c) {
-        const QString text =
-            c < kContinentCount ? QString::fromLatin1(kContinentCodes[c]) : QStringLiteral("Unknown");
+        const QString text = c < kContinentCount ? QString::fromLatin1(kContinentCodes[c])
+                                                 : QStringLiteral("Unknown");
         auto* box = new QCheckBox(text, group);
         grid->addWidget(box, c / 4, c % 4);
         boxes.push_back(box);
@@ -67,8 +67,8 @@ CTableFilterDialog::CTableFilterDialog(const SpotTableSettings& settings,
     auto* modes = new QGroupBox(QStringLiteral(" Mode "), this);
     auto* modeGrid = new QGridLayout(modes);
     for (int g = 0; g < kModeGroupCount; ++g) {
-        auto* box = new QCheckBox(
-            QString::fromLatin1(ModeGroupName(static_cast<SpotModeGroup>(g))), modes);
+        auto* box =
+            new QCheckBox(QString::fromLatin1(ModeGroupName(static_cast<SpotModeGroup>(g))), modes);
         modeGrid->addWidget(box, g / 4, g % 4);
         modeBoxes_.push_back(box);
     }
@@ -105,7 +105,8 @@ CTableFilterDialog::CTableFilterDialog(const SpotTableSettings& settings,
     layout->addLayout(foldRow);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* defaults = buttons->addButton(QStringLiteral("Default"), QDialogButtonBox::ResetRole);
+    QPushButton* defaults =
+        buttons->addButton(QStringLiteral("Default"), QDialogButtonBox::ResetRole);
     connect(defaults, &QPushButton::clicked, this, [this] {
         SpotTableSettings d;
         d.hiddenColumns = original_.hiddenColumns;

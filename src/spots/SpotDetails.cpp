@@ -42,17 +42,38 @@ struct ModeWord {
 };
 
 constexpr ModeWord kModeWords[] = {
-    {"CW", SpotMode::CW},         {"SSB", SpotMode::SSB},       {"USB", SpotMode::SSB},
-    {"LSB", SpotMode::SSB},       {"AM", SpotMode::AM},         {"FM", SpotMode::FM},
-    {"FT8", SpotMode::FT8},       {"FT4", SpotMode::FT4},       {"RTTY", SpotMode::RTTY},
-    {"PSK", SpotMode::PSK},       {"PSK31", SpotMode::PSK},     {"PSK63", SpotMode::PSK},
-    {"PSK125", SpotMode::PSK},    {"BPSK", SpotMode::PSK},      {"BPSK31", SpotMode::PSK},
-    {"BPSK63", SpotMode::PSK},    {"QPSK", SpotMode::PSK},      {"JT65", SpotMode::JT65},
-    {"JT9", SpotMode::JT9},       {"Q65", SpotMode::Q65},       {"MSK144", SpotMode::MSK144},
-    {"JS8", SpotMode::JS8},       {"SSTV", SpotMode::SSTV},     {"DIGI", SpotMode::Digital},
-    {"OLIVIA", SpotMode::Digital}, {"MFSK", SpotMode::Digital}, {"THOR", SpotMode::Digital},
-    {"HELL", SpotMode::Digital},  {"CONTESTIA", SpotMode::Digital},
-    {"FST4", SpotMode::Digital},  {"FSK441", SpotMode::Digital}, {"VARA", SpotMode::Digital},
+    {"CW", SpotMode::CW},
+    {"SSB", SpotMode::SSB},
+    {"USB", SpotMode::SSB},
+    {"LSB", SpotMode::SSB},
+    {"AM", SpotMode::AM},
+    {"FM", SpotMode::FM},
+    {"FT8", SpotMode::FT8},
+    {"FT4", SpotMode::FT4},
+    {"RTTY", SpotMode::RTTY},
+    {"PSK", SpotMode::PSK},
+    {"PSK31", SpotMode::PSK},
+    {"PSK63", SpotMode::PSK},
+    {"PSK125", SpotMode::PSK},
+    {"BPSK", SpotMode::PSK},
+    {"BPSK31", SpotMode::PSK},
+    {"BPSK63", SpotMode::PSK},
+    {"QPSK", SpotMode::PSK},
+    {"JT65", SpotMode::JT65},
+    {"JT9", SpotMode::JT9},
+    {"Q65", SpotMode::Q65},
+    {"MSK144", SpotMode::MSK144},
+    {"JS8", SpotMode::JS8},
+    {"SSTV", SpotMode::SSTV},
+    {"DIGI", SpotMode::Digital},
+    {"OLIVIA", SpotMode::Digital},
+    {"MFSK", SpotMode::Digital},
+    {"THOR", SpotMode::Digital},
+    {"HELL", SpotMode::Digital},
+    {"CONTESTIA", SpotMode::Digital},
+    {"FST4", SpotMode::Digital},
+    {"FSK441", SpotMode::Digital},
+    {"VARA", SpotMode::Digital},
 };
 
 struct Segment {
@@ -160,7 +181,7 @@ std::string_view SpotterCallsign(std::string_view spotter) {
 
 const char* SpotModeName(SpotMode mode) {
     static constexpr std::array<const char*, 16> names = {
-        "",    "CW",  "SSB", "AM",  "FM",     "FT8", "FT4",  "RTTY",
+        "",    "CW",   "SSB", "AM",  "FM",     "FT8", "FT4",  "RTTY",
         "PSK", "JT65", "JT9", "Q65", "MSK144", "JS8", "SSTV", "DIGI"};
     return names[static_cast<std::size_t>(mode)];
 }

@@ -11,10 +11,12 @@ std::uint16_t Entity(const CDxccDatabase* database, std::string_view callsign) {
     // The prefix rules compare upper case, as the DXCC page's field types it.
     char upper[32];
     if (callsign.size() <= sizeof upper &&
-        std::any_of(callsign.begin(), callsign.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        std::any_of(callsign.begin(), callsign.end(),
+                    [](char c) { return c >= 'a' && c <= 'z'; })) {
         for (std::size_t i = 0; i < callsign.size(); ++i)
-            upper[i] = callsign[i] >= 'a' && callsign[i] <= 'z' ? static_cast<char>(callsign[i] - 32)
-                                                                : callsign[i];
+            upper[i] = callsign[i] >= 'a' && callsign[i] <= 'z'
+                           ? static_cast<char>(callsign[i] - 32)
+                           : callsign[i];
         callsign = std::string_view(upper, callsign.size());
     }
     const int index = database->LookupIndex(callsign);

@@ -121,13 +121,15 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
             return info ? QString::number(platform::IntegerValue(info->cqZone)) : QString();
         }
         case kSpotterColumn:
-            return haveLine ? platform::FromLatin1(ReadSpotLineParts((*spots_)[row.spot].line).spotter)
-                            : QString();
+            return haveLine
+                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[row.spot].line).spotter)
+                       : QString();
         case kSpotterContinentColumn:
             return EntityContinent(f.spotterEntity);
         case kCommentColumn:
-            return haveLine ? platform::FromLatin1(ReadSpotLineParts((*spots_)[row.spot].line).comment)
-                            : QString();
+            return haveLine
+                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[row.spot].line).comment)
+                       : QString();
         case kSnrColumn:
             return f.hasSnr ? QString::number(f.snr) : QString();
         case kWpmColumn:
@@ -193,8 +195,8 @@ Qt::ItemFlags SpotTableModel::flags(const QModelIndex& index) const {
 
 QString SpotTableModel::ColumnTitle(int column) {
     static const char* const titles[kColumnCount] = {
-        "DX",      "KHz",    "UTC",     "Band",         "Mode", "Country", "Cont",
-        "CQ",      "Spotter", "Sp. Cont", "Comment",    "SNR",  "WPM",     "Spots"};
+        "DX", "KHz",     "UTC",      "Band",    "Mode", "Country", "Cont",
+        "CQ", "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",     "Spots"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(titles[column]);
 }
@@ -479,7 +481,6 @@ void SpotTableModel::Consume(const SpotList& spots) {
     const std::size_t hiddenBefore = hidden_;
     const int minute = MinuteNow();
     const std::uint32_t arrival = Seconds();
-    facts_.reserve(n);
     for (std::size_t j = facts_.size(); j < n; ++j) {
         facts_.push_back(SpotFacts::Of(spots[j], database_.get(), minute, arrival));
         Place(static_cast<std::uint32_t>(j));
@@ -494,8 +495,7 @@ void SpotTableModel::AppendSpotRows(const SpotList& spots) {
     if (spots.size() < facts_.size()) ClearSpots(DataRowCount());
     // After an ascending sort the empty rows stand on top; a descending sort by callsign
     // moves them to the end again, so that the new spots go below the sorted block.
-    if (!rows_.empty() && Row(0).HasEmptyCell() && !Row(DataRowCount() - 1).Empty())
-        Sort(0, false);
+    if (!rows_.empty() && Row(0).HasEmptyCell() && !Row(DataRowCount() - 1).Empty()) Sort(0, false);
     Consume(spots);
     if (announced_ < rows_.size()) emit RowsPending();
 }
@@ -514,8 +514,7 @@ void SpotTableModel::RefillInArrivalOrder(const SpotList& spots) {
     sorted_ = false;
     FindFirstEmptyFrom(groups_.size());
     AnnounceRows();
-    if (!rows_.empty())
-        emit dataChanged(index(0, 0), index(DataRowCount() - 1, kColumnCount - 1));
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(DataRowCount() - 1, kColumnCount - 1));
 }
 
 // Puts rows_ in the order of the column; no signals.

@@ -66,8 +66,9 @@ bool WriteSpotTableSettings(const SpotTableSettings& s) {
     ok = filter->WriteDword(kSpotterContinents, s.spotterContinents) && ok;
     ok = filter->WriteDword(kModes, s.modeGroups) && ok;
     ok = filter->WriteDword(kSkimmer, static_cast<std::uint32_t>(s.skimmer)) && ok;
-    ok = filter->WriteDword(kSkimmerMinimumSnr,
-                            static_cast<std::uint32_t>(static_cast<std::int32_t>(s.skimmerMinimumSnr))) &&
+    ok = filter->WriteDword(
+             kSkimmerMinimumSnr,
+             static_cast<std::uint32_t>(static_cast<std::int32_t>(s.skimmerMinimumSnr))) &&
          ok;
     return ok;
 }

@@ -153,7 +153,9 @@ public:
 private:
     using Windows = std::bitset<1 << 16>;
     static std::size_t Window(const char* p) {
-        const auto b = [&](int i) { return static_cast<std::size_t>(static_cast<unsigned char>(p[i])); };
+        const auto b = [&](int i) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(p[i]));
+        };
         return ((b(0) * 131 + b(1)) * 131 + b(2)) & 0xFFFF;
     }
     QStringList records_;

@@ -49,14 +49,30 @@ TEST(LookupIndex, AnswersAsTheScanForOddTexts) {
     const char16_t euro[] = {u'D', u'L', u'1', 0x20AC, u'B', u'C', 0};
     const char16_t wideSpace[] = {0x2003, u'D', u'L', u'1', u'A', u'B', 0x2003, 0};
     const QString odd[] = {
-        QStringLiteral("DL1ABC"), QStringLiteral("  dl1abc"), QStringLiteral("K#1ABC"),
-        QStringLiteral("DL1ABC/7"), QStringLiteral("DL1ABC\\EA8"), QStringLiteral("F/G"),
-        QStringLiteral("VP2E/DL1ABC"), QStringLiteral("DL1ABC/VERYLONGSUFFIX1"),
-        QStringLiteral("K1ABC/:"), QStringLiteral("\tR1FJ\r"), QStringLiteral("=R1FJL"),
-        QStringLiteral("R1FJ "), QStringLiteral("UA1PBN/1"), QStringLiteral("1B1/5"),
-        QStringLiteral("DL1AB/5"), QStringLiteral("AB"), QStringLiteral("   "),
-        QStringLiteral("\xA0" "DL1ABC"), QString::fromUtf16(euro), QString::fromUtf16(wideSpace),
-        QStringLiteral("9N1AA/P"), QStringLiteral("KH0/DL1ABC/P"), QStringLiteral("DL1ABC//"),
+        QStringLiteral("DL1ABC"),
+        QStringLiteral("  dl1abc"),
+        QStringLiteral("K#1ABC"),
+        QStringLiteral("DL1ABC/7"),
+        QStringLiteral("DL1ABC\\EA8"),
+        QStringLiteral("F/G"),
+        QStringLiteral("VP2E/DL1ABC"),
+        QStringLiteral("DL1ABC/VERYLONGSUFFIX1"),
+        QStringLiteral("K1ABC/:"),
+        QStringLiteral("\tR1FJ\r"),
+        QStringLiteral("=R1FJL"),
+        QStringLiteral("R1FJ "),
+        QStringLiteral("UA1PBN/1"),
+        QStringLiteral("1B1/5"),
+        QStringLiteral("DL1AB/5"),
+        QStringLiteral("AB"),
+        QStringLiteral("   "),
+        QStringLiteral("\xA0"
+                       "DL1ABC"),
+        QString::fromUtf16(euro),
+        QString::fromUtf16(wideSpace),
+        QStringLiteral("9N1AA/P"),
+        QStringLiteral("KH0/DL1ABC/P"),
+        QStringLiteral("DL1ABC//"),
     };
     for (const QString& call : odd) {
         SCOPED_TRACE(call.toStdString());

@@ -4,13 +4,13 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QColor>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 
 #include "platform/Modal.h"
@@ -122,13 +122,13 @@ TEST_F(SpotColumns, ValuesOfRealSpotLines) {
         {"EA8/DL1ABC", "0815Z", "20M", "CW", "Canary Islands", "AF", "33", "DL8LAS", "EU", "up 1",
          "", ""},
         // /MM says nothing of the location: the home call counts.
-        {"G4ABC/MM", "1210Z", "20M", "SSB", "England", "EU", "14", "K1TTT", "NA",
-         "ssb, Atlantic", "", ""},
+        {"G4ABC/MM", "1210Z", "20M", "SSB", "England", "EU", "14", "K1TTT", "NA", "ssb, Atlantic",
+         "", ""},
         // A locator after the time; no SNR for a spotter who is not a skimmer.
         {"VK2ABC", "0101Z", "20M", "FT8", "Australia", "OC", "30", "JA1XYZ", "AS",
          "FT8 -12 dB 1234 Hz", "", ""},
-        {"K1ABC", "2359Z", "60M", "FT8", "United States of America", "NA", "5", "W3LPL", "NA", "FT8", "",
-         ""},
+        {"K1ABC", "2359Z", "60M", "FT8", "United States of America", "NA", "5", "W3LPL", "NA",
+         "FT8", "", ""},
         // 6 m: the mode from the FT8 calling frequency.
         {"ZS6ABC", "1400Z", "6M", "FT8", "South Africa", "AF", "38", "OH2BH", "EU", "tnx qso", "",
          ""},
@@ -162,15 +162,15 @@ TEST_F(SpotColumns, ValuesOfRealSpotLines) {
 TEST_F(SpotColumns, DuplicatesFoldWithinTheWindow) {
     Arrive({
         Line("DL1AA", "14025.0", "JA1ABC", "CW", "1200Z"),
-        Line("DL2BB", "14026.1", "JA1ABC", "up 2", "1210Z"),  // 10 minutes: folds
+        Line("DL2BB", "14026.1", "JA1ABC", "up 2", "1210Z"),   // 10 minutes: folds
         Line("DL1AA", "14026.3", "JA1ABC", "again", "1212Z"),  // the same spotter again
-        Line("DL3CC", "7010.0", "JA1ABC", "", "1212Z"),         // another band: its own row
+        Line("DL3CC", "7010.0", "JA1ABC", "", "1212Z"),        // another band: its own row
         Line("DL3CC", "14027.0", "JA1ABC", "late", "1223Z"),   // 11 minutes after: a new row
         Line("DL4DD", "21010.0", "VK2ABC", "", "2355Z"),
-        Line("DL5EE", "21011.0", "VK2ABC", "", "0003Z"),        // across midnight: 8 minutes
+        Line("DL5EE", "21011.0", "VK2ABC", "", "0003Z"),  // across midnight: 8 minutes
     });
-    EXPECT_EQ(Filled(), (Texts{"JA1ABC 14026.3", "JA1ABC 7010.0", "JA1ABC 14027.0",
-                               "VK2ABC 21011.0"}));
+    EXPECT_EQ(Filled(),
+              (Texts{"JA1ABC 14026.3", "JA1ABC 7010.0", "JA1ABC 14027.0", "VK2ABC 21011.0"}));
     // The row shows the newest spot and counts different spotters.
     EXPECT_EQ(model.CellText(0, M::kTimeColumn), QStringLiteral("1212Z"));
     EXPECT_EQ(model.CellText(0, M::kCommentColumn), QStringLiteral("again"));
@@ -194,12 +194,12 @@ TEST_F(SpotColumns, DuplicatesFoldWithinTheWindow) {
 
 TEST_F(SpotColumns, FiltersApplyToListedAndNewSpots) {
     Arrive({
-        Line("DL1AA", "14025.0", "JA1ABC", "CW", "1200Z"),    // AS, spotted from EU
-        Line("K1TTT", "14030.0", "DL1ABC", "CW", "1201Z"),    // EU, spotted from NA
+        Line("DL1AA", "14025.0", "JA1ABC", "CW", "1200Z"),  // AS, spotted from EU
+        Line("K1TTT", "14030.0", "DL1ABC", "CW", "1201Z"),  // EU, spotted from NA
         Line("EA5WU-#", "7020.0", "R1FJ", "CW 8 dB 25 WPM", "1202Z"),
         Line("EA5WU-#", "7021.0", "UA9ABC", "CW 20 dB 22 WPM", "1202Z"),
         Line("JA1XYZ", "14074.0", "VK2ABC", "FT8", "1203Z"),  // OC, spotted from AS
-        Line("DL1AA", "14030.0", "QQ1QQ", "CW", "1204Z"),      // no entity
+        Line("DL1AA", "14030.0", "QQ1QQ", "CW", "1204Z"),     // no entity
     });
     ASSERT_EQ(Filled().size(), 6u);
 
@@ -334,7 +334,8 @@ TEST_F(SpotsPageColumns, StatusSaysHowManySpotsTheFiltersHide) {
             Line("K1TTT", "14030.0", "DL1ABC", "CW", "1201Z"),
             Line("K1TTT", "14031.0", "DL2ABC", "CW", "1201Z")});
     // My callsign is in Europe: only European spotters stay.
-    RegistryKey::Create(kClusterKey)->WriteString(QStringLiteral("Callsign"), QStringLiteral("ea5wu"));
+    RegistryKey::Create(kClusterKey)
+        ->WriteString(QStringLiteral("Callsign"), QStringLiteral("ea5wu"));
     EXPECT_EQ(page->MyContinent(), QStringLiteral("EU"));
     page->OnMessage(WM_PAGE_INITMENU, 0, 0);
     ASSERT_TRUE(page->Command(CPageTable::ID_MY_CONTINENT)->isEnabled());
