@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "BandPlan.h"
+#include "TableSortRule.h"
 #include "platform/Text.h"
 #include "prefix/CDxccDatabase.h"
 
@@ -225,9 +226,7 @@ bool SpotTableModel::IsNumericColumn(int column) const {
     if (column == kCqZoneColumn || column == kSnrColumn || column == kWpmColumn ||
         column == kSpottersColumn)
         return true;
-    const QString title = ColumnTitle(column).toLower();
-    return title.contains(QLatin1String("freq")) || title.contains(QLatin1String("khz")) ||
-           title.contains(QLatin1String("utc"));
+    return table_sort::IsNumericTitle(ColumnTitle(column));
 }
 
 int SpotTableModel::MinuteNow() const {
