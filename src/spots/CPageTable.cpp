@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -199,25 +200,43 @@ void CPageTable::ApplyRowHeight() {
     table_->horizontalHeader()->setFixedHeight(rowHeight_);
 }
 
-// The free width is shared equally by the shown columns, the odd pixels to the first. When the
-// columns do not fit, they keep their widths and the table scrolls (two columns still share).
+// The width a column needs for a typical value and its title in the table's font.
+int CPageTable::ReadableWidth(int column) const {
+    static const char* const samples[SpotTableModel::kColumnCount] = {
+        "VP2E/DL1ABC", "144174.0", "2359Z", "VHF",      "MSK144", "Fed. Rep. of Germany",
+        "AF",          "40",       "DL1ABC-#", "AF",    "CW 18 dB 25 WPM CQ", "-12",
+        "30",          "12"};
+    const QFontMetrics text(table_->font());
+    const QFontMetrics title(table_->horizontalHeader()->font());
+    const int padding = 3 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 10;
+    return std::max({kColumnWidths[column],
+                     text.horizontalAdvance(QString::fromLatin1(samples[column])) + padding,
+                     title.horizontalAdvance(SpotTableModel::ColumnTitle(column)) + padding});
+}
+
+// The free width is shared equally by the shown columns, the odd pixels to the first. With
+// more than DX and KHz shown, each column is first as wide as its values need; when the
+// columns do not fit, they keep those widths and the table scrolls sideways.
 void CPageTable::ShareColumnWidths() {
     if (!table_) return;
     std::vector<int> shown;
+    for (int c = 0; c < SpotTableModel::kColumnCount; ++c)
+        if (!table_->isColumnHidden(c)) shown.push_back(c);
+    const bool onlyTheFirstTwo = shown.size() <= 2;
     int sum = 0;
-    for (int c = 0; c < SpotTableModel::kColumnCount; ++c) {
-        if (table_->isColumnHidden(c)) continue;
-        shown.push_back(c);
-        sum += kColumnWidths[c];
+    std::vector<int> widths(SpotTableModel::kColumnCount, 0);
+    for (int c : shown) {
+        widths[static_cast<std::size_t>(c)] = onlyTheFirstTwo ? kColumnWidths[c] : ReadableWidth(c);
+        sum += widths[static_cast<std::size_t>(c)];
     }
     const int n = static_cast<int>(shown.size());
     const int free = table_->viewport()->width() - sum;
-    const bool share = free >= 0 || n <= 2;
+    const bool share = free >= 0 || onlyTheFirstTwo;
     const int each = share && n > 0 ? free / n : 0;
     for (int i = 0; i < n; ++i) {
+        const int c = shown[static_cast<std::size_t>(i)];
         const int extra = !share ? 0 : i == 0 ? free - (n - 1) * each : each;
-        table_->setColumnWidth(shown[static_cast<std::size_t>(i)],
-                               std::max(kColumnWidths[shown[static_cast<std::size_t>(i)]] + extra, 1));
+        table_->setColumnWidth(c, std::max(widths[static_cast<std::size_t>(c)] + extra, 1));
     }
 }
 
@@ -236,8 +255,9 @@ void CPageTable::ApplyTableAppearance() {
     palette.setColor(QPalette::HighlightedText,
                      QGuiApplication::palette().color(QPalette::HighlightedText));
     table_->setPalette(palette);
-    // The rows keep their height whatever the font.
+    // The rows keep their height whatever the font; the columns follow its widths.
     ApplyRowHeight();
+    ShareColumnWidths();
     table_->viewport()->update();
 }
 

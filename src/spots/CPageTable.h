@@ -98,6 +98,7 @@ private:
     int FillerRows() const;
     void ApplyRowHeight();
     void ShareColumnWidths();
+    int ReadableWidth(int column) const;
     void ScheduleViewUpdate();
     void UpdateView();
     void UpdateSortIndicator();

@@ -185,11 +185,13 @@ TEST_F(SpotsPageTest, FreshTableShowsHeaderAndEmptyRowsAndTheFirstSpotLandsInRow
               int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_FALSE(Model().flags(call) & Qt::ItemIsEditable);
 
-    // With every column shown the table is too narrow for them: they keep their widths and
-    // the table scrolls sideways.
+    // With every column shown the table is too narrow for them: each is as wide as its values
+    // need and the table scrolls sideways.
     Pump();
-    EXPECT_EQ(table->columnWidth(0), 80);
-    EXPECT_EQ(table->columnWidth(1), 54);
+    EXPECT_GE(table->columnWidth(0), 80);
+    EXPECT_GE(table->columnWidth(1), 54);
+    EXPECT_GE(table->columnWidth(1), table->fontMetrics().horizontalAdvance("144174.0"));
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
     // DX and KHz alone share the free width, the odd pixel to the first.
     SpotTableSettings two;
     two.hiddenColumns = ~0u << SpotTableModel::kTimeColumn;
