@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 namespace {
@@ -221,10 +222,9 @@ void CDxccDatabase::Clear() {
 
 void CDxccDatabase::LoadRecordsFromFile(const QString& path) {
     Clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
+    platform::FileBytes file = platform::ReadSmallFile(path, platform::kDataFileCap);
+    if (!file) return;
+    QByteArray bytes = std::move(file.bytes);
     // A NUL byte ends the usable text.
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) bytes.truncate(nul);
