@@ -55,10 +55,9 @@ TerminalView::~TerminalView() {
 bool TerminalView::Load(QWidget* parent) {
     if (view_) return true;
     // By absolute path: a bare name would be looked up from QtCore's place, not ours. The
-    // program folder first, then the program file's own folder (where an installed program
-    // keeps it while its data folder lives elsewhere).
-    for (const QString& folder :
-         {platform::ProgramFolder(), QCoreApplication::applicationDirPath()}) {
+    // program folder first, then the program file's own folder, then an installed copy's
+    // private library folder.
+    for (const QString& folder : platform::LibraryFolders()) {
         library_ = std::make_unique<QLibrary>(folder + QLatin1Char('/') +
                                               QLatin1String(kLibraryFileName));
         // The library stays mapped once loaded: Qt keeps pointers into it (widget and
