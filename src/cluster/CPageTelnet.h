@@ -57,6 +57,9 @@ public:
         ID_AUTO_SCROLL = 32816,
         ID_CONNECT_INTERNET = 32831,
         ID_EDIT_FIND = 57636,
+        // Station integration: the radio and desktop notifications.
+        ID_STATION = 32900,
+        ID_TUNE_RADIO = 32901,
     };
     // The page's private messages.
     enum : unsigned { WM_CONNECT_DONE = platform::WM_APP_PRIVATE + 1 };
@@ -154,6 +157,8 @@ private:
     void PlaceStatusIcon(int cx, int cy);
     void SetConnectedState(bool connected);
     void ShowTerminalMenu(const QPoint& globalPosition);
+    // Tunes the radio to a spot line of the terminal (other lines are left alone).
+    void TuneRadio(const std::string& line);
     void ClearText();
     const TerminalStyles& Styles() const;
     QString TimeStamp() const;

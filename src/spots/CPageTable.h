@@ -89,6 +89,8 @@ private:
     void ClearTable();
     void ToggleAutoScroll();
     void SendRequest(int page, unsigned kind, const std::string& text);
+    // Tunes the radio to the spot of a row (double click, Enter, "Tune radio").
+    void TuneRadio(int row);
 
     SpotTableModel* model_ = nullptr;
     QTableView* table_ = nullptr;

@@ -37,6 +37,11 @@ QByteArray ModeCommand(SpotMode mode, qint64 hz) {
     return {};
 }
 
+QString SpotComment(const QString& spotLine) {
+    if (!spotLine.startsWith(QLatin1String("DX de "))) return spotLine;
+    return spotLine.mid(39);
+}
+
 qint64 KilohertzTextToHz(const QString& text) {
     bool ok = false;
     const double kHz = text.trimmed().toDouble(&ok);

@@ -16,6 +16,10 @@ SpotMode ModeFromText(const QString& text);
 // "M LSB 0" below, "M PKTUSB 0"; empty for an unknown mode.
 QByteArray ModeCommand(SpotMode mode, qint64 hz);
 
+// The comment of a cluster spot line ("DX de ..."), where its mode is named: from character
+// 39 on; other texts are taken whole.
+QString SpotComment(const QString& spotLine);
+
 // A spot's frequency text in kHz ("14025.0") in Hz; 0 when it is no frequency.
 qint64 KilohertzTextToHz(const QString& text);
 

@@ -2,18 +2,14 @@
 // read back, the mode set, and the clear status of a daemon that is absent, killed, silent
 // or refusing.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <memory>
 #include <thread>
 
 #include "station/RigClient.h"
 #include "support/LoopbackServer.h"
+#include "support/Rigctld.h"
 #include "support/Pump.h"
 
 using station::RigClient;
@@ -21,61 +17,8 @@ using station::SpotMode;
 
 namespace {
 
-// A port nobody listens on right now.
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-// A plain-protocol question to the daemon on a connection of its own, as a second program
-// (a logger) would ask it.
-QByteArray Ask(int port, const QByteArray& command) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(fd);
-        return "<no connection>";
-    }
-    LoopbackServer::SendAll(fd, command.toStdString() + "\n");
-    std::string reply = LoopbackServer::Receive(fd, 64, 300);
-    ::close(fd);
-    return QByteArray::fromStdString(reply).trimmed();
-}
-
-// rigctld with the dummy rig on 127.0.0.1:port.
-class Rigctld {
-public:
-    explicit Rigctld(int port, QStringList extra = {}) : port_(port) {
-        const QString program = QStandardPaths::findExecutable("rigctld");
-        if (program.isEmpty()) return;
-        process_.start(program, QStringList{"-m", "1", "-T", "127.0.0.1", "-t",
-                                            QString::number(port)} + extra);
-        if (!process_.waitForStarted()) return;
-        ready_ = PumpUntil([&] { return Ask(port_, "f") != "<no connection>"; }, 5000);
-    }
-    ~Rigctld() { Kill(); }
-    bool Ready() const { return ready_; }
-    void Kill() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished(3000);
-    }
-
-private:
-    int port_;
-    QProcess process_;
-    bool ready_ = false;
-};
+int FreePort() { return FreeLoopbackPort(); }
+QByteArray Ask(int port, const QByteArray& command) { return Rigctld::Ask(port, command); }
 
 struct Client {
     RigClient rig;
