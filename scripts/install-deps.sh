@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox hamradio-files cqrlog-data
   python3 tinyproxy openssl xvfb xauth
-  qt6-svg-dev dpkg-dev man-db lintian desktop-file-utils appstream
+  qt6-svg-dev dpkg-dev man-db lintian desktop-file-utils appstream libhamlib-utils dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

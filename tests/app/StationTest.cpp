@@ -115,6 +115,13 @@ TEST_F(Station, SpotRowsAndTerminalLinesTuneTheRadio) {
     EXPECT_TRUE(offered.contains("Tune radio")) << offered.join(", ").toStdString();
     ASSERT_TRUE(PumpUntil([&] { return Rigctld::Ask(daemon.Port(), "f") == "14025000"; }));
 
+    // A double click on the FT8 spot's line.
+    const long second = static_cast<long>(terminal.Send(tessary::SCI_POSITIONFROMLINE, 1));
+    const QPoint onSecond(static_cast<int>(terminal.Send(2164, 0, second + 5)) + 2,
+                          static_cast<int>(terminal.Send(2165, 0, second + 5)) + 4);
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, onSecond);
+    EXPECT_TRUE(PumpUntil([&] { return Rigctld::Ask(daemon.Port(), "f") == "7074000"; }));
+
     // Rig control off: the entry is there but greyed, and a double click sends nothing.
     settings.rigControl = false;
     ASSERT_TRUE(settings.Save());
