@@ -10,9 +10,9 @@
 
 namespace {
 
-struct CountingSink : StreamSink {
+struct CountingSink : StreamSink, PromptHandler {
     std::size_t bytes = 0;
-    bool HandlePrompts(std::string&) override { return true; }
+    Answer HandlePrompts(std::string&) override { return Answer::Go; }
     void AppendToTerminal(std::string_view text) override { bytes += text.size(); }
 };
 
@@ -34,6 +34,7 @@ void BM_ProcessTextPieces(benchmark::State& state) {
     for (auto _ : state) {
         CountingSink sink;
         StreamProcessor p(sink);
+        p.SetPromptHandler(&sink);
         for (std::size_t at = 0; at < text.size(); at += 1024)
             p.ProcessText(std::string_view(text).substr(at, 1024));
         benchmark::DoNotOptimize(p.Spots().size());

@@ -1,12 +1,23 @@
 #include "CClustersDialog.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableWidget>
 
+#include "CCommandsDialog.h"
 #include "ClusterList.h"
+#include "StartupCommands.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
+
+namespace {
+// Kept with the name cell, so that the commands follow their row through sorting.
+constexpr int kCommandsRole = Qt::UserRole + 1;
+QString CommandsFile() { return platform::UrlFile(QStringLiteral("startup.txt")); }
+}  // namespace
 
 CClustersDialog::CClustersDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Clusters"));
@@ -21,12 +32,16 @@ CClustersDialog::CClustersDialog(QWidget* parent) : QDialog(parent) {
     table_->verticalHeader()->hide();
     new_ = new QPushButton(QStringLiteral("New"), this);
     delete_ = new QPushButton(QStringLiteral("Delete"), this);
+    commands_ = new QPushButton(QStringLiteral("Commands..."), this);
+    commands_->setAccessibleName(QStringLiteral("Start-up commands of the cluster"));
     save_ = new QPushButton(QStringLiteral("Save"), this);
     close_ = new QPushButton(QStringLiteral("Close"), this);
     connect(new_, &QPushButton::clicked, this, &CClustersDialog::New);
     connect(delete_, &QPushButton::clicked, this, &CClustersDialog::Delete);
+    connect(commands_, &QPushButton::clicked, this, &CClustersDialog::EditCommands);
     connect(save_, &QPushButton::clicked, this, &CClustersDialog::Save);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    const auto commands = startup_commands::Read(CommandsFile());
     for (const ClusterEntry& e :
          cluster_list::Read(platform::UrlFile(QStringLiteral("clusters.txt")))) {
         int row = table_->rowCount();
@@ -34,6 +49,7 @@ CClustersDialog::CClustersDialog(QWidget* parent) : QDialog(parent) {
         table_->setItem(row, 0, new QTableWidgetItem(e.name));
         table_->setItem(row, 1, new QTableWidgetItem(e.host));
         table_->setItem(row, 2, new QTableWidgetItem(e.portText));
+        if (auto it = commands.find(e.name); it != commands.end()) SetRowCommands(row, it->second);
     }
     resize(460, 400);
 }
@@ -55,9 +71,28 @@ void CClustersDialog::Delete() {
     table_->removeRow(row);
 }
 
-void CClustersDialog::Save() {
+QStringList CClustersDialog::RowCommands(int row) const {
+    QTableWidgetItem* item = table_->item(row, 0);
+    return item ? item->data(kCommandsRole).toStringList() : QStringList();
+}
+
+void CClustersDialog::SetRowCommands(int row, const QStringList& commands) {
+    QTableWidgetItem* item = table_->item(row, 0);
+    if (!item) table_->setItem(row, 0, item = new QTableWidgetItem);
+    item->setData(kCommandsRole, commands);
+}
+
+void CClustersDialog::EditCommands() {
+    const int row = table_->currentRow();
+    if (row < 0) return;
+    QTableWidgetItem* name = table_->item(row, 0);
+    CCommandsDialog dialog(name ? name->text().trimmed() : QString(), RowCommands(row), this);
+    if (platform::RunModal(dialog) == QDialog::Accepted) SetRowCommands(row, dialog.Commands());
+}
+
+bool CClustersDialog::Save() {
     table_->sortItems(0, Qt::AscendingOrder);
-    if (table_->rowCount() == 0) return;
+    if (table_->rowCount() == 0) return false;
     std::vector<ClusterEntry> rows;
     for (int r = 0; r < table_->rowCount(); ++r) {
         auto cell = [&](int c) {
@@ -66,7 +101,30 @@ void CClustersDialog::Save() {
         };
         rows.push_back(ClusterEntry{cell(0), cell(1), cell(2), 0});
     }
-    cluster_list::Write(platform::UrlFile(QStringLiteral("clusters.txt")), rows);
+    // A colon ends the name in pwl.txt and startup.txt: a name holding one would take
+    // another cluster's password or lose its own.
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        if (!rows[r].name.left(15).contains(QLatin1Char(':'))) continue;
+        platform::ShowMessageBox(this,
+                                 QStringLiteral("The cluster name %1 holds a colon (:), which a "
+                                                "cluster name cannot hold. Nothing was saved.")
+                                     .arg(rows[r].name),
+                                 platform::BoxIcon::Exclamation);
+        table_->setCurrentCell(r, 0);
+        return false;
+    }
+    if (!cluster_list::Write(platform::UrlFile(QStringLiteral("clusters.txt")), rows))
+        return false;
+    // The commands of the rows that were written, under the names as written.
+    std::map<QString, QStringList> commands;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const ClusterEntry& e = rows[r];
+        if (e.name.isEmpty() || e.host.isEmpty() || e.portText.isEmpty()) continue;
+        const QStringList list = RowCommands(r);
+        if (!list.isEmpty()) commands.emplace(e.name.left(15).trimmed(), list);
+    }
+    if (commands.empty() && !QFile::exists(CommandsFile())) return true;
+    return startup_commands::Write(CommandsFile(), commands);
 }
 
 void CClustersDialog::resizeEvent(QResizeEvent* event) {
@@ -77,6 +135,7 @@ void CClustersDialog::resizeEvent(QResizeEvent* event) {
     table_->setGeometry(2, 2, cx - 4, cy - h - 10);
     new_->setGeometry(2, cy - h - 4, w, h);
     delete_->setGeometry(w + 6, cy - h - 4, w, h);
+    commands_->setGeometry(2 * w + 10, cy - h - 4, commands_->sizeHint().width(), h);
     save_->setGeometry(cx - 2 * w - 6, cy - h - 4, w, h);
     close_->setGeometry(cx - w - 2, cy - h - 4, w, h);
 }

@@ -1,4 +1,5 @@
-// The cluster list editor: a table of name, host and port saved to clusters.txt.
+// The cluster list editor: a table of name, host and port saved to clusters.txt, and each
+// cluster's start-up commands, saved beside it to startup.txt.
 #pragma once
 
 #include <QDialog>
@@ -12,9 +13,16 @@ public:
     explicit CClustersDialog(QWidget* parent = nullptr);
 
     QTableWidget* Table() const { return table_; }
+    QPushButton* CommandsButton() const { return commands_; }
     void New();
     void Delete();
-    void Save();
+    // Edits the start-up commands of the focused row's cluster.
+    void EditCommands();
+    // False when nothing was written (a name with a colon is refused with a message).
+    bool Save();
+    // The commands kept for a row.
+    QStringList RowCommands(int row) const;
+    void SetRowCommands(int row, const QStringList& commands);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -23,6 +31,7 @@ private:
     QTableWidget* table_;
     QPushButton* new_;
     QPushButton* delete_;
+    QPushButton* commands_;
     QPushButton* save_;
     QPushButton* close_;
     QSize buttonSize_;

@@ -24,9 +24,6 @@
 #include "dialogs/CWFileDialog.h"
 #include "CConnectDialog.h"
 #include "COptionsDialog.h"
-#include "ClusterSocket.h"
-#include "PasswordList.h"
-#include "Prompts.h"
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -46,7 +43,6 @@ constexpr int kReadPiece = 1024;
 CPageTelnet::CPageTelnet(QWidget* parent) : CPropertyPage(QStringLiteral("Cluster"), parent) {
     animationTimer_.setInterval(kAnimationFrameMs);
     connect(&animationTimer_, &QTimer::timeout, this, &CPageTelnet::NextAnimationFrame);
-    connect(&keepAliveTimer_, &QTimer::timeout, this, &CPageTelnet::KeepAlive);
     replayTimer_.setSingleShot(true);
     connect(&replayTimer_, &QTimer::timeout, this, &CPageTelnet::ReplayLog);
     connect(&terminal_, &TerminalView::ContextMenuRequested, this, &CPageTelnet::ShowTerminalMenu);
@@ -57,21 +53,7 @@ CPageTelnet::CPageTelnet(QWidget* parent) : CPropertyPage(QStringLiteral("Cluste
 CPageTelnet::~CPageTelnet() {
     alerts_.Shutdown();
     animationTimer_.stop();
-    keepAliveTimer_.stop();
     delete icon_;
-    if (socket_) socket_->Close();
-    if (connectThread_.joinable()) {
-        // Closing ends a connect within a poll interval; only a name lookup can hold the
-        // thread longer, and it owns a share of the socket, so it may finish on its own.
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (*connecting_ && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (*connecting_)
-            connectThread_.detach();
-        else
-            connectThread_.join();
-    }
-    socket_.reset();
 }
 
 QWidget* CPageTelnet::BoxParent() { return Host() ? Host()->Window() : this; }
@@ -96,15 +78,15 @@ void CPageTelnet::OnCreatePage() {
     connect(find_, &QPushButton::clicked, this, [this] { FindInLog(findText_->text()); });
     connect(findText_, &QLineEdit::returnPressed, this, [this] { FindInLog(findText_->text()); });
     connect(command_, &QLineEdit::returnPressed, this, &CPageTelnet::SendCommand);
-    // A stored password is shown masked until the user edits it or it is sent.
-    connect(command_, &QLineEdit::textEdited, this,
-            [this] { command_->setEchoMode(QLineEdit::Normal); });
+    // A password (stored or being typed) stays masked until it is sent; other text that was
+    // put in the command line masked shows as soon as the user edits it.
+    connect(command_, &QLineEdit::textEdited, this, [this] {
+        if (!session_.PasswordPromptPending()) command_->setEchoMode(QLineEdit::Normal);
+    });
 
     if (auto key = RegistryKey::Open(kClusterKey))
         wordWrap_ = key->Switch(QStringLiteral("WordWrap"), false);
     LoadClusterSettings();
-
-    socket_ = std::make_shared<ClusterSocket>(Handle());
 
     if (terminal_.Load(this)) {
         terminal_.View()->setAccessibleName(QStringLiteral("Terminal"));
@@ -112,6 +94,7 @@ void CPageTelnet::OnCreatePage() {
         terminal_.SetWordWrap(wordWrap_);
         terminal_.SetAutoScroll(!settings_.disableTextScroll);
         terminal_.View()->show();
+        ShowSettingsNotices();
     } else {
         ShowMessageBox(BoxParent(),
                        QStringLiteral("The Tessary.dll could not be loaded.\nReinstalling the "
@@ -193,8 +176,11 @@ void CPageTelnet::BuildCommandBar() {
 
 void CPageTelnet::UpdateMenuState() {
     if (!PageMenu()) return;
-    SetCommandEnabled(ID_CONNECT, !connected_);
-    SetCommandEnabled(ID_DISCONNECT, connected_);
+    // Disconnect also stops a reconnection that waits.
+    const ClusterSession::State state = session_.GetState();
+    SetCommandEnabled(ID_CONNECT, !session_.IsConnected());
+    SetCommandEnabled(ID_DISCONNECT, session_.IsConnected() ||
+                                         state == ClusterSession::State::WaitingToReconnect);
     SetCommandChecked(ID_WORD_WRAP, wordWrap_);
     SetCommandChecked(ID_EDIT_FIND, findMode_);
     SetCommandChecked(ID_AUTO_SCROLL, !settings_.disableTextScroll);
@@ -208,6 +194,10 @@ void CPageTelnet::OnCommand(int id) {
         case ID_AUTO_SCROLL:
             settings_.disableTextScroll = !settings_.disableTextScroll;
             terminal_.SetAutoScroll(!settings_.disableTextScroll);
+            // Stored at once, so that a reload of the settings keeps the menu's word.
+            if (auto key = RegistryKey::Create(kClusterKey))
+                key->WriteDword(QStringLiteral("DisableTextScroll"),
+                                settings_.disableTextScroll ? 1 : 0);
             break;
         case ID_CLEAR_TEXT:
             ClearText();
@@ -296,10 +286,17 @@ void CPageTelnet::ShowOptions() {
 
 void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
-    keepAliveTimer_.stop();
     terminal_.ApplyTerminalStyles(Styles());
-    if (connected_ && settings_.keepAlive)
-        keepAliveTimer_.start(static_cast<int>(settings_.keepAlivePeriod * 60000u));
+    terminal_.SetAutoScroll(!settings_.disableTextScroll);
+    session_.ApplySettings(settings_);
+    UpdateMenuState();
+    if (terminal_.IsLoaded()) ShowSettingsNotices();
+}
+
+void CPageTelnet::ShowSettingsNotices() {
+    for (const QString& notice : settings_.notices)
+        AppendToTerminal(ToLatin1String(QStringLiteral("*** ") + notice + QStringLiteral(" ***\r\n")));
+    settings_.notices.clear();
 }
 
 void CPageTelnet::SetFindMode(bool on) {
@@ -425,12 +422,8 @@ void CPageTelnet::ReplayLog() {
 
 // --- Connection -----------------------------------------------------------------------
 
-QString CPageTelnet::TimeStamp() const {
-    return FormatUtcTime("%c", std::time(nullptr)) + QStringLiteral(" GMT");
-}
-
 void CPageTelnet::Connect() {
-    if (connected_ || *connecting_ || (socket_ && socket_->State() > ClusterSocket::kCreated)) {
+    if (session_.IsBusy()) {
         ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
                        BoxIcon::Information);
         return;
@@ -441,7 +434,7 @@ void CPageTelnet::Connect() {
 }
 
 void CPageTelnet::ConnectTo(const QString& clusterName) {
-    if (connected_ || *connecting_ || (socket_ && socket_->State() > ClusterSocket::kCreated)) {
+    if (session_.IsBusy()) {
         ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
                        BoxIcon::Information);
         return;
@@ -452,9 +445,6 @@ void CPageTelnet::ConnectTo(const QString& clusterName) {
 }
 
 void CPageTelnet::StartConnection(const QString& name, const QString& host, unsigned port) {
-    clusterName_ = name;
-    host_ = host;
-    port_ = port;
     if (host.isEmpty() || port < 10) {
         ShowMessageBox(BoxParent(),
                        QStringLiteral("Orvale has failed to continue because the URL and Port data "
@@ -462,191 +452,73 @@ void CPageTelnet::StartConnection(const QString& name, const QString& host, unsi
                        BoxIcon::Information);
         return;
     }
-    if (!socket_ || !socket_->Create()) return;
-    if (connectThread_.joinable()) connectThread_.join();  // the last one has finished
-    animateFlag_ = true;
-    connectPending_ = true;
-    closeDeferred_ = false;
-    *connecting_ = true;
-    // The thread owns shares of what it touches, so a page that goes away first is safe.
-    connectThread_ = std::thread([socket = socket_, owner = Handle(), host, port,
-                                  connecting = connecting_] {
-        bool ok = socket->Connect(host, port);
-        *connecting = false;
-        PostMessage(owner, WM_CONNECT_DONE, ok ? 1 : 0);
-    });
-    if (!animationRunning_) StartAnimation(Animation::Long);
-    UpdateMenuState();
-}
-
-void CPageTelnet::OnConnectDone(bool success) {
-    if (connectThread_.joinable()) connectThread_.join();
-    connectPending_ = false;
-    if (success) {
-        byeArmed_ = true;
-        SetConnectedState(true);
-        AppendToTerminal(ToLatin1String(QStringLiteral("\r\n") + TimeStamp() +
-                                        QStringLiteral("\r\n*** Successfully connected to ") +
-                                        host_ + QStringLiteral(" ***\r\n")));
-        if (icon_) icon_->SetIcon(139);
-        if (Host()) Host()->SetPageCaption(0, clusterName_);
-        if (settings_.keepAlive)
-            keepAliveTimer_.start(static_cast<int>(settings_.keepAlivePeriod * 60000u));
-        // What arrived before the outcome was handled, and a close that came with it.
-        DrainSocket();
-        if (closeDeferred_) {
-            closeDeferred_ = false;
-            OnSocketClosed();
-        }
-    } else {
-        SetConnectedState(false);
-        AppendToTerminal(ToLatin1String(QStringLiteral("*** Telnet connection to ") + host_ +
-                                        QStringLiteral(" failed ***\r\n")));
-        if (icon_) icon_->SetIcon(137);
-        socket_->Close();
-        keepAliveTimer_.stop();
-        if (Host()) Host()->SetPageCaption(0, QStringLiteral("Cluster"));
-    }
-    animateFlag_ = false;
-}
-
-void CPageTelnet::SetConnectedState(bool connected) {
-    connected_ = connected;
-    UpdateMenuState();
-}
-
-void CPageTelnet::Disconnect() {
-    if (byeArmed_ && connected_) {
-        // The first Disconnect logs out politely; the cluster then closes the connection.
-        byeArmed_ = false;
-        socket_->SendText(QStringLiteral("bye\n"));
+    // A reconnection may have started while the connect dialog was open.
+    if (session_.IsBusy()) {
+        ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
+                       BoxIcon::Information);
         return;
     }
-    if (connected_) {
-        AppendToTerminal(ToLatin1String(QStringLiteral("\r\n") + TimeStamp() +
-                                        QStringLiteral("\r\n*** Disconnected from the server ") +
-                                        host_ + QStringLiteral(" ***\r\n")));
-        byeArmed_ = true;
-    }
-    if (socket_) socket_->Close();
-    keepAliveTimer_.stop();
-    SetConnectedState(false);
-    if (icon_) icon_->SetIcon(137);
-    if (Host()) Host()->SetPageCaption(0, QStringLiteral("Cluster"));
+    session_.Connect(name, host, port);
 }
 
-void CPageTelnet::OnSocketClosed() {
-    // Whatever was received before the close is still shown.
-    DrainSocket();
-    const bool wasConnected = connected_;
-    SetConnectedState(false);
-    byeArmed_ = true;
-    keepAliveTimer_.stop();
-    if (wasConnected)
-        AppendToTerminal(ToLatin1String(QStringLiteral("\r\n") + TimeStamp() +
-                                        QStringLiteral("\r\n*** Connection closed by server ") +
-                                        host_ + QStringLiteral(" ***\r\n")));
-    if (icon_) icon_->SetIcon(137);
-    if (Host()) Host()->SetPageCaption(0, QStringLiteral("Cluster"));
+void CPageTelnet::SessionStateChanged() {
+    const ClusterSession::State state = session_.GetState();
+    if (state == ClusterSession::State::Connecting) {
+        // The status icon cycles while connecting.
+        animateFlag_ = true;
+        if (!animationRunning_) StartAnimation(Animation::Long);
+    } else {
+        animateFlag_ = false;
+        if (icon_) icon_->SetIcon(session_.IsConnected() ? 139 : 137);
+        if (Host())
+            Host()->SetPageCaption(0, session_.IsConnected() ? session_.ClusterName()
+                                                             : QStringLiteral("Cluster"));
+    }
+    UpdateMenuState();
 }
+
+void CPageTelnet::Disconnect() { session_.Disconnect(); }
 
 void CPageTelnet::SendCommand() {
-    if (!connected_) {
-        ShowMessageBox(BoxParent(), QStringLiteral("Orvale is not connected"), BoxIcon::Information);
-        return;
-    }
-    const QString text = command_->text() + QLatin1Char('\n');
-    if (socket_->SendText(text) > 0) {
-        command_->clear();
-        command_->setEchoMode(QLineEdit::Normal);
-        processor_.AddTraffic(static_cast<std::uint64_t>(text.size()));
-        command_->setFocus();
-    }
-    if (!animationRunning_) StartAnimation(Animation::Send);
-    QString line = text;
-    while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
-    if (passwordPrompt_ && !line.isEmpty()) {
-        password_list::Append(PasswordFile(), clusterName_, line);
-        passwordPrompt_ = false;
+    switch (session_.SendCommand(command_->text())) {
+        case ClusterSession::SendResult::NotConnected:
+            ShowMessageBox(BoxParent(), QStringLiteral("Orvale is not connected"),
+                           BoxIcon::Information);
+            return;
+        case ClusterSession::SendResult::Sent:
+            command_->clear();
+            command_->setEchoMode(QLineEdit::Normal);
+            command_->setFocus();
+            break;
+        case ClusterSession::SendResult::Failed:
+            break;  // the command line keeps its text
     }
 }
 
-void CPageTelnet::KeepAlive() {
-    if (!connected_) {
-        keepAliveTimer_.stop();
-        return;
-    }
-    if (socket_->SendText(QStringLiteral("\n")) < 1) {
-        keepAliveTimer_.stop();
-        return;
-    }
+void CPageTelnet::CommandSent() {
+    if (!animationRunning_) StartAnimation(Animation::Send);
+}
+
+void CPageTelnet::KeepAliveSent() {
     command_->clear();
     command_->setEchoMode(QLineEdit::Normal);
-    processor_.AddTraffic(1);
     command_->setFocus();
 }
 
-QString CPageTelnet::PasswordFile() const { return UrlFile(QStringLiteral("pwl.txt")); }
+void CPageTelnet::CallsignNeeded() {
+    // Asked outside the processing of the received text, which waits for the answer.
+    ShowMessageBox(BoxParent(), QStringLiteral("Please enter your callsign."),
+                   BoxIcon::Exclamation);
+    ShowOptions();
+    session_.CallsignAnswered();
+}
 
 void CPageTelnet::SetCommandText(const QString& text, bool secret) {
     command_->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
     command_->setText(text);
 }
 
-void CPageTelnet::LookupPassword() {
-    if (auto password = password_list::Lookup(PasswordFile(), clusterName_)) {
-        SetCommandText(*password, true);
-        passwordPrompt_ = false;
-    } else {
-        SetCommandText(QString(), false);
-    }
-}
-
-bool CPageTelnet::HandlePrompts(std::string& line) {
-    if (prompts::IsLoginPrompt(line) && settings_.authentication) {
-        if (settings_.callsign.isEmpty()) {
-            ShowMessageBox(BoxParent(), QStringLiteral("Please enter your callsign."),
-                           BoxIcon::Exclamation);
-            ShowOptions();
-            if (settings_.callsign.isEmpty()) return false;
-        }
-        SetCommandText(settings_.callsign, false);
-        SendCommand();
-        line = prompts::InsertCallsign(std::move(line), ToLatin1String(settings_.callsign));
-    }
-    if (!settings_.storePasswords) {
-        passwordPrompt_ = false;
-        return true;
-    }
-    switch (prompts::ClassifyPasswordPrompt(line)) {
-        case prompts::PasswordPrompt::Asked:
-            passwordPrompt_ = true;
-            LookupPassword();
-            break;
-        case prompts::PasswordPrompt::AlreadyDefined:
-        case prompts::PasswordPrompt::None:
-            passwordPrompt_ = false;
-            break;
-    }
-    return true;
-}
-
 // --- Received text ----------------------------------------------------------------------
-
-void CPageTelnet::DrainSocket() {
-    if (!socket_) return;
-    char piece[kReadPiece];
-    while (socket_->Pending() > 0) {
-        int n = socket_->Read(piece, kReadPiece);
-        if (n == 0) break;
-        // The text ends at the first NUL, as a C string would.
-        const void* nul = std::memchr(piece, 0, static_cast<std::size_t>(n));
-        std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece)
-                                 : static_cast<std::size_t>(n);
-        ProcessText(std::string_view(piece, length));
-    }
-    terminal_.RestartScrollTimer();
-}
 
 void CPageTelnet::ProcessText(std::string_view text, bool replaying) {
     replaying_ = replaying;
@@ -732,18 +604,16 @@ bool CPageTelnet::QueryExit(bool ask) {
         key->WriteDword(QStringLiteral("SendSpots"), a & 1);
         key->WriteDword(QStringLiteral("SendTarget"), a & 0xA);
     }
-    if (!connected_) return true;
+    if (!session_.IsConnected()) {
+        session_.EndForExit();  // nothing reconnects after the program's end
+        return true;
+    }
     if (ask && ShowMessageBox(BoxParent(),
                               QStringLiteral("Orvale is still connected.\r\nDo you want to close "
                                              "the program anyway?"),
                               BoxIcon::Question, BoxButtons::YesNo) != BoxAnswer::Yes)
         return false;
-    if (socket_) {
-        socket_->SendText(QStringLiteral("bye\n"));
-        QThread::msleep(1000);
-    }
-    byeArmed_ = false;  // "bye" went already: Disconnect closes at once
-    Disconnect();
+    session_.EndForExit();
     return true;
 }
 
@@ -773,7 +643,7 @@ void CPageTelnet::NextAnimationFrame() {
             ++animationRounds_;
         }
         if (!animateFlag_ || animationRounds_ >= kLongAnimationRounds)
-            return finish(connected_ ? 139 : 137);
+            return finish(session_.IsConnected() ? 139 : 137);
         icon_->SetIcon(kLong[animationStep_++]);
         return;
     }
@@ -785,18 +655,6 @@ void CPageTelnet::NextAnimationFrame() {
 std::intptr_t CPageTelnet::OnPageMessage(unsigned message, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
     switch (message) {
-        case WM_SOCKET_RECEIVE:
-            if (!connectPending_) DrainSocket();
-            return 0;
-        case WM_SOCKET_CLOSE:
-            if (connectPending_)
-                closeDeferred_ = true;
-            else
-                OnSocketClosed();
-            return 0;
-        case WM_CONNECT_DONE:
-            OnConnectDone(wParam != 0);
-            return 0;
         case WM_COPYDATA: {
             auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
             if (!data || data->cbData == 0 || !data->lpData) return 0;

@@ -1,5 +1,6 @@
-// The Cluster page: the command line, the terminal view, the status icon and the
-// conversation with the cluster (connection, login, keep-alive, the received text).
+// The Cluster page: the command line, the terminal view, the status icon and the page's
+// commands, wired to the conversation with the cluster (ClusterSession) and to the stream
+// processing of what it receives.
 #pragma once
 
 #include <QPointer>
@@ -7,10 +8,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "CIconWnd.h"
+#include "ClusterSession.h"
 #include "ClusterSettings.h"
+#include "SessionClock.h"
 #include "StreamProcessor.h"
 #include "TerminalView.h"
 #include "spots/LogFile.h"
@@ -25,7 +27,7 @@ class QLineEdit;
 class QPushButton;
 class ClusterSocket;
 
-class CPageTelnet : public platform::CPropertyPage, private StreamSink {
+class CPageTelnet : public platform::CPropertyPage, private StreamSink, private ClusterSessionOwner {
     Q_OBJECT
 public:
     // Control and command ids of the page.
@@ -61,8 +63,6 @@ public:
         ID_STATION = 32900,
         ID_TUNE_RADIO = 32901,
     };
-    // The page's private messages.
-    enum : unsigned { WM_CONNECT_DONE = platform::WM_APP_PRIVATE + 1 };
     enum class Animation { Long, Receive, Send };
 
     explicit CPageTelnet(QWidget* parent = nullptr);
@@ -91,24 +91,24 @@ public:
     // Feeds text through the stream processing (a received piece or a replayed log).
     void ProcessText(std::string_view text, bool replaying = false);
     // What timer 6 does.
-    void KeepAlive();
+    void KeepAlive() { session_.KeepAlive(); }
 
-    bool IsConnected() const { return connected_; }
-    bool IsConnecting() const { return *connecting_; }
+    bool IsConnected() const { return session_.IsConnected(); }
+    bool IsConnecting() const { return session_.IsConnecting(); }
     bool WordWrap() const { return wordWrap_; }
     bool AutoScroll() const { return !settings_.disableTextScroll; }
     bool FindMode() const { return findMode_; }
-    bool PasswordPromptPending() const { return passwordPrompt_; }
+    bool PasswordPromptPending() const { return session_.PasswordPromptPending(); }
     const ClusterSettings& Settings() const { return settings_; }
     const StreamProcessor& Stream() const { return processor_; }
     SpotFilter& Filter() { return filter_; }
     SoundAlerts& Alerts() { return alerts_; }
-    QString ClusterName() const { return clusterName_; }
+    QString ClusterName() const { return session_.ClusterName(); }
+    ClusterSession& Session() { return session_; }
     // The Send button's measured size; 0 until the page has been laid out once.
     QSize ButtonSize() const { return buttonSize_; }
     CIconWnd* StatusIcon() const { return icon_; }
-    ClusterSocket* Socket() const { return socket_.get(); }
-    QTimer& KeepAliveTimer() { return keepAliveTimer_; }
+    ClusterSocket* Socket() const { return session_.Socket(); }
 
     void StartAnimation(Animation kind);
     bool AnimationRunning() const { return animationRunning_; }
@@ -129,8 +129,6 @@ protected:
 
 private:
     // StreamSink
-    bool HandlePrompts(std::string& line) override;
-    void ClearPasswordPrompt() override { passwordPrompt_ = false; }
     void AppendToTerminal(std::string_view text) override;
     void StartReceiveAnimation() override;
     void AppendSpotRows(const SpotList& spots) override;
@@ -141,28 +139,31 @@ private:
     void PlayWwvAlert() override { alerts_.PlayWwvAlert(replaying_); }
     void RaiseCustomAlerts(std::string_view line) override;
     void EnqueueSpot(const DxSpot& spot) override;
+    // ClusterSessionOwner
+    void ShowSessionText(std::string_view text) override { AppendToTerminal(text); }
+    void SessionStateChanged() override;
+    void CallsignNeeded() override;
+    void SetCommandLine(const QString& text, bool secret) override { SetCommandText(text, secret); }
+    void KeepAliveSent() override;
+    void CommandSent() override;
+    void TextReceived() override { terminal_.RestartScrollTimer(); }
 
     void BuildCommandBar();
     void UpdateMenuState();
     void SetFindMode(bool on);
     void Connect();
     void StartConnection(const QString& name, const QString& host, unsigned port);
-    void OnConnectDone(bool success);
-    void OnSocketClosed();
-    void DrainSocket();
-    void LookupPassword();
     void SetCommandText(const QString& text, bool secret);
     void ShowOptions();
+    // Says in the terminal what loading the settings had to change.
+    void ShowSettingsNotices();
     void NextAnimationFrame();
     void PlaceStatusIcon(int cx, int cy);
-    void SetConnectedState(bool connected);
     void ShowTerminalMenu(const QPoint& globalPosition);
     // Tunes the radio to a spot line of the terminal (other lines are left alone).
     void TuneRadio(const std::string& line);
     void ClearText();
     const TerminalStyles& Styles() const;
-    QString TimeStamp() const;
-    QString PasswordFile() const;
     QWidget* BoxParent();
 
     // Controls.
@@ -174,26 +175,13 @@ private:
     QPointer<CIconWnd> icon_;
     QSize buttonSize_;
 
-    // Connection and login.
-    std::shared_ptr<ClusterSocket> socket_;
-    std::thread connectThread_;
-    std::shared_ptr<std::atomic<bool>> connecting_ = std::make_shared<std::atomic<bool>>(false);
-    QString clusterName_;
-    QString host_;
-    unsigned port_ = 23;
-    bool connected_ = false;
-    // Between starting a connect and handling its outcome: the socket's worker may already
-    // deliver text (a node sends its login prompt at once), which must wait for the outcome.
-    bool connectPending_ = false;
-    bool closeDeferred_ = false;
-    bool byeArmed_ = true;
-    bool passwordPrompt_ = false;
     ClusterSettings settings_;
-    QTimer keepAliveTimer_;  // timer 6
 
-    // Received text.
+    // Received text, and the conversation that receives it.
     StreamProcessor processor_{*this};
     bool replaying_ = false;
+    QtSessionClock clock_;
+    ClusterSession session_{*this, processor_, clock_};
 
     // Filter and sounds.
     SpotFilter filter_;

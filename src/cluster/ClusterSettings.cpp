@@ -1,5 +1,7 @@
 #include "ClusterSettings.h"
 
+#include <QRegularExpression>
+
 #include "platform/Registry.h"
 
 void ClusterSettings::Load() {
@@ -16,6 +18,14 @@ void ClusterSettings::Load() {
     keepAlive = key->Switch(QStringLiteral("KeepAlive"), keepAlive);
     keepAlivePeriod = key->Dword(QStringLiteral("KeepAlivePeriod"), keepAlivePeriod);
     if (keepAlivePeriod < kMinimumPeriod) keepAlivePeriod = kMinimumPeriod;
+    if (keepAlivePeriod > kMaximumPeriod) {
+        notices << QStringLiteral("The KeepAlive Period of %1 minutes is out of range (%2 to %3); "
+                                  "%3 minutes are used")
+                       .arg(keepAlivePeriod)
+                       .arg(kMinimumPeriod)
+                       .arg(kMaximumPeriod);
+        keepAlivePeriod = kMaximumPeriod;
+    }
     TerminalStyles& t = styles;
     t.backColor = key->Dword(QStringLiteral("BackColor"), t.backColor);
     t.textColor = key->Dword(QStringLiteral("TextColor"), t.textColor);
@@ -26,4 +36,13 @@ void ClusterSettings::Load() {
     t.fontSize = static_cast<int>(
         key->Dword(QStringLiteral("FontSize"), static_cast<std::uint32_t>(t.fontSize)));
     if (auto v = key->ReadString(QStringLiteral("ScreenFont"), 259)) t.screenFont = *v;
+    echoCommands = key->Switch(QStringLiteral("EchoCommands"), echoCommands);
+    reconnect = key->Switch(QStringLiteral("Reconnect"), reconnect);
+    if (auto v = key->ReadString(QStringLiteral("FallbackClusters"), kFallbackLength))
+        fallbackClusters = SplitClusterNames(*v);
+}
+
+QStringList SplitClusterNames(const QString& text) {
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "TerminalView.h"
@@ -11,14 +12,28 @@ struct ClusterSettings {
     bool authentication = true;
     bool storePasswords = true;
     bool keepAlive = false;
-    std::uint32_t keepAlivePeriod = 10;  // minutes, at least 5
+    std::uint32_t keepAlivePeriod = 10;  // minutes, 5 to 1440
     bool disableTextScroll = false;
     bool disableGridScroll = false;
     TerminalStyles styles;  // the terminal's colours and font
+    bool echoCommands = true;         // typed commands are shown in the terminal
+    bool reconnect = true;            // reconnect by itself after a drop
+    QStringList fallbackClusters;     // where to go, in order, when the cluster stays away
+    // What loading had to change, in words for the user (an out-of-range value).
+    QStringList notices;
 
     // Every value back to its default (the callsign stays), then what the settings hold.
     void Load();
 
+    // The keep-alive period in milliseconds (wide enough for any stored value).
+    std::int64_t KeepAliveMs() const { return std::int64_t{keepAlivePeriod} * 60000; }
+
     static constexpr int kCallsignLength = 19;
     static constexpr std::uint32_t kMinimumPeriod = 5;
+    // A day: longer periods keep nothing alive, and a huge one once wrapped round to 0 ms.
+    static constexpr std::uint32_t kMaximumPeriod = 1440;
+    static constexpr int kFallbackLength = 259;
 };
+
+// Fallback cluster names as typed: separated by commas or blanks.
+QStringList SplitClusterNames(const QString& text);

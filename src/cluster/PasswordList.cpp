@@ -8,30 +8,128 @@
 
 #include "ClusterList.h"
 #include "platform/Text.h"
+#include "spots/LogFile.h"
 
 namespace password_list {
 
-std::optional<QString> Lookup(const QString& path, const QString& clusterName) {
+namespace {
+
+// Passwords are nobody else's business: an existing file that others may read is closed
+// to them whenever the program reads or writes it.
+void Tighten(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & 07777) != 0600)
+        ::chmod(name.constData(), 0600);
+}
+
+std::optional<std::vector<QString>> ReadLines(const QString& path) {
+    Tighten(path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    for (const QString& raw : cluster_list::SplitLines(f.readAll())) {
-        if (raw.startsWith(QLatin1Char('#'))) continue;
-        qsizetype colon = raw.indexOf(QLatin1Char(':'));
-        if (colon < 0) continue;
-        if (raw.left(colon).trimmed() != clusterName) continue;
-        QString password = raw.mid(colon + 1).trimmed();
+    return cluster_list::SplitLines(f.readAll());
+}
+
+QString WithoutCr(QString line) {
+    while (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return line;
+}
+
+QByteArray Content(const std::vector<QString>& lines) {
+    QByteArray out;
+    for (const QString& line : lines) out += platform::ToLatin1(WithoutCr(line)) + "\r\n";
+    return out;
+}
+
+bool Rewrite(const QString& path, const std::vector<QString>& lines) {
+    Tighten(path);
+    const bool ok = log_file::Write(path, Content(lines), QByteArray(), nullptr);
+    Tighten(path);
+    return ok;
+}
+
+}  // namespace
+
+QString EntryName(const QString& line, const QStringList& knownNames) {
+    if (line.startsWith(QLatin1Char('#'))) return QString();
+    const qsizetype first = line.indexOf(QLatin1Char(':'));
+    if (first < 0) return QString();
+    QString best;
+    for (qsizetype colon = first; colon >= 0; colon = line.indexOf(QLatin1Char(':'), colon + 1)) {
+        const QString name = line.left(colon).trimmed();
+        if (knownNames.contains(name) && name.size() > best.size()) best = name;
+    }
+    return best.isEmpty() ? line.left(first).trimmed() : best;
+}
+
+std::optional<QString> Lookup(const QString& path, const QString& clusterName,
+                              const QStringList& knownNames) {
+    auto lines = ReadLines(path);
+    if (!lines) return std::nullopt;
+    const QStringList names = knownNames + QStringList{clusterName};
+    for (const QString& raw : *lines) {
+        const QString line = WithoutCr(raw);
+        if (EntryName(line, names) != clusterName) continue;
+        // The password follows the colon that ends the name.
+        qsizetype colon = line.indexOf(QLatin1Char(':'));
+        while (colon >= 0 && line.left(colon).trimmed() != clusterName)
+            colon = line.indexOf(QLatin1Char(':'), colon + 1);
+        QString password = line.mid(colon + 1).trimmed();
         if (!password.isEmpty()) return password;
     }
     return std::nullopt;
 }
 
 bool Append(const QString& path, const QString& clusterName, const QString& password) {
+    Tighten(path);
     QByteArray name = QFile::encodeName(path);
     int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     QByteArray line = platform::ToLatin1(clusterName + QLatin1Char(':') + password) + "\r\n";
     bool ok = ::write(fd, line.constData(), static_cast<std::size_t>(line.size())) == line.size();
     return ::close(fd) == 0 && ok;
+}
+
+bool Store(const QString& path, const QString& clusterName, const QString& password,
+           const QStringList& knownNames) {
+    auto lines = ReadLines(path);
+    if (!lines) return Append(path, clusterName, password);
+    const QStringList names = knownNames + QStringList{clusterName};
+    std::vector<QString> out;
+    bool stored = false;
+    for (const QString& line : *lines) {
+        if (EntryName(WithoutCr(line), names) != clusterName) {
+            out.push_back(line);
+        } else if (!stored) {
+            out.push_back(clusterName + QLatin1Char(':') + password);
+            stored = true;
+        }
+    }
+    if (!stored) return Append(path, clusterName, password);
+    return Rewrite(path, out);
+}
+
+bool Forget(const QString& path, const QStringList& clusterNames, const QStringList& knownNames) {
+    auto lines = ReadLines(path);
+    if (!lines) return true;
+    const QStringList names = knownNames + clusterNames;
+    std::vector<QString> out;
+    for (const QString& line : *lines)
+        if (!clusterNames.contains(EntryName(WithoutCr(line), names))) out.push_back(line);
+    if (out.size() == lines->size()) return true;
+    return Rewrite(path, out);
+}
+
+QStringList Names(const QString& path, const QStringList& knownNames) {
+    QStringList result;
+    auto lines = ReadLines(path);
+    if (!lines) return result;
+    for (const QString& line : *lines) {
+        const QString name = EntryName(WithoutCr(line), knownNames);
+        if (!name.isEmpty() && !result.contains(name)) result << name;
+    }
+    return result;
 }
 
 }  // namespace password_list

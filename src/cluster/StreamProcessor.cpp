@@ -1,5 +1,7 @@
 #include "StreamProcessor.h"
 
+#include "ShowDxAnswer.h"
+
 namespace {
 
 // Terminal text goes out in batches of about this size: few appends, little memory.
@@ -30,6 +32,11 @@ bool LooksLikePrompt(std::string_view text) {
 }  // namespace
 
 void StreamProcessor::ProcessText(std::string_view piece, bool replaying) {
+    if (held_) {
+        // Text keeps its order: it waits behind the held line.
+        waiting_.push_back(WaitingPiece{std::string(piece), replaying});
+        return;
+    }
     trafficCount_ += piece.size();
     if (!replaying) sink_.StartReceiveAnimation();
 
@@ -38,30 +45,61 @@ void StreamProcessor::ProcessText(std::string_view piece, bool replaying) {
     text.append(pendingLine_);
     text.append(piece);
     pendingLine_.clear();
+    ProcessCut(text, replaying);
+}
 
-    // Each line is handled right after it is cut, while it is still in the cache. A stop
-    // asked by the prompt handling ends the handling, not the cutting: the unfinished last
-    // line is still kept for the next text.
-    bool stopped = false;
+void StreamProcessor::ProcessCut(std::string& text, bool replaying) {
+    // Each line is handled right after it is cut, while it is still in the cache.
     std::string line;  // one buffer for every line: no allocation per line
-    CutLines(text, [&](std::size_t start, std::size_t length) {
-        if (stopped || length == 0) return;
+    const std::size_t heldAt = CutLines(text, [&](std::size_t start, std::size_t length) {
+        if (length == 0) return true;
         line.assign(text, start, length);
-        if (!ProcessLine(line, replaying)) {
-            // Nothing more of this text is shown or stored.
-            terminalBuffer_.clear();
-            stopped = true;
-        }
+        return ProcessLine(line, replaying);
     });
-    if (stopped) return;
+    if (heldAt != std::string::npos) {
+        held_ = true;
+        heldText_.assign(text, heldAt);
+    }
+    // What was handled before a held line is shown and listed now.
     FlushTerminal();
     HandOverSpots(replaying);
+}
+
+void StreamProcessor::ResumeHeld(bool drop) {
+    if (!held_) return;
+    held_ = false;
+    std::string text = std::move(heldText_);
+    heldText_.clear();
+    if (drop)
+        CutLines(text, [](std::size_t, std::size_t) { return true; });
+    else
+        ProcessCut(text, false);
+    while (!held_ && !waiting_.empty()) {
+        WaitingPiece next = std::move(waiting_.front());
+        waiting_.pop_front();
+        ProcessText(next.text, next.replaying);
+    }
+}
+
+void StreamProcessor::EndOfStream() {
+    if (held_ || pendingLine_.empty()) return;
+    // Shown as it came, and nothing more: a cut spot line must not join the spot list.
+    FlushTerminal();
+    std::string line = std::move(pendingLine_);
+    pendingLine_.clear();
+    line.resize(TrimRight(line).size());
+    if (!line.empty()) sink_.AppendToTerminal(line.append("\r\n"));
+}
+
+void StreamProcessor::ShowPendingPrompt() {
+    if (held_ || !EndsWith(TrimRight(pendingLine_), ">")) return;
+    EndOfStream();
 }
 
 // Lines end at CR (an LF right after it belongs to it) or at a bare LF; two BELs stand for a
 // CR LF. One pass over the text: every search starts where the previous one stopped.
 template <typename OnLine>
-void StreamProcessor::CutLines(std::string& text, OnLine onLine) {
+std::size_t StreamProcessor::CutLines(std::string& text, OnLine onLine) {
     std::size_t pos = 0;
     std::size_t belScan = 0;
     while (pos < text.size()) {
@@ -80,26 +118,30 @@ void StreamProcessor::CutLines(std::string& text, OnLine onLine) {
         while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         if (end == text.size()) {
             std::string_view rest(text.data() + pos, text.size() - pos);
-            if (LooksLikePrompt(rest) || rest.size() >= kMaxPendingLine)
-                onLine(pos, rest.size());
-            else
+            if (LooksLikePrompt(rest) || rest.size() >= kMaxPendingLine) {
+                if (!onLine(pos, rest.size())) return pos;
+            } else {
                 pendingLine_.assign(rest);
-            return;
+            }
+            return std::string::npos;
         }
         const std::size_t length = TrimRight(std::string_view(text.data() + pos, end - pos)).size();
         const std::size_t start = pos;
         pos = end + 1;
         if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-        onLine(start, length);
+        if (!onLine(start, length)) return start;
     }
+    return std::string::npos;
 }
 
 bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
-    if (replaying) {
-        sink_.ClearPasswordPrompt();
-    } else {
-        FlushTerminal();  // the prompt handling may write to the terminal itself
-        if (!sink_.HandlePrompts(line)) return false;
+    if (prompts_) {
+        if (replaying) {
+            prompts_->ClearPasswordPrompt();
+        } else {
+            FlushTerminal();  // the prompt handling may write to the terminal itself
+            if (prompts_->HandlePrompts(line) == PromptHandler::Answer::Hold) return false;
+        }
     }
 
     if (Contains(line, "To ALL ") || Contains(line, "ALL de ")) {
@@ -127,6 +169,16 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     }
     terminalBuffer_.append(line).append("\r\n");
     if (!replaying && Contains(line, "WWV")) sink_.PlayWwvAlert();
+    // A line of the node's spot listing (sh/dx) is shown as it came and listed as a spot,
+    // silently: these spots are not new.
+    if (auto spotLine = show_dx::ToSpotLine(line)) {
+        DxSpot spot = DxSpot::FromLine(*spotLine);
+        if (!spot.dxCall().empty() && sink_.AcceptSpot(spot)) {
+            newSpots_.push_back(std::move(spot));
+            listed_.resize(newSpots_.size(), false);
+            listed_.back() = true;
+        }
+    }
     if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
     return true;
 }
@@ -139,10 +191,12 @@ void StreamProcessor::FlushTerminal() {
 
 void StreamProcessor::HandOverSpots(bool replaying) {
     if (newSpots_.empty()) return;
-    for (DxSpot& spot : newSpots_) {
-        spotList_.push_back(std::move(spot));
-        if (!replaying) sink_.EnqueueSpot(spotList_.back());
+    listed_.resize(newSpots_.size(), false);
+    for (std::size_t i = 0; i < newSpots_.size(); ++i) {
+        spotList_.push_back(std::move(newSpots_[i]));
+        if (!replaying && !listed_[i]) sink_.EnqueueSpot(spotList_.back());
     }
     newSpots_.clear();
+    listed_.clear();
     sink_.AppendSpotRows(spotList_);
 }

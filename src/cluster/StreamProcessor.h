@@ -3,19 +3,29 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
 #include "spots/DxSpot.h"
 
+// The login conversation as the stream processing sees it: every live line passes it first.
+class PromptHandler {
+public:
+    enum class Answer { Go, Hold };
+    virtual ~PromptHandler() = default;
+    // Called for every non-empty live line before it is classified; may rewrite the line.
+    // Hold stops the processing at this line: the line and all text after it wait, in
+    // order, until ResumeHeld.
+    virtual Answer HandlePrompts(std::string& line) = 0;
+    // While replaying, each line clears the password-prompt state instead.
+    virtual void ClearPasswordPrompt() {}
+};
+
 // What the stream processing asks of the Cluster page.
 class StreamSink {
 public:
     virtual ~StreamSink() = default;
-    // Login and password prompts; may rewrite the line. False drops the rest of the text.
-    virtual bool HandlePrompts(std::string& line) = 0;
-    // While replaying, each line clears the password-prompt state instead.
-    virtual void ClearPasswordPrompt() {}
     virtual void AppendToTerminal(std::string_view text) = 0;
     virtual bool AcceptSpot(const DxSpot&) { return true; }
     virtual bool ShowAnnouncements() { return true; }
@@ -33,8 +43,24 @@ class StreamProcessor {
 public:
     explicit StreamProcessor(StreamSink& sink) : sink_(sink) {}
 
-    // Processes one piece of text (8-bit, one character per byte).
+    // The login conversation; without one, lines pass unanswered.
+    void SetPromptHandler(PromptHandler* handler) { prompts_ = handler; }
+
+    // Processes one piece of text (8-bit, one character per byte). While a line is held,
+    // the piece waits behind it.
     void ProcessText(std::string_view text, bool replaying = false);
+    bool Held() const { return held_; }
+    // Goes on after a hold: the held line is handled again, or (`drop`) it and the rest of
+    // its text are dropped, all but an unfinished last line, which is kept as usual. Text
+    // that waited behind it follows.
+    void ResumeHeld(bool drop);
+    // The end of a connection: an unfinished last line was received, so it is shown (only
+    // shown: it is no complete spot or announcement); the next connection starts with
+    // nothing pending.
+    void EndOfStream();
+    // A node's command prompt ("... >") that waits without a line end is shown now, so that
+    // what the user types next appears after it.
+    void ShowPendingPrompt();
 
     const SpotList& Spots() const { return spotList_; }
     const AnnouncementList& Announcements() const { return announcementList_; }
@@ -49,17 +75,30 @@ public:
 
 private:
     // Calls onLine(start, length) for each complete line (or prompt) of `text`, in order,
-    // and keeps an unfinished last line in pendingLine_.
+    // and keeps an unfinished last line in pendingLine_. When onLine answers false the
+    // cutting stops and the start of that line is returned; npos when all was cut.
     template <typename OnLine>
-    void CutLines(std::string& text, OnLine onLine);
-    // False when the prompt handling stopped the call.
+    std::size_t CutLines(std::string& text, OnLine onLine);
+    // Cuts and handles a text that already holds the pending line in front.
+    void ProcessCut(std::string& text, bool replaying);
+    // False when the prompt handling holds the line.
     bool ProcessLine(std::string& line, bool replaying);
     void FlushTerminal();
     void HandOverSpots(bool replaying);
 
     StreamSink& sink_;
+    PromptHandler* prompts_ = nullptr;
     std::string pendingLine_;
+    // A held line and the rest of its text; pieces that came while it was held.
+    bool held_ = false;
+    std::string heldText_;
+    struct WaitingPiece {
+        std::string text;
+        bool replaying;
+    };
+    std::deque<WaitingPiece> waiting_;
     SpotList newSpots_;
+    std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
     SpotList spotList_;
     AnnouncementList announcementList_;
     std::string terminalBuffer_;

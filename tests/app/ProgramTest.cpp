@@ -95,3 +95,34 @@ TEST(Program, ConnectLogsInAndSigtermSaysBye) {
     EXPECT_EQ(run.Terminate(SIGTERM), 0);
     EXPECT_TRUE(fake.WaitForReceived("Q1TEST\nbye\n", 5000));
 }
+
+TEST(Program, ALostConnectionComesBackLoggedInWithItsStartUpCommands) {
+    FakeCluster fake;
+    ProgramRun run;
+    QFile list(run.folder.path() + "/url/clusters.txt");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QStringLiteral("FAKE           127.0.0.1                %1\n").arg(fake.Port()).toLatin1());
+    list.close();
+    QFile commands(run.folder.path() + "/url/startup.txt");
+    ASSERT_TRUE(commands.open(QIODevice::WriteOnly));
+    commands.write("FAKE:sh/dx 5\r\n");
+    commands.close();
+    QDir().mkpath(run.home.path() + "/config/Orvale");
+    {
+        QSettings s(run.Settings(), QSettings::IniFormat);
+        s.setValue("DXCluster/Callsign", "Q1TEST");
+    }
+    run.Start({"--connect", "FAKE"});
+    ASSERT_TRUE(fake.WaitForClient(10000));
+    fake.Send("login: ");
+    ASSERT_TRUE(fake.WaitForReceived("Q1TEST\n", 10000));
+    fake.Send("Q1TEST de FAKE 13-Dec-2026 1015Z >");
+    ASSERT_TRUE(fake.WaitForReceived("Q1TEST\nsh/dx 5\n", 10000));
+    fake.Reset();  // the link breaks: the program comes back by itself, about 5 s later
+    ASSERT_TRUE(fake.WaitForClient(15000));
+    fake.Send("login: ");
+    ASSERT_TRUE(fake.WaitForReceived("sh/dx 5\nQ1TEST\n", 10000));
+    fake.Send("Q1TEST de FAKE 13-Dec-2026 1016Z >");
+    EXPECT_TRUE(fake.WaitForReceived("sh/dx 5\nQ1TEST\nsh/dx 5\n", 10000));
+    EXPECT_EQ(run.Terminate(SIGTERM), 0);
+}

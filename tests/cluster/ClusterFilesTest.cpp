@@ -8,17 +8,23 @@
 #include <QTemporaryDir>
 
 #include "cluster/CClustersDialog.h"
+#include "cluster/CCommandsDialog.h"
 #include "cluster/CConnectDialog.h"
 #include "cluster/COptionsDialog.h"
 #include "cluster/ClusterList.h"
 #include "cluster/ClusterSettings.h"
 #include "cluster/PasswordList.h"
+#include "cluster/StartupCommands.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "support/TempHome.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -29,6 +35,22 @@ protected:
         TempHome::ResetSettings();
         QDir().mkpath(folder.path() + "/url");
         platform::SetProgramFolder(folder.path());
+    }
+    void TearDown() override {
+        platform::SetMessageBoxHook(nullptr);
+        platform::SetModalHook(nullptr);
+    }
+    // Message boxes are recorded, not shown.
+    QStringList RecordBoxes() {
+        platform::SetMessageBoxHook([this](const platform::MessageBoxCall& c) {
+            boxes << c.text;
+            return platform::BoxAnswer::Ok;
+        });
+        return boxes;
+    }
+    mode_t Mode(const char* name) {
+        struct stat info {};
+        return stat(QFile::encodeName(Path(name)).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
     }
     QString Path(const char* name) { return folder.path() + "/url/" + name; }
     void Write(const char* name, const QByteArray& bytes) {
@@ -41,6 +63,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QTemporaryDir folder;
+    QStringList boxes;
 };
 
 }  // namespace
@@ -96,6 +119,43 @@ TEST_F(ClusterFiles, EditorSavesSortedCutRowsAndOnlyIntoAnExistingFile) {
     EXPECT_EQ(t->rowCount(), 3);  // the incomplete row stays in the table
 }
 
+TEST_F(ClusterFiles, EditorKeepsStartUpCommandsBesideTheListAndRefusesAColonInANames) {
+    Write("clusters.txt", "ZULU           zulu.example.org         7300\r\n");
+    Write("startup.txt", "ZULU:sh/dx 30\r\nZULU:set/skimmer\r\nGONE:x\r\n");
+    RecordBoxes();
+    CClustersDialog editor;
+    auto* t = editor.Table();
+    EXPECT_EQ(editor.RowCommands(0), (QStringList{"sh/dx 30", "set/skimmer"}));
+    editor.New();
+    t->item(1, 0)->setText("ALPHA");
+    t->item(1, 1)->setText("alpha.example.org");
+    t->item(1, 2)->setText("23");
+    t->setCurrentCell(1, 0);
+    platform::SetModalHook([](QDialog& d) {
+        auto& commands = dynamic_cast<CCommandsDialog&>(d);
+        commands.Editor()->setPlainText("  sh/dx 10 \n\naccept/spots on hf\n");
+        return int(QDialog::Accepted);
+    });
+    editor.CommandsButton()->click();
+    EXPECT_EQ(editor.RowCommands(1), (QStringList{"sh/dx 10", "accept/spots on hf"}));
+    ASSERT_TRUE(editor.Save());
+    // Sorting moved the rows; the commands went with them. clusters.txt keeps its format.
+    EXPECT_EQ(ReadAll("clusters.txt"), QByteArray("ALPHA          alpha.example.org        23\r\n"
+                                                  "ZULU           zulu.example.org         7300\r\n"));
+    EXPECT_EQ(startup_commands::For(Path("startup.txt"), "ALPHA"),
+              (QStringList{"sh/dx 10", "accept/spots on hf"}));
+    EXPECT_EQ(startup_commands::For(Path("startup.txt"), "ZULU"),
+              (QStringList{"sh/dx 30", "set/skimmer"}));
+    EXPECT_TRUE(startup_commands::For(Path("startup.txt"), "GONE").isEmpty());
+
+    const QByteArray before = ReadAll("clusters.txt");
+    t->item(0, 0)->setText("GB7:8000");
+    EXPECT_FALSE(editor.Save());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("GB7:8000"));
+    EXPECT_EQ(ReadAll("clusters.txt"), before);
+}
+
 TEST_F(ClusterFiles, ConnectDialogPicksLastServerAndTheFirstOfTwins) {
     Write("clusters.txt",
           "W3LPL          w3lpl.net                7373\n"
@@ -136,6 +196,34 @@ TEST_F(ClusterFiles, PasswordsMatchTheWholeNameAndTheFileIsPrivate) {
     Write("pwl.txt", "#DX:commented\nDX :  spaced  \rX:y");
     EXPECT_EQ(password_list::Lookup(Path("pwl.txt"), "DX"), QString("spaced"));
     EXPECT_FALSE(password_list::Lookup(Path("missing.txt"), "DX"));
+
+    // Which cluster a line belongs to: the whole name before a colon, the longest known
+    // name when names hold colons, letter case counting.
+    Write("pwl.txt", "GB7:8000:secret\r\nGB7:plain\r\ngb7x:lower\r\nGB7X: upper \r\n");
+    const QStringList known{"GB7", "GB7:8000", "GB7X", "gb7x"};
+    struct Case {
+        QString cluster;
+        std::optional<QString> password;
+    } cases[] = {
+        {"GB7:8000", QString("secret")}, {"GB7", QString("plain")},
+        {"GB7X", QString("upper")},     {"gb7x", QString("lower")},
+        {"Gb7X", std::nullopt},         {"GB", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(password_list::Lookup(Path("pwl.txt"), c.cluster, known), c.password)
+            << c.cluster.toStdString();
+    EXPECT_EQ(password_list::Names(Path("pwl.txt"), known),
+              (QStringList{"GB7:8000", "GB7", "gb7x", "GB7X"}));
+
+    // Rewriting keeps the other lines and the format; a file others could read is closed.
+    ::chmod(QFile::encodeName(Path("pwl.txt")).constData(), 0644);
+    EXPECT_EQ(password_list::Lookup(Path("pwl.txt"), "GB7", known), QString("plain"));
+    EXPECT_EQ(Mode("pwl.txt"), 0600u);
+    ::chmod(QFile::encodeName(Path("pwl.txt")).constData(), 0640);
+    ASSERT_TRUE(password_list::Store(Path("pwl.txt"), "GB7", "new", known));
+    ASSERT_TRUE(password_list::Forget(Path("pwl.txt"), {"GB7:8000"}, known));
+    EXPECT_EQ(ReadAll("pwl.txt"), QByteArray("GB7:new\r\ngb7x:lower\r\nGB7X: upper \r\n"));
+    EXPECT_EQ(Mode("pwl.txt"), 0600u);
 }
 
 TEST_F(ClusterFiles, OptionsStoreUpperCaseCutCallsignAndAMinimumPeriod) {
@@ -163,4 +251,68 @@ TEST_F(ClusterFiles, OptionsStoreUpperCaseCutCallsignAndAMinimumPeriod) {
     }
     s.Load();
     EXPECT_EQ(s.callsign, "ABCDEFGHIJKLMNOPQRS");
+}
+
+TEST_F(ClusterFiles, KeepAlivePeriodStaysInItsRangeAndSaysSo) {
+    RecordBoxes();
+    {
+        COptionsDialog dialog;
+        dialog.Period()->setText("134217728");  // once a 0 ms timer
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);  // not taken: the dialog stays open
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0], "The KeepAlive Period can be at most 1440 minutes.");
+        dialog.Period()->setText("1440");
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    ClusterSettings s;
+    s.Load();
+    EXPECT_EQ(s.keepAlivePeriod, 1440u);
+    EXPECT_TRUE(s.notices.isEmpty());
+    EXPECT_EQ(s.KeepAliveMs(), 86400000);
+
+    // A value stored by other means is brought into range, and the loader says what it did.
+    for (std::uint32_t stored : {71583u, 134217728u, 4294967295u}) {
+        platform::RegistryKey::Create(platform::kClusterKey)->WriteDword("KeepAlivePeriod", stored);
+        s.Load();
+        EXPECT_EQ(s.keepAlivePeriod, 1440u) << stored;
+        ASSERT_EQ(s.notices.size(), 1) << stored;
+        EXPECT_TRUE(s.notices[0].contains(QString::number(stored))) << stored;
+        COptionsDialog dialog;
+        EXPECT_EQ(dialog.Period()->text(), "1440");
+    }
+}
+
+TEST_F(ClusterFiles, OptionsKeepTheReconnectionAndForgetAStoredPassword) {
+    Write("clusters.txt", "GB7MBC         gb7mbc.example.org       8000\r\n");
+    Write("pwl.txt", "# mine\r\nGB7MBC:one\r\nVE7CC:two\r\n");
+    {
+        COptionsDialog dialog;
+        EXPECT_TRUE(dialog.Reconnect()->isChecked());
+        EXPECT_TRUE(dialog.EchoCommands()->isChecked());
+        ASSERT_EQ(dialog.StoredPasswords()->count(), 2);
+        dialog.StoredPasswords()->setCurrentIndex(0);
+        dialog.ForgetPassword();
+        dialog.Reconnect()->setChecked(false);
+        dialog.Fallbacks()->setText("VE7CC ,, W3LPL");
+        dialog.reject();  // Cancel forgets nothing
+    }
+    EXPECT_EQ(ReadAll("pwl.txt"), QByteArray("# mine\r\nGB7MBC:one\r\nVE7CC:two\r\n"));
+    {
+        COptionsDialog dialog;
+        dialog.StoredPasswords()->setCurrentIndex(dialog.StoredPasswords()->findText("GB7MBC"));
+        dialog.ForgetPassword();
+        EXPECT_EQ(dialog.StoredPasswords()->count(), 1);
+        dialog.Reconnect()->setChecked(false);
+        dialog.EchoCommands()->setChecked(false);
+        dialog.Fallbacks()->setText("VE7CC ,, W3LPL");
+        dialog.accept();
+    }
+    EXPECT_EQ(ReadAll("pwl.txt"), QByteArray("# mine\r\nVE7CC:two\r\n"));
+    ClusterSettings s;
+    s.Load();
+    EXPECT_FALSE(s.reconnect);
+    EXPECT_FALSE(s.echoCommands);
+    EXPECT_EQ(s.fallbackClusters, (QStringList{"VE7CC", "W3LPL"}));
 }

@@ -1,12 +1,14 @@
 // The Cluster page's terminal, log files and replay with the real terminal library.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "cluster/CPageTelnet.h"
 #include "dialogs/CWFileDialog.h"
+#include "termview/TessaryApi.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
@@ -127,4 +129,24 @@ TEST_F(ClusterLog, FilteredSpotsReachNeitherTerminalNorList) {
     ASSERT_EQ(page->Stream().Spots().size(), 1u);
     EXPECT_EQ(page->Stream().Spots()[0].dxCall(), "Q1ABC");
     EXPECT_EQ(page->Terminal().Text().find("Q1XYZ"), std::string::npos);
+}
+
+TEST_F(ClusterLog, AutoScrollStaysInStepWithItsMenuAfterASettingsReload) {
+    auto page = NewPage();
+    ASSERT_TRUE(page->Terminal().IsLoaded());
+    QAction* autoScroll = page->Command(CPageTelnet::ID_AUTO_SCROLL);
+    for (bool on : {false, true}) {
+        page->TriggerCommand(CPageTelnet::ID_AUTO_SCROLL);
+        page->LoadClusterSettings();  // as after the colours or font dialog
+        EXPECT_EQ(autoScroll->isChecked(), on);
+        EXPECT_EQ(page->Terminal().AutoScroll(), on);
+    }
+    // Said on, it follows: the caret goes to the end after an append.
+    page->Terminal().Send(tessary::SCI_GOTOPOS, 0);
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += kSpot + "\r\n";
+    page->ProcessText(many);
+    page->Terminal().RestartScrollTimer(1);
+    ASSERT_TRUE(PumpUntil([&] { return !page->Terminal().ScrollTimerActive(); }));
+    EXPECT_EQ(page->Terminal().CurrentPos(), page->Terminal().TextLength());
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <thread>
 
 #include "cluster/CPageTelnet.h"
@@ -82,7 +83,8 @@ protected:
 TEST_F(ClusterPage, LogsInAndShowsSpotsSplitOverPieces) {
     Open();
     ConnectPage();
-    EXPECT_TRUE(Shows("*** Successfully connected to 127.0.0.1 ***\r\n"));
+    EXPECT_TRUE(Shows("*** Successfully connected to FAKE (127.0.0.1:" +
+                      std::to_string(fake.Port()) + ") ***\r\n"));
     EXPECT_NE(terminal.find(" GMT\r\n"), std::string::npos);
     EXPECT_EQ(page->ClusterName(), "FAKE");
 
@@ -107,9 +109,11 @@ TEST_F(ClusterPage, DisconnectSaysByeFirstAndClosesOnTheSecond) {
     ASSERT_TRUE(Got(fake, "bye\n"));
     EXPECT_TRUE(page->IsConnected());
     fake.Close();  // the cluster ends the connection
-    EXPECT_TRUE(Shows("*** Connection closed by server 127.0.0.1 ***\r\n"));
+    EXPECT_TRUE(Shows("*** Connection closed by server FAKE (127.0.0.1:" +
+                      std::to_string(fake.Port()) + ") ***\r\n"));
     EXPECT_FALSE(page->IsConnected());
     EXPECT_EQ(page->Socket()->State(), ClusterSocket::kClosed);
+    EXPECT_FALSE(page->Session().ReconnectTimer().IsActive());  // the user said "bye"
 
     FakeCluster second;
     QFile f(folder.path() + "/url/clusters.txt");
@@ -122,7 +126,8 @@ TEST_F(ClusterPage, DisconnectSaysByeFirstAndClosesOnTheSecond) {
     page->Disconnect();  // "bye" again on a new connection
     ASSERT_TRUE(Got(second, "bye\n"));
     page->Disconnect();  // and at once on the second
-    EXPECT_TRUE(Shows("*** Disconnected from the server 127.0.0.1 ***\r\n"));
+    EXPECT_TRUE(Shows("*** Disconnected from the server FAKE (127.0.0.1:" +
+                      std::to_string(second.Port()) + ") ***\r\n"));
     EXPECT_FALSE(page->IsConnected());
     EXPECT_TRUE(PumpUntil([&] { return second.WaitForClientClose(0); }));
 }
@@ -149,18 +154,21 @@ TEST_F(ClusterPage, StoredPasswordIsOfferedMaskedAndNeverSentByItself) {
     EXPECT_EQ(f.readAll().count("s3cret"), 1);  // not stored a second time
 }
 
-TEST_F(ClusterPage, PasswordTypedAfterAnUnknownPromptIsStored) {
+TEST_F(ClusterPage, APasswordIsMaskedWhileTypedAndNeverShown) {
     Open();
     ConnectPage();
     fake.Send("Enter your password: ");
     ASSERT_TRUE(PumpUntil([&] { return page->PasswordPromptPending(); }));
-    page->CommandLine()->setText("typed-pw");
+    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(page->CommandLine(), "typed-pw");
+    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Password);
     page->SendCommand();
     ASSERT_TRUE(Got(fake, "typed-pw\n"));
-    QFile f(PasswordFile());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("FAKE:typed-pw\r\n"));
-    EXPECT_FALSE(page->PasswordPromptPending());
+    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Normal);
+    page->CommandLine()->setText("sh/dx");
+    page->SendCommand();  // other commands are echoed; the password never was
+    EXPECT_TRUE(Shows("sh/dx\r\n"));
+    EXPECT_EQ(terminal.find("typed-pw"), std::string::npos);
 }
 
 TEST_F(ClusterPage, LoginWithoutCallsignAsksAndDropsTheText) {
@@ -188,8 +196,8 @@ TEST_F(ClusterPage, KeepAliveSendsALineEndAndClearsTheCommandLine) {
     RegistryKey::Create(kClusterKey)->WriteDword("KeepAlive", 1);
     Open();
     ConnectPage();
-    EXPECT_TRUE(page->KeepAliveTimer().isActive());
-    EXPECT_EQ(page->KeepAliveTimer().interval(), 10 * 60000);
+    EXPECT_TRUE(page->Session().KeepAliveTimer().IsActive());
+    EXPECT_EQ(page->Session().KeepAliveTimer().Interval(), 10 * 60000);
     page->CommandLine()->setText("half typed");
     page->KeepAlive();  // what timer 6 does every period
     ASSERT_TRUE(Got(fake, "\n"));
@@ -198,17 +206,24 @@ TEST_F(ClusterPage, KeepAliveSendsALineEndAndClearsTheCommandLine) {
     // Turning keep-alive off and reloading stops it at once.
     RegistryKey::Create(kClusterKey)->WriteDword("KeepAlive", 0);
     page->LoadClusterSettings();
-    EXPECT_FALSE(page->KeepAliveTimer().isActive());
+    EXPECT_FALSE(page->Session().KeepAliveTimer().IsActive());
 }
 
 TEST_F(ClusterPage, ServerClosingMidLineAndAFailedConnect) {
     Open();
     ConnectPage();
+    RegistryKey::Create(kClusterKey)->WriteDword("Reconnect", 0);
+    page->LoadClusterSettings();
     fake.Send(kSpot.substr(0, 30));
     Pump(100);
     fake.Reset();
-    EXPECT_TRUE(Shows("*** Connection closed by server 127.0.0.1 ***\r\n"));
-    EXPECT_EQ(terminal.find("Q1XY"), std::string::npos);  // the unfinished line waits
+    const std::string closed = "*** Connection closed by server FAKE (127.0.0.1:" +
+                               std::to_string(fake.Port()) + ") ***\r\n";
+    EXPECT_TRUE(Shows(closed));
+    // The unfinished line was received: it is shown when the connection ends.
+    EXPECT_NE(terminal.find(kSpot.substr(0, 30) + "\r\n\r\n"), std::string::npos);
+    EXPECT_LT(terminal.find(kSpot.substr(0, 30)), terminal.find(closed));
+    EXPECT_FALSE(page->Session().ReconnectTimer().IsActive());  // turned off
 
     unsigned deadPort;
     {
@@ -220,7 +235,8 @@ TEST_F(ClusterPage, ServerClosingMidLineAndAFailedConnect) {
     f.write(QStringLiteral("DEAD           127.0.0.1                %1\n").arg(deadPort).toLatin1());
     f.close();
     page->ConnectTo("DEAD");
-    EXPECT_TRUE(Shows("*** Telnet connection to 127.0.0.1 failed ***\r\n"));
+    EXPECT_TRUE(Shows("*** Telnet connection to DEAD (127.0.0.1:" + std::to_string(deadPort) +
+                      ") failed: connection refused ***\r\n"));
     EXPECT_FALSE(page->IsConnected());
     EXPECT_EQ(page->Socket()->State(), ClusterSocket::kClosed);
 

@@ -16,6 +16,11 @@ TEST(Prompts, LoginPromptRecognitionAndCallsignInsertion) {
         {"Callsign : ", true, "Callsign :Q1TEST "},
         {"Last login: Sun Dec 13", false, "Last login: Sun Dec 13"},
         {"LOGIN:", false, "LOGIN:"},
+        // A prompt word inside a sentence asks nothing, and other users' lines never ask.
+        {"Try the new node login:Q1ABC use your call", false, ""},
+        {"To ALL de Q2ABC: new node, login:", false, ""},
+        {"Q1TEST de Q2ABC: your call:", false, ""},
+        {"DX de Q2ABC:     14025.0  Q1XYZ        login:", false, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsLoginPrompt(c.line), c.login) << c.line;
@@ -31,4 +36,14 @@ TEST(Prompts, PasswordPromptKinds) {
     EXPECT_EQ(ClassifyPasswordPrompt("You have defined your Password: ok"),
               PasswordPrompt::AlreadyDefined);
     EXPECT_EQ(ClassifyPasswordPrompt("DX de K1ABC: 14025.0 JA1ABC"), PasswordPrompt::None);
+    EXPECT_EQ(ClassifyPasswordPrompt("To ALL de Q2ABC: what is your password:"), PasswordPrompt::None);
+    EXPECT_EQ(ClassifyPasswordPrompt("Your password: is it safe?"), PasswordPrompt::None);
+}
+
+TEST(Prompts, TheNodesCommandPrompt) {
+    EXPECT_TRUE(IsNodePrompt("Q1TEST de GB7MBC 13-Dec-2026 1015Z dxspider >"));
+    EXPECT_TRUE(IsNodePrompt("Q1TEST de K1TTT-1 13-Dec 1015Z > "));
+    EXPECT_FALSE(IsNodePrompt("  14025.0 K1ABC       13-Dec-2026 1353Z cw            <G4ABC>"));
+    EXPECT_FALSE(IsNodePrompt("To ALL de Q2ABC: see <here>"));
+    EXPECT_FALSE(IsNodePrompt("login: "));
 }

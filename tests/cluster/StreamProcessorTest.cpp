@@ -8,22 +8,22 @@ namespace {
 const std::string kSpot =
     "DX de Q5AAA:     14025.0  Q1XYZ        CW                             1200Z";
 
-struct Recorder : StreamSink {
+struct Recorder : StreamSink, PromptHandler {
     std::string terminal;
     std::vector<std::string> prompts;
     std::vector<std::string> events;
     std::vector<std::size_t> rowCounts;
     bool showAnnouncements = true;
-    bool stopOnLogin = false;
+    bool holdOnLogin = false;
     long long blockedBelow = 0;
 
-    bool HandlePrompts(std::string& line) override {
+    Answer HandlePrompts(std::string& line) override {
         prompts.push_back(line);
         if (line.find("login:") != std::string::npos) {
-            if (stopOnLogin) return false;
+            if (holdOnLogin) return Answer::Hold;
             line.insert(line.find("login:") + 6, "Q1TEST");
         }
-        return true;
+        return Answer::Go;
     }
     void ClearPasswordPrompt() override { events.push_back("clear-password"); }
     void AppendToTerminal(std::string_view text) override { terminal.append(text); }
@@ -42,6 +42,11 @@ struct Recorder : StreamSink {
     void AppendSpotRows(const SpotList& spots) override { rowCounts.push_back(spots.size()); }
 };
 
+// A processor wired to its recorder for the page and for the prompts.
+struct Processor : StreamProcessor {
+    explicit Processor(Recorder& r) : StreamProcessor(r) { SetPromptHandler(&r); }
+};
+
 }  // namespace
 
 TEST(DxSpot, FieldsFromFixedPositions) {
@@ -56,6 +61,11 @@ TEST(DxSpot, FieldsFromFixedPositions) {
         {"DX de K1ABC:      7025", "", "7025", 7025},             // too short for a callsign
         {"DX de K1ABC:", "", "", 0},                              // nothing past the spotter
         {"DX de LONGSPOTTER-1 3525.0 JA1ABC", "0 JA1ABC", "3525.", 0},  // shifted columns
+        // A skimmer's spotter fills the columns up to the frequency's: 14 is the colon.
+        {"DX de DL1ABC-#:  14025.0  Q1XYZ        CW 12 dB", "Q1XYZ", "14025.0", 14025},
+        {"DX de K1ABC-1:  1296000.5 Q1XYZ", "Q1XYZ", "1296000.5", 1296000},
+        // A 13-character callsign from column 26 fills the field to its last column.
+        {"DX de Q5AAA:     14025.0  Q1XYZ/Q5/QRP7 CW", "Q1XYZ/Q5/QRP7", "14025.0", 14025},
     };
     for (const auto& c : cases) {
         DxSpot s = DxSpot::FromLine(c.line);
@@ -67,7 +77,7 @@ TEST(DxSpot, FieldsFromFixedPositions) {
 
 TEST(StreamProcessor, SpotIsShownListedAndHandedOverOnce) {
     Recorder sink;
-    StreamProcessor p(sink);
+    Processor p(sink);
     p.ProcessText(kSpot + "\r\n");
     EXPECT_EQ(sink.terminal, kSpot + "\r\n");
     ASSERT_EQ(p.Spots().size(), 1u);
@@ -83,12 +93,12 @@ TEST(StreamProcessor, PiecesSplitAnywhereGiveTheSameLines) {
     const std::string text = kSpot + "\r\nWWV de W0AAA <18>:   SFI=150, A=5\r\n\r\n\r\n" + kSpot +
                              "\r\nTo ALL de K1ABC: QRV 6m\r\n";
     Recorder whole;
-    StreamProcessor reference(whole);
+    Processor reference(whole);
     reference.ProcessText(text);
     // Every cut, including one inside the callsign and one between CR and LF.
     for (std::size_t cut = 1; cut < text.size(); ++cut) {
         Recorder sink;
-        StreamProcessor p(sink);
+        Processor p(sink);
         p.ProcessText(text.substr(0, cut));
         p.ProcessText(text.substr(cut));
         ASSERT_EQ(sink.terminal, whole.terminal) << "cut at " << cut;
@@ -100,7 +110,7 @@ TEST(StreamProcessor, PiecesSplitAnywhereGiveTheSameLines) {
 
 TEST(StreamProcessor, NothingIsShownUntilAHeldBackLineEnds) {
     Recorder sink;
-    StreamProcessor p(sink);
+    Processor p(sink);
     p.ProcessText(kSpot.substr(0, 28));
     EXPECT_TRUE(sink.terminal.empty());
     EXPECT_EQ(p.PendingLine(), kSpot.substr(0, 28));
@@ -120,58 +130,74 @@ TEST(StreamProcessor, UnfinishedPromptsAreProcessedAtOnce) {
     };
     for (const auto& c : cases) {
         Recorder sink;
-        StreamProcessor p(sink);
+        Processor p(sink);
         p.ProcessText(c.text);
         EXPECT_EQ(!sink.prompts.empty(), c.processed) << c.text;
         EXPECT_EQ(p.PendingLine().empty(), c.processed) << c.text;
     }
     Recorder sink;
-    StreamProcessor p(sink);
+    Processor p(sink);
     p.ProcessText("login: ");
     EXPECT_EQ(sink.terminal, "login:Q1TEST \r\n");  // the rewritten prompt keeps its blank
 }
 
 TEST(StreamProcessor, LineEndsOfEveryKind) {
     struct Case {
-        std::string text;
+        std::vector<std::string> pieces;
         std::string shown;
     } cases[] = {
-        {"one\r\ntwo\r\n", "one\r\ntwo\r\n"},
-        {"one\a\atwo\a\a", "one\r\ntwo\r\n"},     // two BELs stand for CR LF
-        {"one\rtwo\r", "one\r\ntwo\r\n"},
-        {"one\ntwo\n", "one\r\ntwo\r\n"},         // a server that ends lines with LF alone
-        {"one   \t\r\n", "one\r\n"},              // trailing blanks go
-        {"\r\n\r\n  \r\n", ""},
+        {{"one\r\ntwo\r\n"}, "one\r\ntwo\r\n"},
+        {{"one\a\atwo\a\a"}, "one\r\ntwo\r\n"},     // two BELs stand for CR LF
+        {{"one\rtwo\r"}, "one\r\ntwo\r\n"},
+        {{"one\ntwo\n"}, "one\r\ntwo\r\n"},         // a server that ends lines with LF alone
+        {{"one   \t\r\n"}, "one\r\n"},              // trailing blanks go
+        {{"\r\n\r\n  \r\n"}, ""},
+        // The held-back line is used once: the third piece must not see it again.
+        {{"one", "\r\n", "two\r\n"}, "one\r\ntwo\r\n"},
     };
     for (const auto& c : cases) {
         Recorder sink;
-        StreamProcessor p(sink);
-        p.ProcessText(c.text);
-        EXPECT_EQ(sink.terminal, c.shown) << c.text;
+        Processor p(sink);
+        for (const std::string& piece : c.pieces) p.ProcessText(piece);
+        EXPECT_EQ(sink.terminal, c.shown) << c.pieces[0];
+        EXPECT_TRUE(p.PendingLine().empty()) << c.pieces[0];
     }
 }
 
 TEST(StreamProcessor, ALineWithoutEndIsBoundedInLength) {
     Recorder sink;
-    StreamProcessor p(sink);
+    Processor p(sink);
     std::string endless(1000, 'x');
     for (int i = 0; i < 80; ++i) p.ProcessText(endless);
     EXPECT_LE(p.PendingLine().size(), StreamProcessor::kMaxPendingLine);
     EXPECT_FALSE(sink.terminal.empty());
+
+    // The limit itself: one byte short is held back, the full length is a line.
+    for (std::size_t length : {StreamProcessor::kMaxPendingLine - 1, StreamProcessor::kMaxPendingLine}) {
+        Recorder edge;
+        Processor q(edge);
+        q.ProcessText(std::string(length, 'y'));
+        EXPECT_EQ(q.PendingLine().size(), length < StreamProcessor::kMaxPendingLine ? length : 0u)
+            << length;
+        EXPECT_EQ(edge.terminal.empty(), length < StreamProcessor::kMaxPendingLine) << length;
+    }
 }
 
 TEST(StreamProcessor, ClassificationAndAlerts) {
     Recorder sink;
     sink.showAnnouncements = false;
-    StreamProcessor p(sink);
+    Processor p(sink);
     p.ProcessText(
         "To ALL de K1ABC: hello\r\n"
+        "LOCAL ALL de K2ABC: local news\r\n"
         "WWV de W0AAA <18>: SFI=150\r\n"
         "WCY de DK0WCY-1 <13> : K=2\r\n"
         "K1ABC: see DX de on the web\r\n");
     // The announcement is kept but not shown; WWV sounds, WCY doesn't; a line that has
     // "DX de " further on is shown but is not a spot.
-    EXPECT_EQ(p.Announcements(), (AnnouncementList{"To ALL de K1ABC: hello"}));
+    EXPECT_EQ(p.Announcements(),
+              (AnnouncementList{"To ALL de K1ABC: hello", "LOCAL ALL de K2ABC: local news"}));
+    EXPECT_EQ(sink.terminal.find("local news"), std::string::npos);
     EXPECT_EQ(sink.terminal.find("To ALL"), std::string::npos);
     EXPECT_NE(sink.terminal.find("K1ABC: see DX de on the web"), std::string::npos);
     EXPECT_EQ(std::count(sink.events.begin(), sink.events.end(), "wwv-alert"), 1);
@@ -183,7 +209,7 @@ TEST(StreamProcessor, ClassificationAndAlerts) {
 TEST(StreamProcessor, FilteredSpotsLeaveNoTrace) {
     Recorder sink;
     sink.blockedBelow = 20000;
-    StreamProcessor p(sink);
+    Processor p(sink);
     p.ProcessText(kSpot + "\r\n");
     EXPECT_TRUE(sink.terminal.empty());
     EXPECT_TRUE(p.Spots().empty());
@@ -192,7 +218,7 @@ TEST(StreamProcessor, FilteredSpotsLeaveNoTrace) {
 
 TEST(StreamProcessor, ReplayIsSilentButListsSpots) {
     Recorder sink;
-    StreamProcessor p(sink);
+    Processor p(sink);
     p.ProcessText("login: Q1TEST\r\n" + kSpot + "\r\nWWV de W0AAA: x\r\n", true);
     EXPECT_TRUE(sink.prompts.empty());
     EXPECT_EQ(p.Spots().size(), 1u);
@@ -200,14 +226,85 @@ TEST(StreamProcessor, ReplayIsSilentButListsSpots) {
     for (const std::string& e : sink.events) EXPECT_EQ(e, "clear-password");
 }
 
-TEST(StreamProcessor, AStoppedLoginDropsTheRestOfTheText) {
+TEST(StreamProcessor, AHeldLineAndLaterTextWaitInOrder) {
     Recorder sink;
-    sink.stopOnLogin = true;
-    StreamProcessor p(sink);
-    p.ProcessText("Welcome\r\nlogin: \r\n" + kSpot + "\r\n");
+    sink.holdOnLogin = true;
+    Processor p(sink);
+    p.ProcessText("Welcome\r\nlogin: \r\n" + kSpot + "\r\npar");
+    EXPECT_TRUE(p.Held());
+    EXPECT_EQ(sink.terminal, "Welcome\r\n");
+    p.ProcessText("tial\r\nlast\r\n");  // arrives while the question is open
     EXPECT_EQ(sink.terminal, "Welcome\r\n");
     EXPECT_TRUE(p.Spots().empty());
-    sink.stopOnLogin = false;
+
+    sink.holdOnLogin = false;  // the answer came
+    p.ResumeHeld(false);
+    EXPECT_FALSE(p.Held());
+    EXPECT_EQ(sink.terminal, "Welcome\r\nlogin:Q1TEST\r\n" + kSpot + "\r\npartial\r\nlast\r\n");
+    EXPECT_EQ(p.Spots().size(), 1u);
+    EXPECT_EQ(p.TrafficCount(), 18 + kSpot.size() + 2 + 3 + 12u);  // every byte counted once
+}
+
+TEST(StreamProcessor, AHeldLineWithoutAnswerDropsTheRestOfItsText) {
+    Recorder sink;
+    sink.holdOnLogin = true;
+    Processor p(sink);
+    p.ProcessText("Welcome\r\nlogin: \r\n" + kSpot + "\r\nunfini");
+    p.ProcessText("shed\r\n");
+    p.ResumeHeld(true);
+    // This text is dropped but for its unfinished last line; later text goes on.
+    EXPECT_EQ(sink.terminal, "Welcome\r\nunfinished\r\n");
+    EXPECT_TRUE(p.Spots().empty());
+    sink.holdOnLogin = false;
     p.ProcessText(kSpot + "\r\n");
     EXPECT_EQ(p.Spots().size(), 1u);
+}
+
+TEST(StreamProcessor, TheEndOfAStreamShowsItsUnfinishedLine) {
+    Recorder sink;
+    Processor p(sink);
+    p.ProcessText(kSpot.substr(0, 30));
+    p.EndOfStream();
+    EXPECT_EQ(sink.terminal, kSpot.substr(0, 30) + "\r\n");
+    EXPECT_TRUE(p.PendingLine().empty());
+    EXPECT_TRUE(p.Spots().empty());  // a cut spot is no spot
+    p.ProcessText("Hello\r\n");  // the next connection's first line stands alone
+    EXPECT_EQ(sink.terminal, kSpot.substr(0, 30) + "\r\nHello\r\n");
+
+    // A node's command prompt is shown before what the user types at it; other unfinished
+    // text keeps waiting for its end.
+    p.ProcessText("Q1TEST de GB7MBC 13-Dec-2026 1015Z dxspider >");
+    p.ShowPendingPrompt();
+    const std::string prompt = "Q1TEST de GB7MBC 13-Dec-2026 1015Z dxspider >\r\n";
+    ASSERT_GE(sink.terminal.size(), prompt.size());
+    EXPECT_EQ(sink.terminal.substr(sink.terminal.size() - prompt.size()), prompt);
+    p.ProcessText("DX de Q5AAA:     140");
+    p.ShowPendingPrompt();
+    EXPECT_EQ(p.PendingLine(), "DX de Q5AAA:     140");
+}
+
+TEST(StreamProcessor, ShowDxAnswerLinesJoinTheSpotList) {
+    Recorder sink;
+    Processor p(sink);
+    const std::string listing =
+        "  14025.0 K1ABC       13-Dec-2026 1353Z cw 599 test                   <G4ABC>\r\n"
+        "   7003.5 JA1XYZ       3-Dec-2026 0101Z                               <DL1ABC-#>\r\n"
+        " 14025.0 K1ABC is here <G4ABC>\r\n";  // no date and time: just a line
+    p.ProcessText(listing);
+    EXPECT_EQ(sink.terminal, listing);  // shown as they came
+    ASSERT_EQ(p.Spots().size(), 2u);
+    EXPECT_EQ(p.Spots()[0].dxCall(), "K1ABC");
+    EXPECT_EQ(p.Spots()[0].freqText(), "14025.0");
+    EXPECT_EQ(p.Spots()[0].freqKHz, 14025);
+    EXPECT_EQ(p.Spots()[0].line,
+              "DX de G4ABC:     14025.0  K1ABC        cw 599 test                    1353Z");
+    EXPECT_EQ(p.Spots()[1].dxCall(), "JA1XYZ");
+    EXPECT_EQ(p.Spots()[1].freqKHz, 7003);
+    EXPECT_EQ(sink.rowCounts, std::vector<std::size_t>{2});
+    // Old spots make no sound and are not spoken.
+    for (const std::string& e : sink.events) EXPECT_EQ(e, "animation");
+
+    sink.blockedBelow = 10000;  // the filter decides on them as on any spot
+    p.ProcessText("   7003.5 JA1XYZ       3-Dec-2026 0101Z     <DL1ABC>\r\n");
+    EXPECT_EQ(p.Spots().size(), 2u);
 }

@@ -11,10 +11,29 @@ FakeCluster::FakeCluster() = default;
 FakeCluster::~FakeCluster() { Close(); }
 
 bool FakeCluster::WaitForClient(int timeoutMs) {
-    peer_ = server_.Accept(timeoutMs);
-    if (peer_ < 0) return false;
+    if (peer_ >= 0) Close();
+    int peer = server_.Accept(timeoutMs);
+    if (peer < 0) return false;
+    {
+        std::lock_guard guard(lock_);
+        clientClosed_ = false;
+    }
+    stop_ = false;
+    peer_ = peer;
     reader_ = std::thread(&FakeCluster::ReadLoop, this);
     return true;
+}
+
+bool FakeCluster::ClientPending(int timeoutMs) const { return server_.Readable(timeoutMs); }
+
+void FakeCluster::Flood(const std::string& bytes, int count, bool closeAfter) {
+    if (flooder_.joinable()) flooder_.join();
+    const int peer = peer_;
+    flooder_ = std::thread([peer, bytes, count, closeAfter] {
+        for (int i = 0; i < count; ++i)
+            if (!LoopbackServer::SendAll(peer, bytes)) return;
+        if (closeAfter) ::shutdown(peer, SHUT_RDWR);
+    });
 }
 
 void FakeCluster::ReadLoop() {
@@ -68,6 +87,7 @@ bool FakeCluster::WaitForClientClose(int timeoutMs) const {
 
 void FakeCluster::Close() {
     stop_ = true;
+    if (flooder_.joinable()) flooder_.join();
     if (reader_.joinable()) reader_.join();
     if (peer_ >= 0) ::shutdown(peer_, SHUT_RDWR);
     LoopbackServer::Close(peer_);
@@ -76,6 +96,7 @@ void FakeCluster::Close() {
 
 void FakeCluster::Reset() {
     stop_ = true;
+    if (flooder_.joinable()) flooder_.join();
     if (reader_.joinable()) reader_.join();
     LoopbackServer::Reset(peer_);
     peer_ = -1;

@@ -16,8 +16,11 @@ public:
     ~FakeCluster();
 
     unsigned Port() const { return server_.Port(); }
-    // Waits for the client to connect; false on time-out.
+    // Waits for the client to connect; false on time-out. After DropClient (or Close and
+    // Reset) the next client is waited for the same way, on the same port.
     bool WaitForClient(int timeoutMs = 5000);
+    // Whether a client connects within the time (nothing is accepted).
+    bool ClientPending(int timeoutMs = 0) const;
     bool Send(const std::string& bytes);
     // Sends the text in pieces cut at the given offsets, with a pause between them so that
     // the client sees them as separate receives.
@@ -29,8 +32,16 @@ public:
     bool WaitForReceived(const std::string& what, int timeoutMs = 5000) const;
     // Waits until the client closed its end.
     bool WaitForClientClose(int timeoutMs = 5000) const;
+    // Closes the client's connection (orderly); the node keeps listening.
     void Close();
+    // Ends the client's connection with a reset.
     void Reset();
+    // Sends `bytes` as fast as the client takes them, `count` times, on a thread of its own;
+    // then closes the connection when `closeAfter` (the close comes mid-flood for a client
+    // that has not read everything yet).
+    void Flood(const std::string& bytes, int count, bool closeAfter);
+    // Stops listening: clients are refused from now on.
+    void StopListening() { server_.Stop(); }
 
 private:
     void ReadLoop();
@@ -38,6 +49,7 @@ private:
     LoopbackServer server_;
     int peer_ = -1;
     std::thread reader_;
+    std::thread flooder_;
     mutable std::mutex lock_;
     mutable std::condition_variable changed_;
     std::string received_;

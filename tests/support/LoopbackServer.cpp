@@ -28,9 +28,20 @@ LoopbackServer::~LoopbackServer() {
 }
 
 int LoopbackServer::Accept(int timeoutMs) {
+    if (listener_ < 0) return -1;
     pollfd p{listener_, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0) return -1;
     return ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+bool LoopbackServer::Readable(int timeoutMs) const {
+    pollfd p{listener_, POLLIN, 0};
+    return listener_ >= 0 && ::poll(&p, 1, timeoutMs) > 0;
+}
+
+void LoopbackServer::Stop() {
+    if (listener_ >= 0) ::close(listener_);
+    listener_ = -1;
 }
 
 bool LoopbackServer::SendAll(int fd, const std::string& bytes) {

@@ -11,6 +11,10 @@ public:
 
     // Waits for the next client; -1 on time-out.
     int Accept(int timeoutMs = 3000);
+    // Whether a client waits to be accepted (within the time).
+    bool Readable(int timeoutMs) const;
+    // Closes the listener: connects to the port are refused from now on.
+    void Stop();
     static bool SendAll(int fd, const std::string& bytes);
     // Reads what arrives until `count` bytes or the time-out.
     static std::string Receive(int fd, std::size_t count, int timeoutMs = 2000);
