@@ -264,11 +264,26 @@ std::optional<QByteArray> RigClient::Command(const QByteArray& command, const QS
         char chunk[1024];
         const ssize_t n = ::recv(socket_, chunk, sizeof chunk, 0);
         if (n <= 0) {
+            closedUnanswered_ = buffer_.isEmpty();
             *error = QStringLiteral("Rig control: rigctld at %1 closed the connection").arg(where);
             Disconnect();
             return std::nullopt;
         }
         buffer_.append(chunk, static_cast<qsizetype>(n));
+    }
+}
+
+std::optional<QByteArray> RigClient::Exchange(const QByteArray& command,
+                                              const StationSettings& settings, QString* error) {
+    const QString where = settings.rigHost + QLatin1Char(':') + QString::number(settings.rigPort);
+    for (int attempt = 0;; ++attempt) {
+        const bool fresh = socket_ < 0;
+        if (!EnsureConnected(settings.rigHost, settings.rigPort, error)) return std::nullopt;
+        closedUnanswered_ = false;
+        std::optional<QByteArray> reply = Command(command, where, error);
+        // rigctld now and then drops a connection it has just accepted, before any answer:
+        // one more try on a new one.
+        if (reply || !fresh || !closedUnanswered_ || attempt > 0) return reply;
     }
 }
 
@@ -313,10 +328,9 @@ void RigClient::Run() {
         const QString where = settings.rigHost + QLatin1Char(':') + QString::number(settings.rigPort);
         QString error;
         if (request) {
-            bool ok = EnsureConnected(settings.rigHost, settings.rigPort, &error) &&
-                      Command("F " + QByteArray::number(request->hz), where, &error);
+            bool ok = Exchange("F " + QByteArray::number(request->hz), settings, &error).has_value();
             const QByteArray mode = ModeCommand(request->mode, request->hz);
-            if (ok && !mode.isEmpty()) ok = Command(mode, where, &error).has_value();
+            if (ok && !mode.isEmpty()) ok = Exchange(mode, settings, &error).has_value();
             if (ok) {
                 QString text = QStringLiteral("Radio tuned to ") + FrequencyText(request->hz);
                 const QString name = ModeName(request->mode, request->hz);
@@ -330,9 +344,7 @@ void RigClient::Run() {
         }
         if (poll) {
             nextPoll = Clock::now() + kPollInterval;
-            std::optional<QByteArray> body;
-            if (EnsureConnected(settings.rigHost, settings.rigPort, &error))
-                body = Command("f", where, &error);
+            std::optional<QByteArray> body = Exchange("f", settings, &error);
             qint64 hz = 0;
             if (body) {
                 for (const QByteArray& l : body->split('\n'))

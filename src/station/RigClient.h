@@ -58,6 +58,9 @@ private:
     // Waits until fd is ready for events or the deadline passes: its poll events, 0 on time-out,
     // -1 when the client is being destroyed.
     short WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline);
+    // Command() on the connection, made first when there is none.
+    std::optional<QByteArray> Exchange(const QByteArray& command, const StationSettings& settings,
+                                       QString* error);
     void Post(const QString& status);
     void PostFrequency(qint64 hz);
 
@@ -71,6 +74,7 @@ private:
     int wakeFd_ = -1;   // eventfd: breaks the worker out of a wait on the socket
     int socket_ = -1;   // worker only
     QByteArray buffer_;  // worker only: bytes after the last reply
+    bool closedUnanswered_ = false;  // worker only: the peer closed before any byte of a reply
     std::thread worker_;
 };
 

@@ -23,26 +23,30 @@ int FreeLoopbackPort() {
 }
 
 QByteArray Rigctld::Ask(int port, const QByteArray& command) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    // rigctld now and then drops a connection it has just accepted: ask again on a new one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            return "<no connection>";
+        }
+        LoopbackServer::SendAll(fd, command.toStdString() + "\n");
+        // The mode comes on two lines (mode, passband), everything else on one.
+        const int lines = command == "m" ? 2 : 1;
+        std::string reply;
+        while (std::count(reply.begin(), reply.end(), '\n') < lines) {
+            std::string more = LoopbackServer::Receive(fd, 1, 3000);
+            if (more.empty()) break;
+            reply += more;
+        }
         ::close(fd);
-        return "<no connection>";
+        if (!reply.empty()) return QByteArray::fromStdString(reply).trimmed();
     }
-    LoopbackServer::SendAll(fd, command.toStdString() + "\n");
-    // The mode comes on two lines (mode, passband), everything else on one.
-    const int lines = command == "m" ? 2 : 1;
-    std::string reply;
-    while (std::count(reply.begin(), reply.end(), '\n') < lines) {
-        std::string more = LoopbackServer::Receive(fd, 1, 3000);
-        if (more.empty()) break;
-        reply += more;
-    }
-    ::close(fd);
-    return QByteArray::fromStdString(reply).trimmed();
+    return {};
 }
 
 Rigctld::Rigctld(int port, QStringList extra) : port_(port) {
