@@ -19,6 +19,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "prefix/DxccQuery.h"
+#include "summit/CPageSummit.h"
+#include "summit/SummitUrlList.h"
 
 namespace app {
 
@@ -32,11 +34,12 @@ void OnSignal(int) {
 }
 
 const char kUsage[] =
-    "Usage: Orvale [--program-folder DIR] [--connect NAME] [--replay FILE] [--lookup QUERY]\n"
-    "              [--version] [--help]\n"
+    "Usage: Orvale [--program-folder DIR] [--connect NAME] [--summit NAME] [--replay FILE]\n"
+    "              [--lookup QUERY] [--version] [--help]\n"
     "\n"
     "  --program-folder DIR  read data files from DIR/url instead of the program's folder\n"
     "  --connect NAME        connect to the cluster NAME of clusters.txt after start\n"
+    "  --summit NAME         show the DX Summit page NAME of summit.txt after start\n"
     "  --replay FILE         replay a saved log after start\n"
     "  --lookup QUERY        print the DXCC information for a callsign or IOTA reference\n"
     "  --version             print the version and exit\n"
@@ -45,6 +48,7 @@ const char kUsage[] =
 struct Options {
     QString programFolder;
     QString connect;
+    QString summit;
     QString replay;
     QString lookup;
     bool hasLookup = false;
@@ -74,6 +78,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
             if (!value(options.programFolder)) return 2;
         } else if (arg == QLatin1String("--connect")) {
             if (!value(options.connect)) return 2;
+        } else if (arg == QLatin1String("--summit")) {
+            if (!value(options.summit)) return 2;
         } else if (arg == QLatin1String("--replay")) {
             if (!value(options.replay)) return 2;
         } else if (arg == QLatin1String("--lookup")) {
@@ -116,6 +122,14 @@ int Run(int argc, char** argv) {
         return 1;
     }
 
+    if (!options.summit.isEmpty() &&
+        !SummitUrlList::Load().ChooserNames().contains(options.summit)) {
+        std::fprintf(stderr, "Orvale: %s is not a page of %s\n",
+                     options.summit.toLocal8Bit().constData(),
+                     SummitUrlList::DefaultPath().toLocal8Bit().constData());
+        return 2;
+    }
+
     CCePropertySheet sheet;
     sheet.AddStandardPages();
 
@@ -152,6 +166,12 @@ int Run(int argc, char** argv) {
                 cluster->EnsureCreated();
                 cluster->ConnectTo(name);
             }
+        });
+    }
+    if (!options.summit.isEmpty()) {
+        QTimer::singleShot(0, &sheet, [&sheet, name = options.summit] {
+            sheet.SetActivePage(4);
+            if (auto* summit = dynamic_cast<CPageSummit*>(sheet.Page(4))) summit->ConnectTo(name);
         });
     }
     return application.exec();

@@ -21,6 +21,7 @@
 #include "spots/CCustomDialog.h"
 #include "spots/CRangesDialog.h"
 #include "spots/CSpellDialog.h"
+#include "summit/CInternetDialog.h"
 #include "dialogs/CWFileDialog.h"
 #include "CConnectDialog.h"
 #include "COptionsDialog.h"
@@ -169,9 +170,6 @@ void CPageTelnet::BuildCommandBar() {
     AddToolButton(0, {});
     AddToolButton(ID_EDIT_FIND, ToolIcon(Glyph::Find));
     AddToolButton(ID_WORD_WRAP, ToolIcon(Glyph::WordWrap));
-
-    // Commands whose work is not part of this page yet are not offered.
-    SetCommandEnabled(ID_CONNECT_INTERNET, false);
 }
 
 void CPageTelnet::UpdateMenuState() {
@@ -269,6 +267,11 @@ void CPageTelnet::OnCommand(int id) {
         }
         case ID_CLUSTERS: {
             CClustersDialog dialog(BoxParent());
+            RunModal(dialog);
+            break;
+        }
+        case ID_CONNECT_INTERNET: {
+            CInternetDialog dialog(BoxParent());
             RunModal(dialog);
             break;
         }
