@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QList>
 #include <QMetaObject>
 #include <cerrno>
 #include <cstring>

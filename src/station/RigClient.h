@@ -44,7 +44,6 @@ private:
         qint64 hz = 0;
         SpotMode mode = SpotMode::Unknown;
     };
-    enum class Failure { None, Reported };
 
     void Run();
     void Wake();
