@@ -17,6 +17,7 @@
 #include "cluster/ClusterSocket.h"
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "prefix/DxccQuery.h"
 #include "summit/CPageSummit.h"
@@ -29,6 +30,7 @@ namespace {
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
+    platform::SetProgramEnding();
     char c = 1;
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
@@ -116,10 +118,37 @@ int Run(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
     if (!options.programFolder.isEmpty()) platform::SetProgramFolder(options.programFolder);
 
+    // SIGINT and SIGTERM end the program in order, without the question, whatever box or
+    // dialog is open; from the first moment there is a window (a box may come up while the
+    // pages are being built).
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+    CCePropertySheet* ending = nullptr;  // the sheet, once it is there
+    bool signalled = false;
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &application, [&] {
+        char c;
+        [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
+        if (signalled) return;
+        signalled = true;
+        // The boxes' and dialogs' own loops return first; the end runs once they have.
+        platform::CloseModalWindows();
+        if (ending) ending->EndWithoutQuestion();
+        // Every running loop ends, the main one included; one not yet started is not
+        // entered (below).
+        QCoreApplication::exit(0);
+    });
+
     if (!ClusterSocket::LibraryStarted()) {
         platform::ShowMessageBox(nullptr, QStringLiteral("Windows sockets initialization failed."),
                                  platform::BoxIcon::Error);
-        return 1;
+        return signalled ? 0 : 1;
     }
 
     if (!options.summit.isEmpty() &&
@@ -131,27 +160,17 @@ int Run(int argc, char** argv) {
     }
 
     CCePropertySheet sheet;
+    ending = &sheet;
     sheet.AddStandardPages();
-
-    // SIGINT and SIGTERM end the program in order, without the question.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
-        struct sigaction action {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-    }
-    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &sheet, [&] {
-        char c;
-        [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
-        sheet.EndWithoutQuestion();
-    });
     QObject::connect(&sheet, &CCePropertySheet::ExitAccepted, &application, &QApplication::quit,
                      Qt::QueuedConnection);
 
     sheet.show();
+    if (signalled) {
+        // Told to end while the window came up (a box during the pages' start, say).
+        sheet.EndWithoutQuestion();
+        return 0;
+    }
     if (!options.replay.isEmpty()) {
         QTimer::singleShot(0, &sheet, [&sheet, file = options.replay] {
             if (auto* cluster = dynamic_cast<CPageTelnet*>(sheet.Page(0))) {
@@ -174,7 +193,13 @@ int Run(int argc, char** argv) {
             if (auto* summit = dynamic_cast<CPageSummit*>(sheet.Page(4))) summit->ConnectTo(name);
         });
     }
-    return application.exec();
+    const int code = application.exec();
+    if (signalled) {
+        // The end ran inside a box's loop before the window was complete: make sure it ran.
+        sheet.EndWithoutQuestion();
+        return 0;
+    }
+    return code;
 }
 
 }  // namespace app

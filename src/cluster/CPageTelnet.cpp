@@ -28,6 +28,7 @@
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -416,9 +417,12 @@ void CPageTelnet::ReplayLater(const QString& path) {
 void CPageTelnet::ReplayLog() {
     replayTimer_.stop();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (auto bytes = log_file::Read(logPath_))
-        ProcessText(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                    true);
+    // In pieces: a log of any size replays in bounded memory, and a signal to end the
+    // program stops it between two pieces.
+    log_file::Replay(logPath_, [this](std::string_view piece) {
+        ProcessText(piece, true);
+        return !platform::ProgramEnding();
+    });
     update();
     QGuiApplication::restoreOverrideCursor();
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 namespace {
@@ -95,10 +96,9 @@ void CDxccDatabase::LoadRecords(const QString& programFolder) {
 
 void CDxccDatabase::LoadRecordsFromFile(const QString& path) {
     records_.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
+    platform::FileBytes file = platform::ReadSmallFile(path, platform::kDataFileCap);
+    if (!file) return;
+    QByteArray bytes = std::move(file.bytes);
     // A NUL byte ends the usable text.
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) bytes.truncate(nul);
