@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox hamradio-files cqrlog-data
   python3 tinyproxy openssl xvfb xauth
+  qt6-svg-dev dpkg-dev man-db lintian desktop-file-utils appstream libhamlib-utils dbus-daemon
 )
 for extra in "$@"; do
   case "$extra" in
