@@ -32,6 +32,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "spots/RigMode.h"
 #include "station/Station.h"
 
 using namespace platform;
@@ -549,7 +550,8 @@ void CPageTelnet::RaiseCustomAlerts(std::string_view line) {
 void CPageTelnet::TuneRadio(const std::string& line) {
     if (!line.starts_with("DX de ")) return;
     const DxSpot spot = DxSpot::FromLine(line);
-    station::TuneToSpot(FromLatin1(spot.freqText()), station::SpotComment(FromLatin1(line)));
+    station::TuneToSpot(FromLatin1(spot.freqText()),
+                        RigModeFromText(ReadSpotLineParts(line).comment));
 }
 
 void CPageTelnet::EnqueueSpot(const DxSpot& spot) {

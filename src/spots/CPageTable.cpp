@@ -31,6 +31,7 @@
 #include "platform/ContextMenu.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "RigMode.h"
 #include "station/Station.h"
 
 using namespace platform;
@@ -507,17 +508,18 @@ void CPageTable::TuneRadio(int row) {
     const std::string call(Trim(model_->Row(row).Text(0)));
     const std::string freq(Trim(model_->Row(row).Text(1)));
     if (call.empty() || freq.empty()) return;
-    // The row holds call and frequency; the spot's line, found by both, names the mode.
-    QString comment;
+    // The row holds call and frequency; the spot's line, found by both, may name the mode.
+    // A mode only guessed from the band segment leaves the radio's mode as it is.
+    station::SpotMode mode = station::SpotMode::Unknown;
     if (spots_) {
         for (auto it = spots_->rbegin(); it != spots_->rend(); ++it) {
             if (it->dxCall() == call && Trim(it->freqText()) == freq) {
-                comment = station::SpotComment(FromLatin1(it->line));
+                mode = RigModeFromText(ReadSpotLineParts(it->line).comment);
                 break;
             }
         }
     }
-    station::TuneToSpot(FromLatin1(freq), comment);
+    station::TuneToSpot(FromLatin1(freq), mode);
 }
 
 void CPageTable::SendRequest(int page, unsigned kind, const std::string& text) {

@@ -29,9 +29,9 @@ void SetNotifier(DesktopNotifier* n) { notifier = n; }
 
 bool RigControlOn() { return rig && rig->Enabled(); }
 
-bool TuneToSpot(const QString& kilohertzText, const QString& modeText) {
+bool TuneToSpot(const QString& kilohertzText, SpotMode mode) {
     if (!rig) return false;
-    return rig->Tune(KilohertzTextToHz(kilohertzText), ModeFromText(modeText));
+    return rig->Tune(KilohertzTextToHz(kilohertzText), mode);
 }
 
 bool RunStationDialog(QWidget* parent) {

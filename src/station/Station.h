@@ -28,10 +28,9 @@ bool NotifyCustomAlert(const QString& spotLine);
 
 // Whether "Tune radio" can do anything now.
 bool RigControlOn();
-// Tunes the radio to a spot given by its frequency text in kHz and a text that may name its
-// mode (the comment or a mode column). False when rig control is off or the text is no
-// frequency.
-bool TuneToSpot(const QString& kilohertzText, const QString& modeText);
+// Tunes the radio to a spot given by its frequency text in kHz, and sets the mode unless it is
+// Unknown. False when rig control is off or the text is no frequency.
+bool TuneToSpot(const QString& kilohertzText, SpotMode mode);
 
 // The station settings dialog; on OK the settings are stored and applied.
 bool RunStationDialog(QWidget* parent);

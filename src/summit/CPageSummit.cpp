@@ -34,6 +34,7 @@
 #include "platform/Text.h"
 #include "spots/LogFile.h"
 #include "spots/TableAppearance.h"
+#include "spots/RigMode.h"
 #include "station/Station.h"
 
 using namespace platform;
@@ -676,7 +677,7 @@ void CPageSummit::TuneRadio(int row) {
             break;
         }
     }
-    station::TuneToSpot(frequency, line);
+    station::TuneToSpot(frequency, RigModeFromText(ToLatin1String(line)));
 }
 
 void CPageSummit::SendCallsign(const QString& callsign) {

@@ -5,28 +5,6 @@
 
 using namespace station;
 
-TEST(SpotMode, FromTheSpotsText) {
-    struct {
-        const char* text;
-        SpotMode mode;
-    } cases[] = {
-        {"CW 23 dB 25 WPM CQ", SpotMode::Cw},
-        {"cw", SpotMode::Cw},
-        {"FT8 -12 dB 1234 Hz", SpotMode::Digital},
-        {"rtty up 1", SpotMode::Digital},
-        {"PSK31", SpotMode::Digital},
-        {"59 ssb", SpotMode::Phone},
-        {"USB", SpotMode::Phone},
-        {"lsb split up 5", SpotMode::Phone},
-        {"tnx QSO", SpotMode::Unknown},
-        {"CWOPS member", SpotMode::Unknown},  // a whole word only
-        {"FM", SpotMode::Unknown},            // not a mode the radio is set to
-        {"", SpotMode::Unknown},
-        {"ssb, then CW", SpotMode::Phone},    // the first named wins
-    };
-    for (const auto& c : cases) EXPECT_EQ(ModeFromText(c.text), c.mode) << c.text;
-}
-
 TEST(SpotMode, CommandDependsOnTheBandForPhone) {
     EXPECT_EQ(ModeCommand(SpotMode::Cw, 3500000), "M CW 0");
     EXPECT_EQ(ModeCommand(SpotMode::Phone, 14195000), "M USB 0");
