@@ -5,7 +5,7 @@
 # fuzz targets, scripts/fuzz.sh)
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqscintilla2-qt6-dev libcurl4-openssl-dev libsdl2-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox hamradio-files cqrlog-data
