@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -15,7 +16,9 @@
 #include "Version.h"
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterSocket.h"
+#include "platform/Artwork.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "prefix/DxccQuery.h"
 #include "summit/CPageSummit.h"
@@ -28,6 +31,7 @@ namespace {
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
+    platform::SetProgramEnding();
     char c = 1;
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
@@ -108,12 +112,44 @@ int Run(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvale"));
     QApplication::setApplicationVersion(QStringLiteral(ORVALE_VERSION));
+    // The menu entry's name, so that the desktop pairs the window with its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvale.Orvale"));
+    QIcon icon;
+    for (int size : {16, 32, 64, 128}) icon.addPixmap(platform::AboutPicture(size));
+    QApplication::setWindowIcon(icon);
     if (!options.programFolder.isEmpty()) platform::SetProgramFolder(options.programFolder);
+
+    // SIGINT and SIGTERM end the program in order, without the question, whatever box or
+    // dialog is open; from the first moment there is a window (a box may come up while the
+    // pages are being built).
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+    CCePropertySheet* ending = nullptr;  // the sheet, once it is there
+    bool signalled = false;
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &application, [&] {
+        char c;
+        [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
+        if (signalled) return;
+        signalled = true;
+        // The boxes' and dialogs' own loops return first; the end runs once they have.
+        platform::CloseModalWindows();
+        if (ending) ending->EndWithoutQuestion();
+        // Every running loop ends, the main one included; one not yet started is not
+        // entered (below).
+        QCoreApplication::exit(0);
+    });
 
     if (!ClusterSocket::LibraryStarted()) {
         platform::ShowMessageBox(nullptr, QStringLiteral("Windows sockets initialization failed."),
                                  platform::BoxIcon::Error);
-        return 1;
+        return signalled ? 0 : 1;
     }
 
     if (!options.summit.isEmpty() &&
@@ -124,36 +160,27 @@ int Run(int argc, char** argv) {
         return 2;
     }
 
-    // A log that is not there would replay nothing without a word.
-    if (!options.replay.isEmpty() && !QFileInfo(options.replay).isFile()) {
+    // A log that is not there would replay nothing without a word (one that is there but
+    // cannot be read is reported by the replay itself).
+    if (!options.replay.isEmpty() && !QFileInfo::exists(options.replay)) {
         std::fprintf(stderr, "Orvale: there is no log file %s to replay\n",
                      options.replay.toLocal8Bit().constData());
         return 2;
     }
 
     CCePropertySheet sheet;
+    ending = &sheet;
     sheet.AddStandardPages();
     sheet.RestoreWindowState();
-
-    // SIGINT and SIGTERM end the program in order, without the question.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
-        struct sigaction action {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-    }
-    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &sheet, [&] {
-        char c;
-        [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
-        sheet.EndWithoutQuestion();
-    });
     QObject::connect(&sheet, &CCePropertySheet::ExitAccepted, &application, &QApplication::quit,
                      Qt::QueuedConnection);
 
     sheet.show();
+    if (signalled) {
+        // Told to end while the window came up (a box during the pages' start, say).
+        sheet.EndWithoutQuestion();
+        return 0;
+    }
     if (!options.replay.isEmpty()) {
         QTimer::singleShot(0, &sheet, [&sheet, file = options.replay] {
             if (auto* cluster = dynamic_cast<CPageTelnet*>(sheet.Page(0))) {
@@ -176,7 +203,13 @@ int Run(int argc, char** argv) {
             if (auto* summit = dynamic_cast<CPageSummit*>(sheet.Page(4))) summit->ConnectTo(name);
         });
     }
-    return application.exec();
+    const int code = application.exec();
+    if (signalled) {
+        // The end ran inside a box's loop before the window was complete: make sure it ran.
+        sheet.EndWithoutQuestion();
+        return 0;
+    }
+    return code;
 }
 
 }  // namespace app

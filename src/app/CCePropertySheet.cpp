@@ -21,6 +21,7 @@
 #include "spots/CPageTable.h"
 #include "spots/CTableColorsDialog.h"
 #include "spots/CTableFontDialog.h"
+#include "station/StationServices.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
 
@@ -59,6 +60,8 @@ CCePropertySheet::CCePropertySheet(QWidget* parent) : QMainWindow(parent) {
     pageTimer_.setSingleShot(true);
     pageTimer_.setInterval(3000);
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
+    // The radio and desktop notifications, for every page; news in the status line.
+    new station::StationServices(this);
     CreateSheetActions();
     qApp->installEventFilter(this);
 }

@@ -29,9 +29,12 @@
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "spots/RigMode.h"
+#include "station/Station.h"
 
 using namespace platform;
 
@@ -47,6 +50,8 @@ CPageTelnet::CPageTelnet(QWidget* parent) : CPropertyPage(QStringLiteral("Cluste
     replayTimer_.setSingleShot(true);
     connect(&replayTimer_, &QTimer::timeout, this, &CPageTelnet::ReplayLog);
     connect(&terminal_, &TerminalView::ContextMenuRequested, this, &CPageTelnet::ShowTerminalMenu);
+    connect(&terminal_, &TerminalView::DoubleClicked, this,
+            [this](const QPoint& at) { TuneRadio(terminal_.LineAt(at)); });
 }
 
 CPageTelnet::~CPageTelnet() {
@@ -134,6 +139,7 @@ void CPageTelnet::BuildCommandBar() {
     AddCommand(setup, ID_FONT, QStringLiteral("Font..."));
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     AddCommand(setup, ID_CLUSTERS, QStringLiteral("Clusters..."));
+    AddCommand(setup, ID_STATION, QStringLiteral("Station..."));
     m->addSeparator();
     QMenu* control = AddPopup(m, QStringLiteral("Control"));
     AddCommand(control, ID_CONNECT, QStringLiteral("Connect"));
@@ -244,6 +250,9 @@ void CPageTelnet::OnCommand(int id) {
             if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
             break;
         }
+        case ID_STATION:
+            station::RunStationDialog(BoxParent());
+            break;
         case ID_CUSTOM_ALERTS: {
             CCustomDialog dialog(alerts_.Builtins(), BoxParent());
             if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
@@ -329,9 +338,20 @@ void CPageTelnet::ShowTerminalMenu(const QPoint& globalPosition) {
         }
         menu.addAction(item.text)->setData(item.id);
     }
+    // A spot line under the click can tune the radio.
+    const std::string line = terminal_.LineAt(globalPosition);
+    if (line.starts_with("DX de ")) {
+        menu.addSeparator();
+        QAction* tune = menu.addAction(QStringLiteral("Tune radio"));
+        tune->setData(static_cast<int>(ID_TUNE_RADIO));
+        tune->setEnabled(station::RigControlOn());
+    }
     QAction* chosen = menuHook_ ? menuHook_(menu) : menu.exec(globalPosition);
     if (!chosen) return;
     switch (chosen->data().toInt()) {
+        case ID_TUNE_RADIO:
+            TuneRadio(line);
+            return;
         case TerminalView::ID_DXCC: {
             std::string call = terminal_.SelectedText();
             if (call.empty() || !Host()) return;
@@ -398,20 +418,21 @@ void CPageTelnet::ReplayLater(const QString& path) {
 
 void CPageTelnet::ReplayLog() {
     replayTimer_.stop();
-    const auto bytes = log_file::Read(logPath_);
-    if (!bytes) {
-        // A replay that shows nothing must not look like an empty log.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // In pieces: a log of any size replays in bounded memory, and a signal to end the
+    // program stops it between two pieces.
+    const bool read = log_file::Replay(logPath_, [this](std::string_view piece) {
+        ProcessText(piece, true);
+        return !platform::ProgramEnding();
+    });
+    update();
+    QGuiApplication::restoreOverrideCursor();
+    // A replay that shows nothing must not look like an empty log.
+    if (!read)
         ShowMessageBox(BoxParent(),
                        QStringLiteral("The log file %1 could not be read; nothing was replayed.")
                            .arg(QDir::toNativeSeparators(logPath_)),
                        BoxIcon::Error);
-        return;
-    }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ProcessText(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                true);
-    update();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 // --- Connection -----------------------------------------------------------------------
@@ -529,6 +550,15 @@ void CPageTelnet::AppendToTerminal(std::string_view text) {
 void CPageTelnet::RaiseCustomAlerts(std::string_view line) {
     // The line just appended is the last complete one: the one before the empty last line.
     alerts_.RaiseCustomAlerts(line, static_cast<int>(terminal_.LineCount()) - 2, replaying_);
+    if (!replaying_ && !alerts_.CustomCalls().Matches(line).empty())
+        station::NotifyCustomAlert(FromLatin1(line));
+}
+
+void CPageTelnet::TuneRadio(const std::string& line) {
+    if (!line.starts_with("DX de ")) return;
+    const DxSpot spot = DxSpot::FromLine(line);
+    station::TuneToSpot(FromLatin1(spot.freqText()),
+                        RigModeFromText(ReadSpotLineParts(line).comment));
 }
 
 void CPageTelnet::EnqueueSpot(const DxSpot& spot) {

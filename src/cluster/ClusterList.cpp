@@ -4,6 +4,7 @@
 
 #include "spots/LogFile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 namespace cluster_list {
@@ -37,9 +38,8 @@ std::optional<ClusterEntry> ParseLine(const QString& rawLine) {
 
 std::vector<ClusterEntry> Read(const QString& path) {
     std::vector<ClusterEntry> entries;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return entries;
-    for (const QString& line : SplitLines(f.readAll()))
+    const platform::FileBytes file = platform::ReadSmallFile(path, platform::kListFileCap);
+    for (const QString& line : SplitLines(file.bytes))
         if (auto e = ParseLine(line)) entries.push_back(*e);
     return entries;
 }
@@ -51,13 +51,13 @@ QByteArray FormatLine(const ClusterEntry& e) {
     return platform::ToLatin1(line);
 }
 
-bool Write(const QString& path, const std::vector<ClusterEntry>& rows) {
+bool Write(const QString& path, const std::vector<ClusterEntry>& rows, QString* error) {
     if (!QFile::exists(path)) return false;
     QByteArray content;
     for (const ClusterEntry& e : rows)
         if (!e.name.isEmpty() && !e.host.isEmpty() && !e.portText.isEmpty())
             content += FormatLine(e);
-    return log_file::Write(path, content, QByteArray(), nullptr);
+    return log_file::Write(path, content, QByteArray(), error);
 }
 
 std::optional<ClusterEntry> Find(const std::vector<ClusterEntry>& entries, const QString& name) {

@@ -25,6 +25,7 @@ public:
             Slot()(dialog);
             return dialog.result();
         }
+        // RunModal rejects at once while the program ends.
         return platform::RunModal(dialog);
     }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QMessageBox>
 
+#include "ProgramEnd.h"
 #include "Registry.h"
 
 namespace platform {
@@ -18,6 +19,8 @@ void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 
 BoxAnswer ShowMessageBox(QWidget* parent, const QString& text, BoxIcon icon, BoxButtons buttons) {
     if (Hook()) return Hook()(MessageBoxCall{text, icon, buttons});
+    // Ending on a signal: nobody is there to answer.
+    if (ProgramEnding()) return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
     QMessageBox::Icon qicon = QMessageBox::Information;
     switch (icon) {
         case BoxIcon::Information: qicon = QMessageBox::Information; break;
@@ -40,6 +43,8 @@ bool ConfirmDestructive(QWidget* parent, const QString& question, const QString&
     if (Hook())
         return Hook()(MessageBoxCall{question, BoxIcon::Question, BoxButtons::YesNo}) !=
                BoxAnswer::No;
+    // Ending on a signal: nobody is there to answer, and nothing is thrown away unasked.
+    if (ProgramEnding()) return false;
     QMessageBox box(QMessageBox::Question, kProgramTitle, question,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);

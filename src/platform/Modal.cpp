@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "AccessibleNames.h"
+#include "ProgramEnd.h"
 
 namespace platform {
 
@@ -18,6 +19,7 @@ void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
 int RunModal(QDialog& dialog) {
     NameUnnamedParts(&dialog);
     if (Hook()) return Hook()(dialog);
+    if (ProgramEnding()) return QDialog::Rejected;
     return dialog.exec();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "BuiltinSounds.h"
 #include "CustomCallList.h"
 #include "VoiceSpeaker.h"
+#include "platform/SoundOutput.h"
 
 class SoundAlerts {
 public:
@@ -29,9 +31,9 @@ public:
     void PlaySpotAlert(bool replaying) const;
     void PlayAnnouncementAlert(bool replaying) const;
     void PlayWwvAlert(bool replaying) const;
-    // For a shown spot line just appended as `terminalLine`: per matching custom entry the
-    // custom sound (synchronously) and the marker.
-    void RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying) const;
+    // For a shown spot line just appended as `terminalLine` that holds a custom entry: the
+    // custom sound (in the background, at most one at a time) and the marker.
+    void RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying);
 
     // Spelling is on (the page hands new spots to EnqueueSpot only then).
     bool SpellOn() const { return speaker_.Settings().spellOn; }
@@ -48,10 +50,12 @@ public:
 
 private:
     void PlayAlert(const QString& file, bool requireFolder, int builtin) const;
+    void PlayCustomSound();
 
     AlertSettings settings_;
     CustomCallList customCalls_;
     BuiltinSounds builtins_;
     VoiceSpeaker speaker_;
     MarkLine mark_;
+    std::optional<platform::SoundTicket> customSound_;  // the custom sound started last
 };

@@ -42,7 +42,8 @@ void TestSoundField(QWidget* parent, const QString& fieldText, int builtinId,
         builtins.Play(builtinId, false);
         return;
     }
-    // File names are case-sensitive here: the path is used as typed.
+    // File names are case-sensitive here: the path is used as typed. In the background, as
+    // every sound: a long file must not freeze the program while it plays.
     const QString shown = QDir::toNativeSeparators(text);
     if (!QFileInfo(text).isFile()) {
         platform::ShowMessageBox(parent,
@@ -50,7 +51,7 @@ void TestSoundField(QWidget* parent, const QString& fieldText, int builtinId,
                                  platform::BoxIcon::Exclamation);
         return;
     }
-    if (!platform::PlayWaveFile(text, platform::PlayMode::Sync))
+    if (!platform::PlayWaveFile(text, platform::PlayMode::Async))
         platform::ShowMessageBox(parent,
                                  QStringLiteral("The sound file %1 could not be played: it is not "
                                                 "a wave sound, or there is no sound device.")

@@ -50,6 +50,7 @@
 #include "summit/CDetailsDialog.h"
 #include "summit/CPageSummit.h"
 #include "summit/SummitTableModel.h"
+#include "termview/TessaryApi.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 
@@ -220,6 +221,8 @@ TEST_F(DesktopTest, EveryWayOfAskingOpensTheSameMenuOnEveryPage) {
         std::vector<QStringList> expected;
         for (const auto& w : ways) {
             shown.clear();
+            // The keys ask about the caret's line: the spot's, as the pointer does.
+            if (s.page == 0) Cluster()->Terminal().Send(tessary::SCI_GOTOPOS, 0);
             w.ask(s);
             Pump(350);  // one key press is one request, however it arrives
             ASSERT_EQ(shown.size(), 1u) << "page " << s.page << ", " << w.way;

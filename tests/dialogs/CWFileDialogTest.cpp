@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 
 #include "dialogs/CWFileDialog.h"
 #include "platform/MessageBox.h"
+#include "support/TempHome.h"
 
 using namespace dialogs;
 
@@ -29,6 +32,7 @@ QStringList ListedNames(const CWFileDialog& dialog) {
 class CWFileDialogTest : public testing::Test {
 protected:
     void SetUp() override {
+        TempHome::ResetSettings();  // no last folder from an earlier test
         ASSERT_TRUE(dir_.isValid());
         for (const char* name : {"b.txt", "a.txt", "alert.wav", "notes.doc"}) {
             QFile file(dir_.filePath(QLatin1String(name)));
@@ -178,4 +182,47 @@ TEST_F(CWFileDialogTest, FolderTreeRootHomeAndEmptyFolders) {
     CWFileDialog dialog;
     EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
     EXPECT_TRUE(dialog.GetPathName().isEmpty());
+}
+
+TEST_F(CWFileDialogTest, NewFolderLastFolderAndRoomForSizeAndDate) {
+    QStringList errors;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
+        errors.append(call.text);
+        return platform::BoxAnswer::Ok;
+    });
+    CWFileDialog::SetModalHook([&](CWFileDialog& dialog) {
+        ASSERT_TRUE(dialog.SelectFolder(dir_.filePath(QStringLiteral("logs"))));
+        // A new folder is made in the selected one and selected.
+        EXPECT_TRUE(dialog.MakeFolder(QStringLiteral(" fresh ")));
+        EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("logs/fresh"))).isDir());
+        EXPECT_EQ(dialog.Chooser().Folder(), Folder() + QStringLiteral("logs/fresh/"));
+        // Names that are no folder name, or a folder that is there, are refused and said.
+        for (const char* bad : {"../out", "..", "", "fresh"}) {
+            ASSERT_TRUE(dialog.SelectFolder(dir_.filePath(QStringLiteral("logs"))));
+            errors.clear();
+            EXPECT_FALSE(dialog.MakeFolder(QLatin1String(bad))) << bad;
+            EXPECT_EQ(errors.size(), QLatin1String(bad).isEmpty() ? 0 : 1) << bad;
+        }
+        EXPECT_FALSE(QFileInfo(dir_.filePath(QStringLiteral("out"))).exists());
+        // Size and date keep room for their widest texts.
+        const QHeaderView* header = dialog.FileList()->header();
+        const QFontMetrics metrics(dialog.FileList()->font());
+        EXPECT_GT(header->sectionSize(1), metrics.horizontalAdvance(QStringLiteral("99999K")));
+        EXPECT_GT(header->sectionSize(2),
+                  metrics.horizontalAdvance(dialog.Chooser().DateTextFor(QDate(2088, 12, 28))));
+        ASSERT_TRUE(dialog.SelectFolder(dir_.filePath(QStringLiteral("logs/fresh"))));
+        dialog.SetName(QStringLiteral("spots"));
+        dialog.PressOk();
+    });
+    CWFileDialog first;
+    first.SetOpenMode(false);
+    ASSERT_EQ(first.DoModal(), QDialog::Accepted);
+
+    // The next chooser opens where the last one ended.
+    QString opened;
+    CWFileDialog::SetModalHook([&](CWFileDialog& dialog) { opened = dialog.Chooser().Folder(); });
+    CWFileDialog second;
+    second.DoModal();
+    EXPECT_EQ(opened, Folder() + QStringLiteral("logs/fresh/"));
+    TempHome::ResetSettings();
 }

@@ -76,7 +76,7 @@ TEST_F(AlertDialogsTest, TestButtonPlaysTheFieldsSound) {
         {"Default Sound", {"id:145"}, {}},
         {"  DEFAULT SOUND ", {"id:145"}, {}},
         {"   ", {"id:145"}, {}},
-        {"  " + file + " ", {"file:" + file + " sync"}, {}},
+        {"  " + file + " ", {"file:" + file}, {}},
         {dir.filePath("missing.wav"), {},
          {"The sound file " + dir.filePath("missing.wav") + " was not found."}},
     };

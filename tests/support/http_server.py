@@ -11,6 +11,7 @@ Routes:
   /stall             2048 bytes, then silence (up to 60 s)
   /stall-headers     reads the request, then silence (up to 60 s)
   /cut               announces 5000 bytes, sends 2000 and closes
+  /reset             announces 5000 bytes, sends 2000 and resets the connection
   /redirect          302 to /fixtures/DxSpots.aspx
   /auth              Basic login "ham" / "radio73"; 401 otherwise
   /headers           the request line and headers as the body
@@ -28,7 +29,9 @@ for byte.
 import argparse
 import base64
 import os
+import socket
 import ssl
+import struct
 import sys
 import threading
 import time
@@ -151,6 +154,18 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(b"c" * 2000)
             self.wfile.flush()
+            self.close_connection = True
+            return
+        if path.startswith("/reset"):
+            self.send_response(200)
+            self.send_header("Content-Length", "5000")
+            self.end_headers()
+            self.wfile.write(b"r" * 2000)
+            self.wfile.flush()
+            time.sleep(0.1)
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                       struct.pack("ii", 1, 0))
+            self.connection.close()
             self.close_connection = True
             return
         if path.startswith("/redirect"):
