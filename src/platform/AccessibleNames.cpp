@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,11 @@ void NameUnnamedParts(QWidget* root) {
             label->hide();
         }
     }
+    // A spin box's edit field is the spin box to a screen reader.
+    for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>())
+        for (QLineEdit* field : box->findChildren<QLineEdit*>())
+            if (field->accessibleName().isEmpty() && !box->accessibleName().isEmpty())
+                field->setAccessibleName(box->accessibleName());
     for (QScrollBar* bar : root->findChildren<QScrollBar*>()) {
         if (!bar->accessibleName().isEmpty()) continue;
         const QString area = NameOf(ScrollAreaOf(bar));

@@ -512,6 +512,7 @@ TEST_F(DesktopTest, EveryControlOfEveryPageAndDialogHasAName) {
         {0, CPageTelnet::ID_CONNECT},   {0, CPageTelnet::ID_CONNECT_INTERNET}, {0, CPageTelnet::ID_OPEN_LOG},
         {0, ID_APP_ABOUT},              {1, CPageTable::ID_FONT},            {1, CPageTable::ID_COLORS},
         {4, CPageSummit::ID_CONNECT},   {4, CPageSummit::ID_SEARCH},         {4, CPageSummit::ID_OPTIONS},
+        {0, CPageTelnet::ID_STATION},   {1, CPageTable::ID_TABLE_FILTER},
     };
     for (const auto& o : opening) {
         sheet->SetActivePage(o.page);
