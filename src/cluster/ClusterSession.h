@@ -114,6 +114,8 @@ private:
     std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
     // PromptHandler
     Answer HandlePrompts(std::string& line) override;
+    // Once logged in and past the login window, no line is a prompt to answer.
+    bool Listening() const override { return connected_ && (!loginDone_ || loginOpen_); }
     void ClearPasswordPrompt() override { awaitingPassword_ = false; }
 
     bool StartAttempt(const Target& target);

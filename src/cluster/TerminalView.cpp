@@ -173,12 +173,43 @@ void TerminalView::AppendToTerminal(std::string_view bytes) {
     }
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETREADONLY, 1);
+    if (lineLimit_ > 0) CutToLimit(std::max(lineLimit_ / 20, 1L));
+}
+
+void TerminalView::SetLineLimit(long lines) {
+    lineLimit_ = std::max(lines, 0L);
+    if (lineLimit_ > 0) CutToLimit(0);
+}
+
+long TerminalView::TextLines() const {
+    const long lines = LineCount();
+    // The text ends with a line end, so Scintilla counts an empty last line.
+    return TextLength() > 0 && Send(SCI_POSITIONFROMLINE, lines - 1) == TextLength() ? lines - 1
+                                                                                     : lines;
+}
+
+void TerminalView::CutToLimit(long slack) {
+    if (!view_ || lineLimit_ <= 0) return;
+    const long over = TextLines() - lineLimit_;
+    if (over <= 0 || over < slack) return;
+    const long end = static_cast<long>(Send(SCI_POSITIONFROMLINE, over));
+    // A reader who scrolled back keeps the lines in front of him.
+    const long topLine =
+        static_cast<long>(Send(SCI_DOCLINEFROMVISIBLE, Send(SCI_GETFIRSTVISIBLELINE)));
+    Send(SCI_SETREADONLY, 0);
+    Send(SCI_DELETERANGE, 0, end);
+    Send(SCI_EMPTYUNDOBUFFER);
+    Send(SCI_SETREADONLY, 1);
+    if (!autoScroll_)
+        Send(SCI_SETFIRSTVISIBLELINE, Send(SCI_VISIBLEFROMDOCLINE, std::max(topLine - over, 0L)));
+    findPos_ = std::max(findPos_ - end, 0L);
 }
 
 void TerminalView::RestartScrollTimer(int milliseconds) { scrollTimer_.start(milliseconds); }
 
 void TerminalView::OnScrollTimer() {
     scrollTimer_.stop();
+    CutToLimit(0);  // the text has come to rest: back to the limit exactly
     ScrollToEnd();
 }
 

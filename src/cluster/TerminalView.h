@@ -81,6 +81,15 @@ public:
     bool ScrollTimerActive() const { return scrollTimer_.isActive(); }
     bool FollowPending() const { return followTimer_.isActive(); }
 
+    // The scrollback: at most `lines` lines are kept, the oldest leave first; 0 keeps all.
+    // Removing lines from the top moves the whole text, so while text streams in the view
+    // lets the text grow a twentieth past the limit and then cuts it back to the limit; a
+    // second after the last text (timer 1) it cuts back exactly.
+    void SetLineLimit(long lines);
+    long LineLimit() const { return lineLimit_; }
+    // Lines of text (the empty line after the last line end is not counted).
+    long TextLines() const;
+
     void SetAutoScroll(bool on) { autoScroll_ = on; }
     bool AutoScroll() const { return autoScroll_; }
     void SetWordWrap(bool on);
@@ -124,6 +133,8 @@ signals:
 
 private:
     void OnScrollTimer();
+    // Removes the oldest lines beyond the limit when more than `slack` lines are over it.
+    void CutToLimit(long slack);
     void ScrollToEnd();
     void SetStyle(int style, std::uint32_t fore, std::uint32_t back, int size,
                   const QByteArray& font);
@@ -139,5 +150,6 @@ private:
     bool autoScroll_ = true;
     bool wordWrap_ = false;
     long findPos_ = 0;
+    long lineLimit_ = 0;
     std::string lastFindText_;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,14 +30,29 @@ public:
     void PlaySpotAlert(bool replaying) const;
     void PlayAnnouncementAlert(bool replaying) const;
     void PlayWwvAlert(bool replaying) const;
+    // The same three alerts for a burst: while a received text is processed its alerts are
+    // only noted, and PlayNotedAlert at its end plays the last one noted, once. Every sound
+    // stops the one playing, so this is what the burst would have let the user hear; it
+    // spares the sound output a restart per line.
+    void NoteSpotAlert(bool replaying) { Note(Alert::Spot, replaying, settings_.spotSoundOn); }
+    void NoteAnnouncementAlert(bool replaying) {
+        Note(Alert::Announcement, replaying, settings_.announcementSoundOn);
+    }
+    void NoteWwvAlert(bool replaying) { Note(Alert::Wwv, replaying, settings_.wwvSoundOn); }
+    void PlayNotedAlert();
+    // Whether RaiseCustomAlerts would sound or mark anything for this line.
+    bool CustomAlertsApply(std::string_view line) const;
     // For a shown spot line just appended as `terminalLine`: per matching custom entry the
     // custom sound (synchronously) and the marker.
     void RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying) const;
 
     // Spelling is on (the page hands new spots to EnqueueSpot only then).
-    bool SpellOn() const { return speaker_.Settings().spellOn; }
+    bool SpellOn() const { return spellOn_; }
     void EnqueueSpot(const std::string& line, bool replaying) {
         speaker_.EnqueueSpot(line, replaying);
+    }
+    void EnqueueSpots(std::span<const std::string_view> lines, bool replaying) {
+        speaker_.EnqueueSpots(lines, replaying);
     }
     // Ends the voice speaker within a bounded wait; call before the page goes away.
     void Shutdown() { speaker_.Shutdown(); }
@@ -47,6 +63,10 @@ public:
     VoiceSpeaker& Speaker() { return speaker_; }
 
 private:
+    enum class Alert { None, Spot, Announcement, Wwv };
+    void Note(Alert alert, bool replaying, bool on) {
+        if (!replaying && on) noted_ = alert;
+    }
     void PlayAlert(const QString& file, bool requireFolder, int builtin) const;
 
     AlertSettings settings_;
@@ -54,4 +74,6 @@ private:
     BuiltinSounds builtins_;
     VoiceSpeaker speaker_;
     MarkLine mark_;
+    Alert noted_ = Alert::None;
+    bool spellOn_ = true;  // a copy of the voice setting, read once per spot batch
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 struct DxSpot;
@@ -11,6 +12,9 @@ struct SpotRow {
     // zero, which also makes a byte-wise comparison of two cells a text comparison.
     using Cell = std::array<char, 16>;
     std::array<Cell, 2> cells{};
+    // The spot's place in the order of arrival (counting wraps around; only differences
+    // between rows of one table matter). Tells the oldest rows when the spot list drops them.
+    std::uint32_t arrival = 0;
 
     static SpotRow FromSpot(const DxSpot& spot);
 

@@ -83,6 +83,7 @@ void SpotTableModel::Reset(int fillerRows) {
     rows_.assign(static_cast<std::size_t>(std::max(fillerRows, 0)), SpotRow{});
     announced_ = rows_.size();
     firstEmpty_ = 0;
+    droppedRows_ = 0;
     endResetModel();
 }
 
@@ -95,10 +96,70 @@ void SpotTableModel::EnsureDataRows(int count) {
 // therefore only grow the rows; the views hear of them in one go, as often as the page
 // likes, so a replay of a million spots costs the views a pass per redraw, not per piece.
 void SpotTableModel::AnnounceRows() {
-    if (announced_ >= rows_.size()) return;
-    beginInsertRows({}, static_cast<int>(announced_), DataRowCount() - 1);
+    if (announced_ < rows_.size()) {
+        beginInsertRows({}, static_cast<int>(announced_), DataRowCount() - 1);
+        announced_ = rows_.size();
+        endInsertRows();
+    }
+    RemoveDroppedRows();
+}
+
+void SpotTableModel::DropOldestRows(std::size_t count) {
+    // Rows exist only for the spots before the first empty row; later spots of the list
+    // may have left it before they ever got one.
+    const std::size_t listed = firstEmpty_ - droppedRows_;
+    droppedRows_ += std::min(count, listed);
+    firstArrival_ += static_cast<std::uint32_t>(count);
+}
+
+// Removing rows costs the views a pass over all rows, so it is done in one go per view
+// update. In arrival order the dropped rows are the first ones; after a sort they are first
+// gathered at the end, keeping the order of the others.
+void SpotTableModel::RemoveDroppedRows() {
+    if (droppedRows_ == 0) return;
+    const std::size_t count = droppedRows_;
+    droppedRows_ = 0;
+    bool onTop = true;
+    for (std::size_t i = 0; i < count && onTop; ++i) onTop = Dropped(rows_[i]);
+    if (onTop) {
+        beginRemoveRows({}, 0, static_cast<int>(count) - 1);
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(count));
+        announced_ -= count;
+        endRemoveRows();
+        firstEmpty_ -= count;
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    const std::size_t total = rows_.size();
+    std::vector<std::uint32_t> newPlace(total);
+    std::deque<SpotRow> kept;
+    std::vector<std::uint32_t> gone;
+    for (std::size_t i = 0; i < total; ++i) {
+        if (Dropped(rows_[i])) {
+            gone.push_back(static_cast<std::uint32_t>(i));
+        } else {
+            newPlace[i] = static_cast<std::uint32_t>(kept.size());
+            kept.push_back(rows_[i]);
+        }
+    }
+    for (std::uint32_t i : gone) {
+        newPlace[i] = static_cast<std::uint32_t>(kept.size());
+        kept.push_back(rows_[i]);
+    }
+    rows_.swap(kept);
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex& p : persistent)
+        moved.append(index(static_cast<int>(newPlace[static_cast<std::size_t>(p.row())]), p.column()));
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged();
+    const int first = static_cast<int>(total - gone.size());
+    beginRemoveRows({}, first, static_cast<int>(total) - 1);
+    rows_.resize(static_cast<std::size_t>(first));
     announced_ = rows_.size();
-    endInsertRows();
+    endRemoveRows();
+    FindFirstEmptyFrom(0);
 }
 
 void SpotTableModel::FindFirstEmptyFrom(std::size_t from) {
@@ -106,9 +167,15 @@ void SpotTableModel::FindFirstEmptyFrom(std::size_t from) {
     while (firstEmpty_ < rows_.size() && !rows_[firstEmpty_].Empty()) ++firstEmpty_;
 }
 
-void SpotTableModel::WriteRows(const SpotList& spots, std::size_t from, std::size_t to) {
+// Rows [from, to) get the spots from the list's `first` on.
+void SpotTableModel::WriteRows(const SpotList& spots, std::size_t first, std::size_t from,
+                               std::size_t to) {
     if (from >= to) return;
-    for (std::size_t j = from; j < to; ++j) rows_[j] = SpotRow::FromSpot(spots[j]);
+    for (std::size_t j = from; j < to; ++j) {
+        const std::size_t spot = first + (j - from);
+        rows_[j] = SpotRow::FromSpot(spots[spot]);
+        rows_[j].arrival = firstArrival_ + static_cast<std::uint32_t>(spot);
+    }
     // Rows the views do not know yet are read when they are announced.
     const std::size_t known = std::min(to, announced_);
     if (from < known)
@@ -118,24 +185,26 @@ void SpotTableModel::WriteRows(const SpotList& spots, std::size_t from, std::siz
 // The table knows nothing of which spots it shows: it counts on the filled rows standing
 // in one block on top, and takes the first empty row as the place of the next unseen spot.
 void SpotTableModel::AppendSpotRows(const SpotList& spots) {
-    const std::size_t n = spots.size();
-    if (n > rows_.size()) rows_.resize(std::min<std::size_t>(n, INT32_MAX));
+    // Rows of dropped spots still stand in the table until the views hear of it.
+    const std::size_t n = std::min<std::size_t>(spots.size() + droppedRows_, INT32_MAX);
+    if (n > rows_.size()) rows_.resize(n);
     // After an ascending sort the empty rows stand on top; a descending sort by callsign
     // moves them to the end again, so that the new spots go below the sorted block.
     if (!rows_.empty() && rows_.front().HasEmptyCell() && !rows_.back().Empty()) Sort(0, false);
     const std::size_t first = firstEmpty_;
     if (first < n) {
-        WriteRows(spots, first, n);
+        WriteRows(spots, first - droppedRows_, first, n);
         FindFirstEmptyFrom(first);
     }
-    if (announced_ < rows_.size()) emit RowsPending();
+    if (announced_ < rows_.size() || droppedRows_ > 0) emit RowsPending();
 }
 
 void SpotTableModel::RefillInArrivalOrder(const SpotList& spots) {
     const std::size_t n = spots.size();
     EnsureDataRows(static_cast<int>(std::min<std::size_t>(n, INT32_MAX)));
-    for (std::size_t j = 0; j < rows_.size(); ++j)
-        rows_[j] = j < n ? SpotRow::FromSpot(spots[j]) : SpotRow{};
+    droppedRows_ = 0;  // rewritten from the list as it is now
+    WriteRows(spots, 0, 0, std::min(n, rows_.size()));
+    for (std::size_t j = n; j < rows_.size(); ++j) rows_[j] = SpotRow{};
     FindFirstEmptyFrom(n);
     if (!rows_.empty()) emit dataChanged(index(0, 0), index(DataRowCount() - 1, 1));
 }
@@ -172,8 +241,7 @@ void SpotTableModel::Sort(int column, bool ascending) {
         for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
     }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<SpotRow> sorted;
-    sorted.reserve(count);
+    std::deque<SpotRow> sorted;
     for (std::uint32_t from : order) sorted.push_back(rows_[from]);
     rows_.swap(sorted);
     // Selected and current rows move with their spots.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <deque>
 #include <vector>
 
 #include "DxSpot.h"
@@ -38,6 +39,10 @@ public:
     void AppendSpotRows(const SpotList& spots);
     // Rows in arrival order, empty rows after them; the sort state stays.
     void RefillInArrivalOrder(const SpotList& spots);
+    // The oldest `count` spots have left the spot list (its limit): their rows go, wherever
+    // a sort has put them. The views learn of it with the next AnnounceRows; until then the
+    // rows stay and later spots are written after them.
+    void DropOldestRows(std::size_t count);
 
     // Sorts every data row, empty ones included, and remembers column and direction.
     void Sort(int column, bool ascending);
@@ -57,10 +62,18 @@ signals:
     void RowsPending();
 
 private:
-    void WriteRows(const SpotList& spots, std::size_t from, std::size_t to);
+    void WriteRows(const SpotList& spots, std::size_t first, std::size_t from, std::size_t to);
     void FindFirstEmptyFrom(std::size_t from);
+    void RemoveDroppedRows();
+    bool Dropped(const SpotRow& row) const {
+        return !row.Empty() && static_cast<std::int32_t>(row.arrival - firstArrival_) < 0;
+    }
 
-    std::vector<SpotRow> rows_;
+    std::deque<SpotRow> rows_;
+    // Arrival number of the spot list's first spot; rows of older spots are to be removed.
+    std::uint32_t firstArrival_ = 0;
+    // Rows of spots that left the list and are not removed yet (all filled rows).
+    std::size_t droppedRows_ = 0;
     // How many rows the views know of (rowCount); never more than rows_.
     std::size_t announced_ = 0;
     // Rows before it are all non-empty; it is the first empty row (or the row count).
