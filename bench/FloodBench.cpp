@@ -147,18 +147,16 @@ struct MainWindow {
     window.cluster->ConnectTo(QStringLiteral("FLOOD"));
     if (!PumpUntil([&] { return window.cluster->IsConnected(); }, 10000)) _exit(3);
 
-    // The node starts sending once it has accepted; the clock starts with the first byte.
+    // The node sends once told that the clocks run.
+    const double cpuStart = ProcessCpuSeconds();
+    stalls.Start();
+    std::printf("ready\n");
+    std::fflush(stdout);
     QEventLoop loop;
-    double cpuStart = -1;
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const auto traffic = window.cluster->Stream().TrafficCount();
-        if (cpuStart < 0 && traffic > 0) {
-            cpuStart = ProcessCpuSeconds();
-            stalls.Start();
-        }
-        if (traffic >= bytes) loop.quit();
+        if (window.cluster->Stream().TrafficCount() >= bytes) loop.quit();
     });
     watch.start();
     loop.exec();
@@ -220,6 +218,16 @@ struct Client {
         close(fds[1]);
         out = fds[0];
     }
+    // Waits for the client's word that it is ready for the flood.
+    bool WaitUntilReady() {
+        std::string line;
+        char c;
+        while (read(out, &c, 1) == 1) {
+            if (c == '\n') return line == "ready";
+            line += c;
+        }
+        return false;
+    }
     std::map<std::string, double> Figures() {
         std::string text;
         char buffer[4096];
@@ -252,6 +260,10 @@ void BM_FloodShippedProgram(benchmark::State& state) {
         const int peer = node.Accept(20000);
         if (peer < 0) {
             state.SkipWithError("the client did not connect");
+            return;
+        }
+        if (!client.WaitUntilReady()) {
+            state.SkipWithError("the client did not get ready");
             return;
         }
         LoopbackServer::SendAll(peer, text);

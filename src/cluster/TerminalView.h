@@ -2,6 +2,7 @@
 // Scintilla messages only (set-up, colours, appending, scrolling, find, markers, clearing).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLibrary>
 #include <QObject>
 #include <QPoint>
@@ -72,9 +73,13 @@ public:
     void SetupTerminal(const TerminalStyles& styles);
     void ApplyTerminalStyles(const TerminalStyles& styles);
 
-    // Adds 8-bit text at the end; with auto scroll on the caret goes to the end at once and
-    // the view follows it within kFollowIntervalMs.
+    // Adds 8-bit text at the end; with auto scroll on the caret goes to the end and the view
+    // follows it within kFollowIntervalMs. Text that streams in reaches the view at most
+    // every kAppendIntervalMs (every append makes it lay out and paint itself again), and at
+    // once for anything that asks the view (every message sent first takes the text in).
     void AppendToTerminal(std::string_view bytes);
+    static constexpr int kAppendIntervalMs = 40;
+    static constexpr std::size_t kAppendBatchBytes = 1 << 20;
     // Timer 1: a second after the last received text, the caret goes to the end once more
     // (when auto scroll is on). Restarting it coalesces bursts into one scroll.
     void RestartScrollTimer(int milliseconds = kScrollDelayMs);
@@ -133,6 +138,8 @@ signals:
 
 private:
     void OnScrollTimer();
+    // Hands the text waiting for the view to it.
+    void TakeInPending() const;
     // Removes the oldest lines beyond the limit when more than `slack` lines are over it.
     void CutToLimit(long slack);
     void ScrollToEnd();
@@ -147,6 +154,9 @@ private:
 
     QTimer scrollTimer_;
     QTimer followTimer_;
+    QTimer appendTimer_;
+    QElapsedTimer lastTakeIn_;
+    mutable std::string pending_;  // appended text the view has not taken in yet
     bool autoScroll_ = true;
     bool wordWrap_ = false;
     long findPos_ = 0;
