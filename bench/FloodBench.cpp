@@ -50,6 +50,12 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+qint64 ThreadCpuNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 long ResidentBytes() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -90,6 +96,40 @@ private:
     QElapsedTimer clock_;
     qint64 last_ = -1;
     qint64 longest_ = 0;
+};
+
+// Notes the event that took longest to handle (outermost only), to tell what a stall was.
+class TimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_++ > 0) {
+            const bool r = QApplication::notify(receiver, event);
+            --depth_;
+            return r;
+        }
+        // The receiver may be gone once its event is handled (a deferred delete).
+        const char* className = receiver->metaObject()->className();
+        const int type = static_cast<int>(event->type());
+        QElapsedTimer t;
+        t.start();
+        const qint64 cpuBefore = ThreadCpuNanoseconds();
+        const bool r = QApplication::notify(receiver, event);
+        --depth_;
+        const qint64 ns = t.nsecsElapsed();
+        longestCpu = std::max(longestCpu, ThreadCpuNanoseconds() - cpuBefore);
+        if (ns > longest) {
+            longest = ns;
+            what = std::string(className) + " event " + std::to_string(type);
+        }
+        return r;
+    }
+    qint64 longest = 0;
+    qint64 longestCpu = 0;  // the CPU time of the costliest event
+    std::string what;
+
+private:
+    int depth_ = 0;
 };
 
 // The program folder of a user who installed Orvale: the shipped data files, the terminal
@@ -150,6 +190,8 @@ struct MainWindow {
     // The node sends once told that the clocks run.
     const double cpuStart = ProcessCpuSeconds();
     stalls.Start();
+    auto* app = dynamic_cast<TimingApplication*>(QCoreApplication::instance());
+    app->longest = app->longestCpu = 0;
     std::printf("ready\n");
     std::fflush(stdout);
     QEventLoop loop;
@@ -162,6 +204,8 @@ struct MainWindow {
     loop.exec();
     const double cpu = ProcessCpuSeconds() - cpuStart;
     const double stall = stalls.LongestStallMs();
+    std::fprintf(stderr, "longest event: %.1f ms, %s\n", static_cast<double>(app->longest) / 1e6,
+                 app->what.c_str());
     Pump(300);  // the table and the view catch up as they would on screen
     const long residentAfter = ResidentBytes();
     const std::size_t spots = window.cluster->Stream().Spots().size();
@@ -171,7 +215,8 @@ struct MainWindow {
                   {"terminal_lines",
                    static_cast<double>(window.cluster->Terminal().LineCount())},
                   {"resident_growth", static_cast<double>(residentAfter - residentBefore)},
-                  {"longest_stall_ms", stall}});
+                  {"longest_stall_ms", stall},
+                  {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6}});
 }
 
 // Replays a saved log through "Open Log..." and reports.
@@ -278,6 +323,8 @@ void BM_FloodShippedProgram(benchmark::State& state) {
         state.counters["spots_per_cpu_s"] = spots / f["cpu_s"];
         state.counters["bytes_per_spot_kept"] = f["resident_growth"] / std::max(1.0, f["spots_kept"]);
         state.counters["longest_stall_ms"] = f["longest_stall_ms"];
+        // The same in CPU time: what the stall would be on an idle machine.
+        state.counters["longest_event_cpu_ms"] = f["longest_event_cpu_ms"];
         state.counters["spots_kept"] = f["spots_kept"];
         state.counters["table_rows"] = f["table_rows"];
         state.counters["terminal_lines"] = f["terminal_lines"];
@@ -367,7 +414,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--client") == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-        QApplication app(argc, argv);
+        TimingApplication app(argc, argv);
         platform::SetMessageBoxHook(
             [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
         if (std::strcmp(argv[2], "flood") == 0 && argc >= 5)

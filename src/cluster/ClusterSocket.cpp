@@ -49,6 +49,9 @@ struct ClusterSocket::Core {
     mutable std::mutex lock;  // guards queue and pending
     std::deque<ReceiveChunk> queue;
     int pending = 0;
+    // The worker waits for room here: a node that sends faster than the window takes the text
+    // in is slowed down by TCP itself, instead of the text piling up in memory.
+    std::condition_variable room;
 
     std::mutex endLock;  // the worker's end, for the bounded wait
     std::condition_variable ended;
@@ -57,6 +60,10 @@ struct ClusterSocket::Core {
     void Close() {
         int fd = sock.exchange(-1);
         if (fd < 0) return;
+        {
+            std::lock_guard guard(lock);  // a worker waiting for room sees the close
+        }
+        room.notify_all();
         state = kClosing;
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
@@ -67,6 +74,13 @@ struct ClusterSocket::Core {
     static void Worker(std::shared_ptr<Core> core, int fd) {
         core->receiveLoop = 2;
         while (core->receiveLoop == 2) {
+            {
+                std::unique_lock guard(core->lock);
+                core->room.wait(guard, [&] {
+                    return core->pending < kMaxQueuedBytes || core->sock != fd;
+                });
+            }
+            if (core->sock != fd) break;
             auto block = std::make_unique<char[]>(kBlockSize);
             ssize_t n = ::recv(fd, block.get(), kBlockSize, 0);
             if (n < 0 && errno == EINTR) continue;
@@ -272,6 +286,7 @@ int ClusterSocket::Read(char* destination, int capacity) {
                     static_cast<std::size_t>(take));
         copied += take;
         core_->pending -= take;
+        if (core_->pending < kMaxQueuedBytes) core_->room.notify_one();
         if (take == front.length) {
             core_->queue.pop_front();
         } else {
