@@ -2,6 +2,8 @@
 // spots, the socket receives them, the stream processing files them, the terminal view
 // shows them and the Spots page lists them. Reports CPU microseconds per spot, and the
 // replay of a saved log of the same spots with its resident memory per spot.
+// BM_RealSpotsEndToEnd floods real callsigns with the Spots table's columns hidden (0) and
+// all shown (1, the default); the second should stay within 10 % of the first.
 #include <benchmark/benchmark.h>
 
 #include "SpotText.h"
@@ -19,6 +21,7 @@
 #include "cluster/CPageTelnet.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
@@ -53,6 +56,9 @@ struct Window {
 
     explicit Window(unsigned port) {
         QDir().mkpath(folder.path() + "/url");
+        // The shipped prefix data, for the Spots table's country and continent columns.
+        QFile::copy(QCoreApplication::applicationDirPath() + "/url/DXCC.dat",
+                    folder.path() + "/url/DXCC.dat");
         QFile::link(QCoreApplication::applicationDirPath() + "/libTessary.so",
                     folder.path() + "/libTessary.so");
         QFile list(folder.path() + "/url/clusters.txt");
@@ -88,6 +94,37 @@ void BM_SpotEndToEnd(benchmark::State& state) {
         state.counters["cpu_us_per_spot"] = used * 1e6 / static_cast<double>(count);
         state.counters["spots_per_cpu_s"] = static_cast<double>(count) / used;
     }
+}
+
+void BM_RealSpotsEndToEnd(benchmark::State& state) {
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
+    const bool allColumns = state.range(1) != 0;
+    const std::string flood = RealSpotLines(count);
+    // Hidden: every column after DX and KHz.
+    platform::RegistryKey::Create(platform::kClusterKey)
+        ->WriteDword(QStringLiteral("SpotsHiddenColumns"), allColumns ? 0u : ~0u << 2);
+    double used = 0;
+    std::size_t spots = 0;
+    for (auto _ : state) {
+        LoopbackServer server;
+        Window window(server.Port());
+        window.sheet->SetActivePage(1);  // the table is drawn while it fills
+        window.cluster->ConnectTo("FLOOD");
+        int peer = server.Accept();
+        PumpUntil([&] { return window.cluster->IsConnected(); });
+        const double before = CpuSeconds();
+        std::thread feeder([&] { LoopbackServer::SendAll(peer, flood); });
+        PumpUntil([&] { return window.cluster->Stream().Spots().size() >= count; }, 600000);
+        Pump(100);  // the last rows reach the view
+        used += CpuSeconds() - before;
+        spots += count;
+        feeder.join();
+        LoopbackServer::Close(peer);
+    }
+    state.counters["cpu_us_per_spot"] = used * 1e6 / static_cast<double>(spots);
+    state.counters["spots_per_cpu_s"] = static_cast<double>(spots) / used;
+    platform::RegistryKey::Create(platform::kClusterKey)
+        ->DeleteValue(QStringLiteral("SpotsHiddenColumns"));
 }
 
 void BM_ReplayLog(benchmark::State& state) {
@@ -130,6 +167,11 @@ void BM_ReplayLog(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SpotEndToEnd)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RealSpotsEndToEnd)
+    ->Args({30000, 0})
+    ->Args({30000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ReplayLog)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {

@@ -1,29 +1,18 @@
-// The listing parser on the largest page the Summit page asks for (1000 spots), which runs
+// The listing parsers on the largest answer the Summit page asks for (1000 spots), which run
 // on the user-interface thread after every download and for the "Time" sort.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QString>
 
+#include "SummitText.h"
+#include "summit/JsonListing.h"
 #include "summit/ListingParser.h"
 
 namespace {
 
-QByteArray ThousandSpotPage() {
-    QByteArray page = "<html><head><title>DX Spots</title></head><body><pre>\r\n";
-    for (int i = 0; i < 1000; ++i) {
-        QString line = QStringLiteral("OH2BH").leftJustified(13) +
-                       QString::number(14000 + i % 350).append(".5").rightJustified(9) + ' ' +
-                       QStringLiteral("JA%1XYZ").arg(i % 10).leftJustified(13) +
-                       QStringLiteral("CW 599 &amp; tnx");
-        line = line.leftJustified(66) + QStringLiteral("1234Z");
-        page += line.leftJustified(84).toLatin1() + "EU\r\n";
-    }
-    return page + "</pre></body></html>\r\n";
-}
-
 void BM_ParseThousandSpots(benchmark::State& state) {
-    QByteArray page = ThousandSpotPage();
+    QByteArray page = summit_text::ThousandSpotPage();
     ListingPageState listing;
     listing.currentUrl = QStringLiteral("http://www.dxsummit.fi/DxSpots.aspx?count=1000&range=1");
     for (auto _ : state) {
@@ -34,6 +23,17 @@ void BM_ParseThousandSpots(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page.size());
 }
 BENCHMARK(BM_ParseThousandSpots)->Unit(benchmark::kMillisecond);
+
+void BM_ParseThousandSpotsJson(benchmark::State& state) {
+    QByteArray answer = summit_text::ThousandSpotJson();
+    for (auto _ : state) {
+        ListingResult r = json_listing::Parse(answer);
+        if (r.rows.size() != 1000) state.SkipWithError("the answer did not parse to 1000 rows");
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * answer.size());
+}
+BENCHMARK(BM_ParseThousandSpotsJson)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

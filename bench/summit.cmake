@@ -1,1 +1,2 @@
 orvale_add_bench(bench_listing ListingParserBench.cpp orvale_summit)
+orvale_add_bench(bench_summit_page SummitPageBench.cpp orvale_summit Qt6::Widgets)

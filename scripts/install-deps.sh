@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Orvale need.
 # Idempotent: does nothing when everything is there already.
+# Usage: scripts/install-deps.sh [clang]   (clang: also the compiler and libFuzzer of the
+# fuzz targets, scripts/fuzz.sh)
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,6 +11,12 @@ packages=(
   espeak-ng sox hamradio-files cqrlog-data
   python3 tinyproxy openssl xvfb xauth
 )
+for extra in "$@"; do
+  case "$extra" in
+    clang) packages+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown group $extra" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

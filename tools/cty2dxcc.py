@@ -3,7 +3,8 @@
 
 DXCC.dat holds one entity per line in fixed columns:
   0-25 name, 26-27 CQ zone, 30-31 ITU zone, 34-50 location, 52-57 GMT offset in hours,
-  66-67 continent, then the entity's prefixes, each between '#' characters.
+  66-67 continent, then the entity's prefixes, each between '#' characters, followed by the
+  whole callsigns that cty.dat lists as exceptions ("=R1FJL"), marked by their '='.
 
 cty.dat counts longitude positive to the west and gives the offset to add to local time to
 get UTC; DXCC.dat wants east/west in the location text and the local time's offset from GMT,
@@ -18,6 +19,7 @@ import sys
 # Zone, continent, position and time overrides that cty.dat appends to single prefixes.
 OVERRIDES = re.compile(r"\(.*?\)|\[.*?\]|<.*?>|\{.*?\}|~.*?~")
 VERSION = re.compile(r"=(VER\d{8})\b")
+VERSION_MARK = re.compile(r"=VER(\d{8}|SION)")
 
 # An unmatched callsign ends at the first record; a record this short reads as no entity.
 UNKNOWN_RECORD = "Unknown prefix"
@@ -59,12 +61,16 @@ def gmt_text(cty_offset):
 
 def entity_prefixes(aliases, primary, listed_elsewhere):
     prefixes = []
+    whole_calls = []
     for alias in aliases:
-        if alias.startswith("="):
-            continue  # whole callsigns: the key search never asks for them
-        prefix = OVERRIDES.sub("", alias).strip()
-        if prefix and prefix not in prefixes:
-            prefixes.append(prefix)
+        entry = OVERRIDES.sub("", alias).strip()
+        # A whole callsign keeps its '=': the program tries it only for that exact call, and
+        # no prefix key can hit it by chance (=4O0A is Serbia, while 4O0AB is Montenegro).
+        if VERSION_MARK.fullmatch(entry):
+            continue  # the file's version, written as if it were a callsign
+        target = whole_calls if entry.startswith("=") else prefixes
+        if len(entry) > (1 if entry.startswith("=") else 0) and entry not in target:
+            target.append(entry)
     # A primary prefix such as "FT/z" names the entity itself; no callsign key can hold a
     # slash followed by two characters, so only the island lookup reaches it.
     # A main prefix that no entity lists (VK0H, UA) still belongs to its entity, and the
@@ -72,7 +78,7 @@ def entity_prefixes(aliases, primary, listed_elsewhere):
     main = primary.upper()
     if main not in prefixes and ("/" in main or main not in listed_elsewhere):
         prefixes.append(main)
-    return prefixes
+    return prefixes + whole_calls
 
 
 def record(fields, aliases, listed_elsewhere):

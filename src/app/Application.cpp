@@ -15,8 +15,11 @@
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterSocket.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "prefix/DxccQuery.h"
+#include "summit/CPageSummit.h"
+#include "summit/SummitUrlList.h"
 
 namespace app {
 
@@ -25,16 +28,18 @@ namespace {
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
+    platform::SetProgramEnding();
     char c = 1;
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 
 const char kUsage[] =
-    "Usage: Orvale [--program-folder DIR] [--connect NAME] [--replay FILE] [--lookup QUERY]\n"
-    "              [--version] [--help]\n"
+    "Usage: Orvale [--program-folder DIR] [--connect NAME] [--summit NAME] [--replay FILE]\n"
+    "              [--lookup QUERY] [--version] [--help]\n"
     "\n"
     "  --program-folder DIR  read data files from DIR/url instead of the program's folder\n"
     "  --connect NAME        connect to the cluster NAME of clusters.txt after start\n"
+    "  --summit NAME         show the DX Summit page NAME of summit.txt after start\n"
     "  --replay FILE         replay a saved log after start\n"
     "  --lookup QUERY        print the DXCC information for a callsign or IOTA reference\n"
     "  --version             print the version and exit\n"
@@ -43,6 +48,7 @@ const char kUsage[] =
 struct Options {
     QString programFolder;
     QString connect;
+    QString summit;
     QString replay;
     QString lookup;
     bool hasLookup = false;
@@ -72,6 +78,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
             if (!value(options.programFolder)) return 2;
         } else if (arg == QLatin1String("--connect")) {
             if (!value(options.connect)) return 2;
+        } else if (arg == QLatin1String("--summit")) {
+            if (!value(options.summit)) return 2;
         } else if (arg == QLatin1String("--replay")) {
             if (!value(options.replay)) return 2;
         } else if (arg == QLatin1String("--lookup")) {
@@ -103,16 +111,9 @@ int Run(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(ORVALE_VERSION));
     if (!options.programFolder.isEmpty()) platform::SetProgramFolder(options.programFolder);
 
-    if (!ClusterSocket::LibraryStarted()) {
-        platform::ShowMessageBox(nullptr, QStringLiteral("Windows sockets initialization failed."),
-                                 platform::BoxIcon::Error);
-        return 1;
-    }
-
-    CCePropertySheet sheet;
-    sheet.AddStandardPages();
-
-    // SIGINT and SIGTERM end the program in order, without the question.
+    // SIGINT and SIGTERM end the program in order, without the question, whatever box or
+    // dialog is open; from the first moment there is a window (a box may come up while the
+    // pages are being built).
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
         struct sigaction action {};
         action.sa_handler = OnSignal;
@@ -121,16 +122,48 @@ int Run(int argc, char** argv) {
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
     }
+    CCePropertySheet* ending = nullptr;  // the sheet, once it is there
+    bool signalled = false;
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &sheet, [&] {
+    QObject::connect(&notifier, &QSocketNotifier::activated, &application, [&] {
         char c;
         [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
-        sheet.EndWithoutQuestion();
+        if (signalled) return;
+        signalled = true;
+        // The boxes' and dialogs' own loops return first; the end runs once they have.
+        platform::CloseModalWindows();
+        if (ending) ending->EndWithoutQuestion();
+        // Every running loop ends, the main one included; one not yet started is not
+        // entered (below).
+        QCoreApplication::exit(0);
     });
+
+    if (!ClusterSocket::LibraryStarted()) {
+        platform::ShowMessageBox(nullptr, QStringLiteral("Windows sockets initialization failed."),
+                                 platform::BoxIcon::Error);
+        return signalled ? 0 : 1;
+    }
+
+    if (!options.summit.isEmpty() &&
+        !SummitUrlList::Load().ChooserNames().contains(options.summit)) {
+        std::fprintf(stderr, "Orvale: %s is not a page of %s\n",
+                     options.summit.toLocal8Bit().constData(),
+                     SummitUrlList::DefaultPath().toLocal8Bit().constData());
+        return 2;
+    }
+
+    CCePropertySheet sheet;
+    ending = &sheet;
+    sheet.AddStandardPages();
     QObject::connect(&sheet, &CCePropertySheet::ExitAccepted, &application, &QApplication::quit,
                      Qt::QueuedConnection);
 
     sheet.show();
+    if (signalled) {
+        // Told to end while the window came up (a box during the pages' start, say).
+        sheet.EndWithoutQuestion();
+        return 0;
+    }
     if (!options.replay.isEmpty()) {
         QTimer::singleShot(0, &sheet, [&sheet, file = options.replay] {
             if (auto* cluster = dynamic_cast<CPageTelnet*>(sheet.Page(0))) {
@@ -147,7 +180,19 @@ int Run(int argc, char** argv) {
             }
         });
     }
-    return application.exec();
+    if (!options.summit.isEmpty()) {
+        QTimer::singleShot(0, &sheet, [&sheet, name = options.summit] {
+            sheet.SetActivePage(4);
+            if (auto* summit = dynamic_cast<CPageSummit*>(sheet.Page(4))) summit->ConnectTo(name);
+        });
+    }
+    const int code = application.exec();
+    if (signalled) {
+        // The end ran inside a box's loop before the window was complete: make sure it ran.
+        sheet.EndWithoutQuestion();
+        return 0;
+    }
+    return code;
 }
 
 }  // namespace app

@@ -1,21 +1,38 @@
-// The network status icon at the right end of the tab row.
+// The network status icon at the right end of the tab row. A click or tap on it shows for a
+// few seconds how much the program has received (the traffic note).
 #pragma once
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include "CIconToolTip.h"
 
 class CIconWnd : public QWidget {
     Q_OBJECT
 public:
     enum { kId = 1234 };
+    static constexpr int kNoteMs = 3000;
+
     explicit CIconWnd(QWidget* parent);
+    ~CIconWnd() override;
 
     // One of the icons 137 (disconnected), 139 (connected), 140-142 (animation frames).
     void SetIcon(int id);
     int Icon() const { return icon_; }
 
+    // A tap: opens the traffic note, or closes the open one.
+    void ToggleTrafficNote();
+    CIconToolTip* TrafficNote() const { return note_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void CloseNote();
+
     int icon_ = 137;
+    QPointer<CIconToolTip> note_;
+    QTimer noteTimer_;  // timer 1
 };

@@ -22,12 +22,14 @@
 #include "spots/CCustomDialog.h"
 #include "spots/CRangesDialog.h"
 #include "spots/CSpellDialog.h"
+#include "summit/CInternetDialog.h"
 #include "dialogs/CWFileDialog.h"
 #include "CConnectDialog.h"
 #include "COptionsDialog.h"
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -166,9 +168,6 @@ void CPageTelnet::BuildCommandBar() {
     AddToolButton(0, {});
     AddToolButton(ID_EDIT_FIND, ToolIcon(Glyph::Find));
     AddToolButton(ID_WORD_WRAP, ToolIcon(Glyph::WordWrap));
-
-    // Commands whose work is not part of this page yet are not offered.
-    SetCommandEnabled(ID_CONNECT_INTERNET, false);
 }
 
 void CPageTelnet::UpdateMenuState() {
@@ -263,6 +262,11 @@ void CPageTelnet::OnCommand(int id) {
         }
         case ID_CLUSTERS: {
             CClustersDialog dialog(BoxParent());
+            RunModal(dialog);
+            break;
+        }
+        case ID_CONNECT_INTERNET: {
+            CInternetDialog dialog(BoxParent());
             RunModal(dialog);
             break;
         }
@@ -398,9 +402,12 @@ void CPageTelnet::ReplayLater(const QString& path) {
 void CPageTelnet::ReplayLog() {
     replayTimer_.stop();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (auto bytes = log_file::Read(logPath_))
-        ProcessText(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                    true);
+    // In pieces: a log of any size replays in bounded memory, and a signal to end the
+    // program stops it between two pieces.
+    log_file::Replay(logPath_, [this](std::string_view piece) {
+        ProcessText(piece, true);
+        return !platform::ProgramEnding();
+    });
     update();
     QGuiApplication::restoreOverrideCursor();
 }

@@ -4,6 +4,7 @@
 
 #include "spots/LogFile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 namespace cluster_list {
@@ -37,9 +38,8 @@ std::optional<ClusterEntry> ParseLine(const QString& rawLine) {
 
 std::vector<ClusterEntry> Read(const QString& path) {
     std::vector<ClusterEntry> entries;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return entries;
-    for (const QString& line : SplitLines(f.readAll()))
+    const platform::FileBytes file = platform::ReadSmallFile(path, platform::kListFileCap);
+    for (const QString& line : SplitLines(file.bytes))
         if (auto e = ParseLine(line)) entries.push_back(*e);
     return entries;
 }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -34,17 +35,36 @@ bool StartLibrary() {
     return true;
 }
 
+// One open descriptor, closed when its last user lets go of it. The worker, a connect in
+// progress and a send each hold it while they use the number: a descriptor number is reused
+// by the very next open() anywhere in the program, so it must never be closed while another
+// thread may still pass it to recv(), poll() or send().
+struct Descriptor {
+    explicit Descriptor(int number) : fd(number) {}
+    ~Descriptor() { ::close(fd); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+    std::atomic<bool> closed{false};  // Close was called: users stop and let go
+};
+using DescriptorRef = std::shared_ptr<Descriptor>;
+
 }  // namespace
 
 // Everything the worker touches lives here, shared with the worker, so that a worker that
 // outlives the wait in the destructor still finds valid memory.
 struct ClusterSocket::Core {
     platform::WindowHandle owner = 0;
-    std::atomic<int> sock{-1};
     std::atomic<int> state{kClosed};
     std::atomic<int> receiveLoop{0};
     std::atomic<int> lastError{0};
-    std::thread receiveThread;
+
+    std::mutex fdLock;  // guards descriptor and worker
+    DescriptorRef descriptor;
+    struct Worker {
+        std::thread thread;
+        std::shared_future<void> ended;
+    } worker;
 
     mutable std::mutex lock;  // guards queue and pending
     std::deque<ReceiveChunk> queue;
@@ -53,38 +73,81 @@ struct ClusterSocket::Core {
     // in is slowed down by TCP itself, instead of the text piling up in memory.
     std::condition_variable room;
 
-    std::mutex endLock;  // the worker's end, for the bounded wait
-    std::condition_variable ended;
-    bool workerRunning = false;
+    DescriptorRef Current() {
+        std::lock_guard guard(fdLock);
+        return descriptor;
+    }
 
-    void Close() {
-        int fd = sock.exchange(-1);
-        if (fd < 0) return;
+    // Closes the connection. The receive worker is stopped (shutdown wakes its recv) and
+    // waited for before the descriptor goes, unless the worker is the caller. With `only`
+    // set, closes only while that descriptor is still the current one; true when it closed.
+    bool Close(const Descriptor* only = nullptr) {
+        DescriptorRef d;
+        Worker running;
+        const bool onWorker = std::this_thread::get_id() == WorkerId();
+        {
+            std::lock_guard guard(fdLock);
+            if (!descriptor || (only && descriptor.get() != only)) return false;
+            d = std::move(descriptor);
+            state = kClosing;
+            d->closed = true;
+            if (!onWorker) running = std::move(worker);
+        }
         {
             std::lock_guard guard(lock);  // a worker waiting for room sees the close
         }
         room.notify_all();
-        state = kClosing;
-        ::shutdown(fd, SHUT_RDWR);
-        ::close(fd);
+        ::shutdown(d->fd, SHUT_RDWR);
+        Join(running);
+        d.reset();  // closes the descriptor unless a connect in progress still holds it
         state = kClosed;
         lastError = 0;
+        return true;
     }
 
-    static void Worker(std::shared_ptr<Core> core, int fd) {
+    std::thread::id WorkerId() {
+        std::lock_guard guard(fdLock);
+        return worker.thread.get_id();
+    }
+
+    // Waits for a worker to end, 1000 ms at a time and at most six times. One that does not
+    // end is let go: it still holds its descriptor, so nothing else can get that number.
+    static void Join(Worker& w) {
+        if (!w.thread.joinable()) return;
+        bool done = false;
+        for (int i = 0; i < 6 && !done; ++i)
+            done = w.ended.wait_for(std::chrono::milliseconds(1000)) == std::future_status::ready;
+        if (done)
+            w.thread.join();
+        else
+            w.thread.detach();
+    }
+
+    // Reaps the worker of an earlier connection (one that ended after the server closed).
+    void JoinWorker() {
+        Worker old;
+        {
+            std::lock_guard guard(fdLock);
+            if (worker.thread.get_id() == std::this_thread::get_id()) return;
+            old = std::move(worker);
+        }
+        Join(old);
+    }
+
+    static void Receive(const std::shared_ptr<Core>& core, DescriptorRef d) {
         core->receiveLoop = 2;
-        while (core->receiveLoop == 2) {
+        while (core->receiveLoop == 2 && !d->closed) {
             {
                 std::unique_lock guard(core->lock);
                 core->room.wait(guard, [&] {
-                    return core->pending < kMaxQueuedBytes || core->sock != fd;
+                    return core->pending < kMaxQueuedBytes || d->closed;
                 });
             }
-            if (core->sock != fd) break;
+            if (d->closed) break;
             auto block = std::make_unique<char[]>(kBlockSize);
-            ssize_t n = ::recv(fd, block.get(), kBlockSize, 0);
+            ssize_t n = ::recv(d->fd, block.get(), kBlockSize, 0);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
+            if (n <= 0 || d->closed) {
                 core->lastError = n == 0 ? 0 : errno;
                 break;
             }
@@ -96,32 +159,12 @@ struct ClusterSocket::Core {
             platform::PostMessage(core->owner, platform::WM_SOCKET_RECEIVE, 0, 0);
         }
         core->receiveLoop = 1;
-        if (core->state > kClosing && core->sock == fd) {
-            core->Close();
+        // Closed from this side already: the owner knows, and no notice is due.
+        const Descriptor* mine = d.get();
+        d.reset();
+        if (core->Close(mine))
             platform::PostMessage(core->owner, platform::WM_SOCKET_CLOSE, 0, 0);
-        }
         core->receiveLoop = 0;
-        std::lock_guard guard(core->endLock);
-        core->workerRunning = false;
-        core->ended.notify_all();
-    }
-
-    // Waits for the worker to end, 1000 ms at a time and at most six times.
-    void JoinWorker() {
-        if (!receiveThread.joinable()) return;
-        if (receiveThread.get_id() == std::this_thread::get_id()) {
-            receiveThread.detach();
-            return;
-        }
-        std::unique_lock guard(endLock);
-        for (int i = 0; i < 6 && workerRunning; ++i)
-            ended.wait_for(guard, std::chrono::milliseconds(1000));
-        bool done = !workerRunning;
-        guard.unlock();
-        if (done)
-            receiveThread.join();
-        else
-            receiveThread.detach();
     }
 };
 
@@ -145,7 +188,7 @@ ClusterSocket::~ClusterSocket() {
 
 bool ClusterSocket::Create() {
     if (!LibraryStarted()) return false;
-    if (core_->sock >= 0) {
+    if (core_->Current()) {
         core_->lastError = kAccessDenied;
         return false;
     }
@@ -168,15 +211,17 @@ bool ClusterSocket::Create() {
         core_->queue.clear();
         core_->pending = 0;
     }
-    core_->sock = fd;
+    std::lock_guard guard(core_->fdLock);
+    core_->descriptor = std::make_shared<Descriptor>(fd);
     core_->state = kCreated;
     return true;
 }
 
 bool ClusterSocket::Connect(const QString& host, unsigned port) {
     if (!LibraryStarted()) return false;
-    int fd = core_->sock;
-    if (fd < 0) {
+    // Held for the whole call: a Close meanwhile cannot give the number away under us.
+    DescriptorRef d = core_->Current();
+    if (!d) {
         core_->lastError = kNotASocket;
         return false;
     }
@@ -206,13 +251,14 @@ bool ClusterSocket::Connect(const QString& host, unsigned port) {
     }
     // A blocking connect as far as the caller sees, but one that a Close from another thread
     // ends within a poll interval (closing a socket does not wake a thread blocked in connect).
+    const int fd = d->fd;
     int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     int r = ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote);
     int error = r == 0 ? 0 : errno;
     if (r != 0 && (error == EINPROGRESS || error == EINTR)) {
         error = ETIMEDOUT;
-        while (core_->sock == fd) {
+        while (!d->closed) {
             pollfd p{fd, POLLOUT, 0};
             int ready = ::poll(&p, 1, 100);
             if (ready < 0 && errno != EINTR) {
@@ -225,23 +271,28 @@ bool ClusterSocket::Connect(const QString& host, unsigned port) {
                 break;
             }
         }
-        if (core_->sock != fd) error = ECONNABORTED;
+        if (d->closed) error = ECONNABORTED;
     }
-    if (core_->sock == fd) ::fcntl(fd, F_SETFL, flags);
+    ::fcntl(fd, F_SETFL, flags);
     if (error != 0) {
         core_->lastError = error;
         return false;
     }
-    if (core_->sock != fd) {  // closed while connecting
+    // The worker starts under the lock that Close takes: either Close comes first and the
+    // connect fails, or the worker is known to Close, which then stops it.
+    std::lock_guard guard(core_->fdLock);
+    if (core_->descriptor != d) {  // closed while connecting
         core_->lastError = kNotASocket;
         return false;
     }
     core_->state = kConnected;
-    {
-        std::lock_guard guard(core_->endLock);
-        core_->workerRunning = true;
-    }
-    core_->receiveThread = std::thread(&Core::Worker, core_, fd);
+    std::promise<void> ended;
+    core_->worker.ended = ended.get_future().share();
+    core_->worker.thread = std::thread(
+        [core = core_, d = std::move(d), ended = std::move(ended)]() mutable {
+            Core::Receive(core, std::move(d));
+            ended.set_value();
+        });
     return true;
 }
 
@@ -255,10 +306,15 @@ int ClusterSocket::Send(const char* bytes, int length) {
         core_->lastError = kBadAddress;
         return -1;
     }
-    int fd = core_->sock;
+    DescriptorRef d = core_->Current();
+    if (!d) {
+        core_->lastError = kNotConnected;
+        return -1;
+    }
     int sent = 0;
     while (sent < length) {
-        ssize_t n = ::send(fd, bytes + sent, static_cast<std::size_t>(length - sent), MSG_NOSIGNAL);
+        ssize_t n =
+            ::send(d->fd, bytes + sent, static_cast<std::size_t>(length - sent), MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR) continue;
             core_->lastError = errno;

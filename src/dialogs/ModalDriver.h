@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/ProgramEnd.h"
+
 namespace dialogs {
 
 template <class Dialog>
@@ -22,6 +24,7 @@ public:
             Slot()(dialog);
             return dialog.result();
         }
+        if (platform::ProgramEnding()) return QDialog::Rejected;
         return dialog.exec();
     }
 

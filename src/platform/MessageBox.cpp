@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "ProgramEnd.h"
+
 namespace platform {
 
 namespace {
@@ -15,6 +17,8 @@ void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
 
 BoxAnswer ShowMessageBox(QWidget* parent, const QString& text, BoxIcon icon, BoxButtons buttons) {
     if (Hook()) return Hook()(MessageBoxCall{text, icon, buttons});
+    // Ending on a signal: nobody is there to answer.
+    if (ProgramEnding()) return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
     QMessageBox::Icon qicon = QMessageBox::Information;
     switch (icon) {
         case BoxIcon::Information: qicon = QMessageBox::Information; break;

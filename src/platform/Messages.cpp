@@ -5,9 +5,29 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
-#include <future>
+#include <condition_variable>
 #include <mutex>
 #include <unordered_map>
+
+// Qt hands a posted event to the receiving thread under locks of its own; Debian's Qt is not
+// built with ThreadSanitizer, which so cannot see that hand-over. Tell it, so that it checks
+// everything else about the message.
+#if defined(__SANITIZE_THREAD__)
+#define ORVALE_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVALE_TSAN 1
+#endif
+#endif
+#ifdef ORVALE_TSAN
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#define HAND_OVER(event) __tsan_release(event)
+#define TAKE_OVER(event) __tsan_acquire(event)
+#else
+#define HAND_OVER(event) (void)(event)
+#define TAKE_OVER(event) (void)(event)
+#endif
 
 namespace platform {
 
@@ -15,29 +35,55 @@ namespace {
 
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// The answer to a blocking send. A plain lock and condition (rather than a future, whose wait
+// sits in the uninstrumented part of the C++ library) keeps the hand-over visible to the
+// thread checker.
+class Reply {
+public:
+    void Set(std::intptr_t value) {
+        std::lock_guard guard(mutex_);
+        if (done_) return;
+        value_ = value;
+        done_ = true;
+        changed_.notify_all();
+    }
+    std::intptr_t Wait() {
+        std::unique_lock guard(mutex_);
+        changed_.wait(guard, [this] { return done_; });
+        return value_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    std::intptr_t value_ = 0;
+};
+
 // A queued message. A blocking send waits on `reply`; if the event dies undelivered (its
 // window was destroyed first) the destructor answers 0 so the sender never hangs.
 class MessageEvent : public QEvent {
 public:
     MessageEvent(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
-                 std::shared_ptr<std::promise<std::intptr_t>> reply)
+                 std::shared_ptr<Reply> reply)
         : QEvent(kMessageEvent),
           message(message),
           wParam(wParam),
           lParam(lParam),
           reply(std::move(reply)) {}
     ~MessageEvent() override {
-        if (reply && !answered) reply->set_value(0);
+        TAKE_OVER(this);  // also when it dies undelivered
+        Answer(0);
     }
     void Answer(std::intptr_t value) {
-        if (reply && !answered) reply->set_value(value);
+        if (reply && !answered) reply->Set(value);
         answered = true;
     }
 
     unsigned message;
     std::uintptr_t wParam;
     std::intptr_t lParam;
-    std::shared_ptr<std::promise<std::intptr_t>> reply;
+    std::shared_ptr<Reply> reply;
     bool answered = false;
 };
 
@@ -57,6 +103,7 @@ class MessageReceiver : public QObject {
 public:
     explicit MessageReceiver(MessageTarget* target) : target_(target) {}
     bool event(QEvent* e) override {
+        TAKE_OVER(e);
         if (e->type() != kMessageEvent) return QObject::event(e);
         auto* m = static_cast<MessageEvent*>(e);
         m->Answer(target_->OnMessage(m->message, m->wParam, m->lParam));
@@ -87,14 +134,15 @@ bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
     std::lock_guard guard(RegistryLock());
     auto it = Registry().find(window);
     if (it == Registry().end()) return false;
-    QCoreApplication::postEvent(MessageReceiver::Of(it->second),
-                                new MessageEvent(message, wParam, lParam, nullptr));
+    auto* event = new MessageEvent(message, wParam, lParam, nullptr);
+    HAND_OVER(event);
+    QCoreApplication::postEvent(MessageReceiver::Of(it->second), event);
     return true;
 }
 
 std::intptr_t SendMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                           std::intptr_t lParam) {
-    std::future<std::intptr_t> answer;
+    std::shared_ptr<Reply> reply;
     {
         std::unique_lock guard(RegistryLock());
         auto it = Registry().find(window);
@@ -105,12 +153,12 @@ std::intptr_t SendMessage(WindowHandle window, unsigned message, std::uintptr_t 
             guard.unlock();
             return target->OnMessage(message, wParam, lParam);
         }
-        auto reply = std::make_shared<std::promise<std::intptr_t>>();
-        answer = reply->get_future();
-        QCoreApplication::postEvent(receiver,
-                                    new MessageEvent(message, wParam, lParam, std::move(reply)));
+        reply = std::make_shared<Reply>();
+        auto* event = new MessageEvent(message, wParam, lParam, reply);
+        HAND_OVER(event);
+        QCoreApplication::postEvent(receiver, event);
     }
-    return answer.get();
+    return reply->Wait();
 }
 
 std::intptr_t SendCopyData(WindowHandle window, WindowHandle from, const COPYDATASTRUCT& data) {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "ProgramEnd.h"
+
 namespace platform {
 
 namespace {
@@ -15,6 +17,7 @@ void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
 
 int RunModal(QDialog& dialog) {
     if (Hook()) return Hook()(dialog);
+    if (ProgramEnding()) return QDialog::Rejected;
     return dialog.exec();
 }
 

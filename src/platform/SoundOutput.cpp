@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <QFile>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +9,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "RegularFile.h"
 
 namespace platform {
 
@@ -181,19 +182,20 @@ SoundHook CurrentHook() {
 
 bool PlayWaveFile(const QString& path, PlayMode mode) {
     if (SoundHook hook = CurrentHook()) {
+        StopSound();  // it stands for a sound that replaces the playing one
         hook(SoundRequest{path, 0, mode});
         return true;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
     // Alert sounds are short; a huge file is not a sound we should hold in memory.
     constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
-    if (file.size() > kMaxBytes) return false;
-    return Play(file.readAll(), mode);
+    FileBytes file = ReadSmallFile(path, kMaxBytes);
+    if (!file) return false;
+    return Play(file.bytes, mode);
 }
 
 bool PlayWaveData(const QByteArray& wav, PlayMode mode, int soundId) {
     if (SoundHook hook = CurrentHook()) {
+        StopSound();  // it stands for a sound that replaces the playing one
         hook(SoundRequest{QString(), soundId, mode});
         return true;
     }
@@ -214,6 +216,15 @@ bool SoundPlaying() {
     Output& o = State();
     std::lock_guard lock(o.mutex);
     return o.initialised && SDL_GetQueuedAudioSize(o.device) > 0;
+}
+
+SoundTicket LastSoundStarted() { return State().generation.load(); }
+
+bool SoundPlaying(SoundTicket sound) {
+    MarkSdlThread();
+    Output& o = State();
+    std::lock_guard lock(o.mutex);
+    return o.generation.load() == sound && o.initialised && SDL_GetQueuedAudioSize(o.device) > 0;
 }
 
 bool SoundAvailable() {

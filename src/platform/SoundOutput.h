@@ -29,6 +29,11 @@ bool PlayWaveData(const QByteArray& wav, PlayMode mode, int soundId = 0);
 void StopSound();
 // True while queued audio is still waiting to be heard.
 bool SoundPlaying();
+// The sound started last, read right after starting one; true while that very sound is
+// still being heard (no other sound or stop came after it).
+using SoundTicket = unsigned long long;
+SoundTicket LastSoundStarted();
+bool SoundPlaying(SoundTicket sound);
 // Opens the audio device if it is not open yet; false when there is none.
 bool SoundAvailable();
 // Closes the device and SDL's audio; the next play opens them again. Also runs at exit.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 namespace {
@@ -87,18 +88,143 @@ void ConvertGmt(const QString& gmtText, int& hours, int& minutes) {
     if (hours == 0 && before.trimmed().startsWith(QLatin1Char('-'))) minutes = -minutes;
 }
 
+// The same rules on Latin-1 bytes, step for step as on wide text, for the lookups of the
+// spots flood: no text is built for a callsign without a slash.
+
+// QChar::isSpace for the Latin-1 codes.
+bool IsSpaceByte(unsigned char c) {
+    return c == ' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0;
+}
+
+std::string_view TrimBytes(std::string_view text) {
+    while (!text.empty() && IsSpaceByte(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpaceByte(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A text as the prefix rules read it: positions past the end read as NUL.
+struct ByteText {
+    std::string_view text;
+    unsigned char operator[](std::size_t pos) const {
+        return pos < text.size() ? static_cast<unsigned char>(text[pos]) : 0;
+    }
+    bool Matches(std::size_t first, std::initializer_list<P> pattern) const {
+        std::size_t pos = first;
+        for (P p : pattern) {
+            const Class c = ClassOf((*this)[pos++]);
+            if (p == P::D && c != Class::D) return false;
+            if (p == P::L && c != Class::L) return false;
+        }
+        return true;
+    }
+};
+
+std::string PadTo5(std::string_view text) {
+    std::string padded(text);
+    if (padded.size() < 5) padded.resize(5, ' ');
+    return padded;
+}
+
+bool IsPortableSuffix(std::string_view part) {
+    for (std::string_view s : {"A", "B", "D", "M", "P", "T", "MM", "QRP", "NLD", "BCN"})
+        if (part == s) return true;
+    return false;
+}
+
+std::string ExtractPrefixBytes(std::string_view callsign) {
+    const std::string_view trimmed = TrimBytes(callsign);
+    if (trimmed.empty()) return {};
+    const std::size_t len = trimmed.size();
+    std::size_t s = trimmed.find('/');
+    if (s == std::string_view::npos) s = trimmed.find('\\');
+    if (s == std::string_view::npos) s = 0;
+
+    if (s == 0) {
+        // Padded to 5 characters; positions 1 to 3 decide, at most 4 are taken.
+        char padded[5] = {' ', ' ', ' ', ' ', ' '};
+        std::memcpy(padded, trimmed.data(), std::min<std::size_t>(len, 4));
+        const ByteText text{std::string_view(padded, 5)};
+        if (text.Matches(1, {P::D, P::L})) return std::string(padded, 2);
+        if (text.Matches(1, {P::D, P::D, P::L})) return std::string(padded, 3);
+        if (text.Matches(1, {P::L, P::D, P::L})) return std::string(padded, 3);
+        if (text.Matches(3, {P::D})) return std::string(padded, 4);
+        return {};
+    }
+
+    const std::string text = PadTo5(trimmed);
+    const std::string_view view(text);
+    std::string w, b;
+    if (s <= 3 || (s == 4 && len > 8)) {
+        w = view.substr(0, s);
+        b = view.substr(s + 1);
+    } else {
+        const std::string_view suffix = view.substr(s + 1);
+        w = IsPortableSuffix(suffix) ? view.substr(0, s) : suffix;
+        b = view.substr(0, s);
+    }
+
+    // A lone district digit after the slash replaces the home call's district.
+    if (w.size() == 1 && ClassOf(static_cast<unsigned char>(w[0])) == Class::D) {
+        const char d = w[0];
+        const ByteText bt{b};
+        auto head = [&](std::size_t n) { return std::string(std::string_view(b).substr(0, n)); };
+        if (bt.Matches(1, {P::D, P::L}))
+            w = head(1) + d;
+        else if (bt.Matches(1, {P::D, P::D, P::L}))
+            w = head(2) + d;
+        else if (bt.Matches(1, {P::L, P::D, P::L}))
+            w = head(2) + d + static_cast<char>(bt[3]);
+        else if (bt.Matches(1, {P::L, P::D, P::D, P::L}))
+            w = head(3) + d;
+        else if (bt.Matches(1, {P::D, P::D, P::D}))
+            w = head(3) + d;
+        else if (bt.Matches(1, {P::L, P::D, P::D, P::D}))
+            w = head(4) + d;
+    }
+
+    w = PadTo5(w);
+    const ByteText wt{w};
+    std::string_view prefix = w;
+    if (wt.Matches(1, {P::D, P::L}))
+        prefix = prefix.substr(0, 2);
+    else if (wt.Matches(1, {P::D, P::D, P::L}))
+        prefix = prefix.substr(0, 3);
+    else if (wt.Matches(1, {P::L, P::D, P::L}))
+        prefix = prefix.substr(0, 3);
+    else if (wt.Matches(1, {P::L, P::D, P::D, P::L}))
+        prefix = prefix.substr(0, 4);
+    else if (wt.Matches(1, {P::D, P::D, P::D}))
+        prefix = prefix.substr(0, 4);
+    else if (wt.Matches(1, {P::L, P::D, P::D, P::D}))
+        prefix = prefix.substr(0, 5);
+    std::string result(TrimBytes(prefix));
+    if (!result.empty() && static_cast<unsigned char>(result.back()) >= 0x41) result += '0';
+    return result;
+}
+
 }  // namespace
 
 void CDxccDatabase::LoadRecords(const QString& programFolder) {
     LoadRecordsFromFile(programFolder + QStringLiteral("/url/DXCC.dat"));
 }
 
-void CDxccDatabase::LoadRecordsFromFile(const QString& path) {
+void CDxccDatabase::Clear() {
     records_.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
+    bytes_.clear();
+    infos_.clear();
+    entries_.Clear();
+    wholeCalls_.Clear();
+    bytesExact_ = true;
+    indexed_ = false;
+}
+
+void CDxccDatabase::LoadRecordsFromFile(const QString& path) {
+    Clear();
+    platform::FileBytes file = platform::ReadSmallFile(path, platform::kDataFileCap);
+    if (!file) return;
+    QByteArray bytes = std::move(file.bytes);
     // A NUL byte ends the usable text.
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) bytes.truncate(nul);
@@ -106,9 +232,7 @@ void CDxccDatabase::LoadRecordsFromFile(const QString& path) {
 }
 
 void CDxccDatabase::LoadRecordsFromText(const QString& text) {
-    records_.clear();
-    bytes_.clear();
-    bytesExact_ = true;
+    Clear();
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(QLatin1Char('\n'), start);
@@ -126,6 +250,32 @@ void CDxccDatabase::LoadRecordsFromText(const QString& text) {
         if (QString::fromLatin1(latin1) != record) bytesExact_ = false;
         bytes_.emplace_back(latin1.constData(), static_cast<std::size_t>(latin1.size()));
     }
+    infos_.reserve(static_cast<std::size_t>(records_.size()));
+    for (const QString& record : records_) infos_.push_back(ParseRecord(record));
+    BuildIndex();
+}
+
+// Every text between two neighbouring '#' of a record is an entry. A key "#X#" without a
+// '#' inside occurs in a record exactly when X is one of its entries, so the first record
+// listing X is the first record holding the key: the table answers as a scan would.
+void CDxccDatabase::BuildIndex() {
+    if (!bytesExact_) return;  // keys then compare as wide text, by scanning
+    for (std::size_t r = 0; r < bytes_.size(); ++r) {
+        const std::string_view record(bytes_[r]);
+        std::size_t open = record.find('#');
+        while (open != std::string_view::npos) {
+            const std::size_t close = record.find('#', open + 1);
+            if (close == std::string_view::npos) break;
+            const std::string_view entry = record.substr(open + 1, close - open - 1);
+            entries_.Add(entry, static_cast<int>(r));
+            if (entry.size() > 1 && entry.front() == '=')
+                wholeCalls_.Add(entry.substr(1), static_cast<int>(r));
+            open = close;
+        }
+    }
+    entries_.Finish();
+    wholeCalls_.Finish();
+    indexed_ = true;
 }
 
 QString CDxccDatabase::ExtractPrefix(const QString& callsign) {
@@ -192,16 +342,33 @@ QString CDxccDatabase::ExtractPrefix(const QString& callsign) {
 }
 
 qsizetype CDxccDatabase::IndexOf(const QString& key) const {
+    if (indexed_ && key.size() >= 2 && key.front() == QLatin1Char('#') &&
+        key.back() == QLatin1Char('#')) {
+        const QStringView inner = QStringView(key).mid(1, key.size() - 2);
+        if (!inner.contains(QLatin1Char('#'))) {
+            std::string bytes(static_cast<std::size_t>(inner.size()), '\0');
+            for (qsizetype i = 0; i < inner.size(); ++i) {
+                // Every record is Latin-1: a wider character is in none of them.
+                if (inner[i].unicode() > 0xFF) return -1;
+                bytes[static_cast<std::size_t>(i)] = static_cast<char>(inner[i].unicode());
+            }
+            return entries_.Find(bytes);
+        }
+    }
     const QByteArray needle = key.toLatin1();
     if (!bytesExact_ || QString::fromLatin1(needle) != key) {
         for (qsizetype i = 0; i < records_.size(); ++i)
             if (records_[i].contains(key)) return i;
         return -1;
     }
+    return IndexOfBytes(
+        std::string_view(needle.constData(), static_cast<std::size_t>(needle.size())));
+}
+
+qsizetype CDxccDatabase::IndexOfBytes(std::string_view key) const {
     for (std::size_t i = 0; i < bytes_.size(); ++i) {
         const std::string& record = bytes_[i];
-        if (memmem(record.data(), record.size(), needle.constData(),
-                   static_cast<std::size_t>(needle.size())))
+        if (memmem(record.data(), record.size(), key.data(), key.size()))
             return static_cast<qsizetype>(i);
     }
     return -1;
@@ -210,12 +377,14 @@ qsizetype CDxccDatabase::IndexOf(const QString& key) const {
 QString CDxccDatabase::FindRecord(const QString& key, int attempts) const {
     if (records_.isEmpty()) return {};
     QString current = key;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
+    // Shortening ends at "##" and "#": they name no prefix, and "#" would be found in the first
+    // record holding any '#', which would give every unknown callsign that entity.
+    for (int attempt = 0; attempt < attempts && current.size() > 2; ++attempt) {
         if (const qsizetype i = IndexOf(current); i >= 0)
             return records_[i].left(kRecordFieldLength);
         current = ShortenKey(current);
     }
-    return records_.front().left(kRecordFieldLength);
+    return {};
 }
 
 QString CDxccDatabase::CallsignKey(const QString& callsign) {
@@ -228,9 +397,94 @@ QString CDxccDatabase::CallsignKey(const QString& callsign) {
     return QLatin1Char('#') + prefix + next + QLatin1Char('#');
 }
 
+// Every callsign has a digit after its first character (the 0 of 1A0KM, the 1 of K1ABC); a
+// text without one is no callsign, whatever its first letters have in common with a prefix.
+bool CDxccDatabase::LooksLikeCallsign(const QString& callsign) {
+    for (qsizetype i = 1; i < callsign.size(); ++i)
+        if (callsign.at(i) >= QLatin1Char('0') && callsign.at(i) <= QLatin1Char('9')) return true;
+    return false;
+}
+
+bool CDxccDatabase::LooksLikeCallsign(std::string_view callsign) {
+    for (std::size_t i = 1; i < callsign.size(); ++i)
+        if (callsign[i] >= '0' && callsign[i] <= '9') return true;
+    return false;
+}
+
 std::optional<QString> CDxccDatabase::LookupCallsign(const QString& callsign) const {
-    if (callsign.size() < 3 || records_.isEmpty()) return std::nullopt;
-    return FindRecord(CallsignKey(callsign), 4);
+    const int index = LookupIndex(callsign);
+    if (index == kNoAnswer) return std::nullopt;
+    if (index == kNoEntity) return QString();
+    return records_[index].left(kRecordFieldLength);
+}
+
+int CDxccDatabase::LookupIndex(const QString& callsign) const {
+    if (callsign.size() < 3 || records_.isEmpty()) return kNoAnswer;
+    if (indexed_) {
+        // Nearly every query is Latin-1: it takes the byte path, without building any text.
+        char buffer[64];
+        if (callsign.size() <= qsizetype(sizeof buffer)) {
+            bool latin1 = true;
+            for (qsizetype i = 0; i < callsign.size() && latin1; ++i) {
+                const char16_t c = callsign.at(i).unicode();
+                latin1 = c <= 0xFF;
+                buffer[i] = static_cast<char>(c);
+            }
+            if (latin1)
+                return LookupIndex(
+                    std::string_view(buffer, static_cast<std::size_t>(callsign.size())));
+        }
+    }
+    const QString call = callsign.trimmed();
+    // The data names some stations by their whole callsign ("=R1FJL", or R1FJ as an entry of
+    // its own): such an entry says more than any prefix of the call.
+    if (!call.isEmpty() && !call.contains(QLatin1Char('#'))) {
+        for (const QString& key : {QStringLiteral("#=") + call + QLatin1Char('#'),
+                                   QLatin1Char('#') + call + QLatin1Char('#')})
+            if (const qsizetype i = IndexOf(key); i >= 0) return static_cast<int>(i);
+    }
+    if (!LooksLikeCallsign(call)) return kNoEntity;
+    QString key = CallsignKey(callsign);
+    for (int attempt = 0; attempt < kCallsignAttempts && key.size() > 2; ++attempt) {
+        if (const qsizetype i = IndexOf(key); i >= 0) return static_cast<int>(i);
+        key = ShortenKey(key);
+    }
+    return kNoEntity;
+}
+
+int CDxccDatabase::LookupIndex(std::string_view callsign) const {
+    if (callsign.size() < 3 || records_.isEmpty()) return kNoAnswer;
+    if (!indexed_)
+        return LookupIndex(QString::fromLatin1(callsign.data(), qsizetype(callsign.size())));
+    const std::string_view call = TrimBytes(callsign);
+    if (!call.empty() && call.find('#') == std::string_view::npos) {
+        if (const int r = wholeCalls_.Find(call); r >= 0) return r;
+        if (const int r = entries_.Find(call); r >= 0) return r;
+    }
+    if (!LooksLikeCallsign(call)) return kNoEntity;
+    // The key's inner text: the prefix and the character after it in the call; every
+    // further attempt drops its last character.
+    std::string inner = ExtractPrefixBytes(callsign);
+    if (inner.size() == 1) inner += '1';
+    const std::string_view prefix = TrimBytes(inner);
+    const std::size_t at = callsign.find(prefix);
+    std::string key(prefix);
+    if (at != std::string_view::npos && at + prefix.size() < callsign.size())
+        key += callsign[at + prefix.size()];
+    const bool plain = key.find('#') == std::string::npos;
+    std::size_t length = key.size();
+    for (int attempt = 0; attempt < kCallsignAttempts && length > 0; ++attempt, --length) {
+        const std::string_view inside(key.data(), length);
+        const int r = plain ? entries_.Find(inside)
+                            : static_cast<int>(IndexOfBytes("#" + std::string(inside) + "#"));
+        if (r >= 0) return r;
+    }
+    return kNoEntity;
+}
+
+const DxccInfo* CDxccDatabase::Info(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= infos_.size()) return nullptr;
+    return &infos_[static_cast<std::size_t>(index)];
 }
 
 DxccInfo CDxccDatabase::ParseRecord(const QString& record) {
@@ -248,8 +502,7 @@ DxccInfo CDxccDatabase::ParseRecord(const QString& record) {
 
 void CDxccDatabase::AppendInfoBlock(QString& text, const QString& record, Variant variant) {
     if (record.size() <= 16) {
-        text += variant == Variant::callsign ? QStringLiteral(" - Unknown prefix")
-                                             : QStringLiteral("Unknown prefix");
+        text += kUnknownPrefixText;
         return;
     }
     const DxccInfo info = ParseRecord(record);

@@ -10,6 +10,7 @@
 #include "DxccQuery.h"
 #include "IotaLookup.h"
 #include "platform/MessageBox.h"
+#include "SharedDxccDatabase.h"
 #include "platform/ProgramFolder.h"
 
 using namespace platform;
@@ -60,7 +61,12 @@ void CPageInfo::OnCreatePage() {
                        static_cast<QWidget*>(search_)})
         w->show();
 
-    database_.LoadRecords(ProgramFolder());
+    database_ = SharedDxccDatabase();
+}
+
+const CDxccDatabase& CPageInfo::Database() const {
+    static const CDxccDatabase empty;
+    return database_ ? *database_ : empty;
 }
 
 void CPageInfo::OnCommand(int id) {
@@ -82,7 +88,7 @@ void CPageInfo::Search() {
     if (!query_) return;
     SetResultText(QString());
     const DxccQueryResult result =
-        RunDxccQuery(query_->text(), database_, UrlFile(QStringLiteral("IOTA.dat")));
+        RunDxccQuery(query_->text(), Database(), UrlFile(QStringLiteral("IOTA.dat")));
     SetResultText(result.text);
     if (result.iotaFileMissing)
         ShowMessageBox(Host() ? Host()->Window() : this, kIotaFileMissingText,

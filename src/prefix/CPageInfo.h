@@ -1,6 +1,8 @@
 // The DXCC page: looks a callsign or an IOTA reference up in the prefix database.
 #pragma once
 
+#include <memory>
+
 #include "CDxccDatabase.h"
 #include "platform/PropertyPage.h"
 
@@ -23,7 +25,8 @@ public:
     QLineEdit* QueryField() const { return query_; }
     QPlainTextEdit* ResultField() const { return result_; }
     QPushButton* SearchButton() const { return search_; }
-    const CDxccDatabase& Database() const { return database_; }
+    // The prefix database the page answers from (empty until the page is created).
+    const CDxccDatabase& Database() const;
 
 protected:
     void OnCreatePage() override;
@@ -36,7 +39,8 @@ private:
     void SetResultText(const QString& text);
     void OnCopyData(const platform::COPYDATASTRUCT& data);
 
-    CDxccDatabase database_;
+    // Shared with the Spots page, which looks up every spot in the same records.
+    std::shared_ptr<const CDxccDatabase> database_;
     QLineEdit* query_ = nullptr;
     QPushButton* search_ = nullptr;
     QPlainTextEdit* result_ = nullptr;

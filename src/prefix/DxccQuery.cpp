@@ -42,7 +42,11 @@ DxccQueryResult RunDxccQuery(const QString& query, const CDxccDatabase& database
     const QString trimmed = query.trimmed();
     QString reference;
     const DxccQueryKind kind = ClassifyDxccQuery(trimmed, &reference);
-    if (kind == DxccQueryKind::None) return result;
+    if (kind == DxccQueryKind::None) {
+        // An empty result would look like a lookup that found nothing.
+        result.text = kShortQueryText;
+        return result;
+    }
     result.text = trimmed + QStringLiteral("\r\n---------------------------------------\r\n");
     if (kind == DxccQueryKind::Iota) {
         result.iotaFileMissing =
@@ -59,8 +63,7 @@ int PrintDxccLookup(const QString& query) {
     const QString trimmed = query.trimmed().toUpper();
     const DxccQueryKind kind = ClassifyDxccQuery(trimmed);
     if (kind == DxccQueryKind::None) {
-        std::fputs("Orvale: a lookup needs a callsign or IOTA reference of 3 characters or more\n",
-                   stderr);
+        std::fprintf(stderr, "Orvale: %s\n", qPrintable(kShortQueryText));
         return 2;
     }
     const QString dxccPath = platform::UrlFile(QStringLiteral("DXCC.dat"));

@@ -15,7 +15,12 @@ enum class DxccQueryKind { None, Iota, Callsign };
 // What the query is taken for, and the IOTA reference to look up ("EU005" gives "EU-005").
 DxccQueryKind ClassifyDxccQuery(const QString& query, QString* iotaReference = nullptr);
 
-// The query (trimmed), a dashed line and what the databases say; empty for short queries.
+// What a query under 3 characters gets instead of an answer.
+inline const QString kShortQueryText =
+    QStringLiteral("Type 3 characters or more: a callsign or an IOTA reference.");
+
+// The query (trimmed), a dashed line and what the databases say; kShortQueryText for a query
+// under 3 characters.
 DxccQueryResult RunDxccQuery(const QString& query, const CDxccDatabase& database,
                              const QString& iotaPath);
 

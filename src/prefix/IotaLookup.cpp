@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CDxccDatabase.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -53,11 +54,15 @@ IotaOutcome LookupIota(const QString& reference, const QString& iotaPath,
     const QString key = IotaKey(reference);
     if (key.isEmpty()) return IotaOutcome::Done;
     if (!QFileInfo::exists(iotaPath)) return IotaOutcome::FileMissing;
-    std::unique_ptr<std::FILE, FileCloser> file(
-        std::fopen(QFile::encodeName(iotaPath).constData(), "rb"));
-    if (!file) return IotaOutcome::Done;
-    const QString record = FindIslandRecord(file.get(), key);
-    file.reset();
+    platform::FileBytes data = platform::ReadSmallFile(iotaPath, platform::kDataFileCap);
+    if (!data) return IotaOutcome::Done;
+    QString record;
+    if (!data.bytes.isEmpty()) {
+        std::unique_ptr<std::FILE, FileCloser> file(
+            ::fmemopen(data.bytes.data(), static_cast<std::size_t>(data.bytes.size()), "rb"));
+        if (!file) return IotaOutcome::Done;
+        record = FindIslandRecord(file.get(), key);
+    }
 
     if (record.isEmpty()) {
         text += QStringLiteral("Unknown prefix");

@@ -1,9 +1,7 @@
 #include "BogusList.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 namespace {
@@ -33,10 +31,9 @@ BogusList ParseBogusList(std::string_view text) {
 }
 
 BogusList LoadBogusList(const QString& path) {
-    if (!QFileInfo::exists(path)) return BuiltInBogusList();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
+    const platform::FileBytes file = platform::ReadSmallFile(path, platform::kListFileCap);
+    if (file.status == platform::FileStatus::Missing) return BuiltInBogusList();
+    const QByteArray& bytes = file.bytes;  // empty when the file could not be read
     return ParseBogusList(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }

@@ -81,7 +81,12 @@ void CCustomDialog::accept() {
     if (auto key = platform::RegistryKey::Create(platform::kAlertsKey)) {
         key->WriteDword(QStringLiteral("EnableSound"), sound_->isChecked());
         key->WriteDword(QStringLiteral("EnableMarker"), marker_->isChecked());
-        key->WriteString(QStringLiteral("Content"), calls_->toPlainText().left(kAlertTextLimit));
+        // Stored as compared: callsigns in upper case (ASCII letters only, so nothing else in
+        // the text changes length).
+        QString calls = calls_->toPlainText().left(kAlertTextLimit);
+        for (QChar& c : calls)
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
+        key->WriteString(QStringLiteral("Content"), calls);
         key->WriteString(QStringLiteral("Sound4"), file_->text());
     }
     QDialog::accept();

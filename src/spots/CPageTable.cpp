@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,9 +18,14 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "AlertSettings.h"
+#include "CTableFilterDialog.h"
 #include "SpotFileSaving.h"
 #include "SpotTableModel.h"
 #include "TableAppearance.h"
+#include "platform/Modal.h"
+#include "prefix/CDxccDatabase.h"
+#include "prefix/SharedDxccDatabase.h"
 #include "platform/Artwork.h"
 #include "platform/ContextMenu.h"
 #include "platform/Registry.h"
@@ -25,8 +34,9 @@
 using namespace platform;
 
 namespace {
-constexpr int kCallWidth = 80;
-constexpr int kFrequencyWidth = 54;
+// Widths before the free width is shared; DX and KHz as the grid always had them.
+constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48, 40,  44, 130, 38,
+                                                             30, 84, 56, 180, 36, 38,  44};
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
 constexpr int kLongestFace = 31;
@@ -50,6 +60,11 @@ CPageTable::CPageTable(QWidget* parent)
         showSortIndicator_ = model_->SortColumn() >= 0;
         UpdateSortIndicator();
     });
+    connect(model_, &SpotTableModel::HiddenSpotsChanged, this, &CPageTable::ScheduleViewUpdate);
+    // One lookup per spot, in the records the DXCC page answers from.
+    model_->SetDatabase(SharedDxccDatabase());
+    model_->SetSettings(ReadSpotTableSettings());
+    LoadWatchedCalls();
 }
 
 CPageTable::~CPageTable() = default;
@@ -62,6 +77,7 @@ void CPageTable::OnCreatePage() {
     QMenu* setup = AddPopup(m, QStringLiteral("Setup"));
     AddCommand(setup, ID_FONT, QStringLiteral("Font..."));
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
+    AddCommand(setup, ID_TABLE_FILTER, QStringLiteral("Filter..."));
     m->addSeparator();
     AddCommand(m, ID_SAVE_SPOTS, QStringLiteral("Save Spots..."));
     AddCommand(m, ID_CLEAR_TABLE, QStringLiteral("Clear Table"));
@@ -71,6 +87,7 @@ void CPageTable::OnCreatePage() {
     AddCommand(sort, ID_SORT_FREQUENCY, QStringLiteral("Frequency"));
     m->addSeparator();
     AddCommand(m, ID_AUTO_SCROLL, QStringLiteral("Auto Scroll"), true);
+    AddCommand(m, ID_MY_CONTINENT, QStringLiteral("Spots From My Continent Only"), true);
     m->addSeparator();
     AddCommand(m, ID_APP_ABOUT, QStringLiteral("About..."));
     AddToolButton(ID_SAVE_SPOTS, ToolIcon(Glyph::SaveSpots));
@@ -83,6 +100,7 @@ void CPageTable::OnCreatePage() {
     SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
     dpi_ = logicalDpiY() > 0 ? logicalDpiY() : 96;
     CreateTable();
+    ApplyTableSettings();
     LayOutTable();
     ApplyTableAppearance();
 }
@@ -97,7 +115,8 @@ void CPageTable::CreateTable() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
     table_->setCornerButtonEnabled(false);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The columns fill the width; when they cannot, the table scrolls sideways.
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = table_->horizontalHeader();
@@ -105,12 +124,36 @@ void CPageTable::CreateTable() {
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignCenter);
-    connect(header, &QHeaderView::sectionClicked, this,
-            [this](int column) { model_->SortByHeaderTap(column); });
-    table_->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (headerMenuShown_) {
+            headerMenuShown_ = false;
+            return;
+        }
+        model_->SortByHeaderTap(column);
+    });
+    for (int c = 0; c < SpotTableModel::kColumnCount; ++c) header->resizeSection(c, kColumnWidths[c]);
+    EnablePressAndHold(header->viewport());
+    header->viewport()->installEventFilter(this);
+    connect(header->viewport(), &QWidget::customContextMenuRequested, this,
+            &CPageTable::ShowColumnMenu);
     EnablePressAndHold(table_->viewport());
     connect(table_->viewport(), &QWidget::customContextMenuRequested, this,
             [this] { SendMessage(Handle(), WM_TABLE_CONTEXTMENU); });
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("spotsStatus"));
+    status_->setAccessibleName(QStringLiteral("Spots status"));
+    status_->hide();
+}
+
+void CPageTable::PlaceTable(int cx, int cy) {
+    int height = cy - 2 * kMargin;
+    if (status_ && !status_->isHidden()) {
+        const int line = status_->sizeHint().height();
+        height -= line + kMargin;
+        status_->setGeometry(kMargin, cy - kMargin - line, std::max(cx - 2 * kMargin, 0), line);
+    }
+    table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0), std::max(height, 0));
 }
 
 int CPageTable::FillerRows() const {
@@ -122,8 +165,7 @@ int CPageTable::FillerRows() const {
 
 void CPageTable::LayOutTable() {
     if (!table_) return;
-    table_->setGeometry(kMargin, kMargin, std::max(width() - 2 * kMargin, 0),
-                        std::max(height() - 2 * kMargin, 0));
+    PlaceTable(width(), height());
     ApplyRowHeight();
     if (model_->AllRowsEmpty())
         model_->Reset(FillerRows());
@@ -158,13 +200,44 @@ void CPageTable::ApplyRowHeight() {
     table_->horizontalHeader()->setFixedHeight(rowHeight_);
 }
 
+// The width a column needs for a typical value and its title in the table's font.
+int CPageTable::ReadableWidth(int column) const {
+    static const char* const samples[SpotTableModel::kColumnCount] = {
+        "VP2E/DL1ABC", "144174.0", "2359Z", "VHF",      "MSK144", "Fed. Rep. of Germany",
+        "AF",          "40",       "DL1ABC-#", "AF",    "CW 18 dB 25 WPM CQ", "-12",
+        "30",          "12"};
+    const QFontMetrics text(table_->font());
+    const QFontMetrics title(table_->horizontalHeader()->font());
+    const int padding = 3 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 10;
+    return std::max({kColumnWidths[column],
+                     text.horizontalAdvance(QString::fromLatin1(samples[column])) + padding,
+                     title.horizontalAdvance(SpotTableModel::ColumnTitle(column)) + padding});
+}
+
+// The free width is shared equally by the shown columns, the odd pixels to the first. With
+// more than DX and KHz shown, each column is first as wide as its values need; when the
+// columns do not fit, they keep those widths and the table scrolls sideways.
 void CPageTable::ShareColumnWidths() {
     if (!table_) return;
-    const int free = table_->viewport()->width() - kCallWidth - kFrequencyWidth;
-    const int second = kFrequencyWidth + free / 2;
-    const int first = kCallWidth + free - free / 2;
-    table_->setColumnWidth(0, std::max(first, 1));
-    table_->setColumnWidth(1, std::max(second, 1));
+    std::vector<int> shown;
+    for (int c = 0; c < SpotTableModel::kColumnCount; ++c)
+        if (!table_->isColumnHidden(c)) shown.push_back(c);
+    const bool onlyTheFirstTwo = shown.size() <= 2;
+    int sum = 0;
+    std::vector<int> widths(SpotTableModel::kColumnCount, 0);
+    for (int c : shown) {
+        widths[static_cast<std::size_t>(c)] = onlyTheFirstTwo ? kColumnWidths[c] : ReadableWidth(c);
+        sum += widths[static_cast<std::size_t>(c)];
+    }
+    const int n = static_cast<int>(shown.size());
+    const int free = table_->viewport()->width() - sum;
+    const bool share = free >= 0 || onlyTheFirstTwo;
+    const int each = share && n > 0 ? free / n : 0;
+    for (int i = 0; i < n; ++i) {
+        const int c = shown[static_cast<std::size_t>(i)];
+        const int extra = !share ? 0 : i == 0 ? free - (n - 1) * each : each;
+        table_->setColumnWidth(c, std::max(widths[static_cast<std::size_t>(c)] + extra, 1));
+    }
 }
 
 void CPageTable::ApplyTableAppearance() {
@@ -182,8 +255,9 @@ void CPageTable::ApplyTableAppearance() {
     palette.setColor(QPalette::HighlightedText,
                      QGuiApplication::palette().color(QPalette::HighlightedText));
     table_->setPalette(palette);
-    // The rows keep their height whatever the font.
+    // The rows keep their height whatever the font; the columns follow its widths.
     ApplyRowHeight();
+    ShareColumnWidths();
     table_->viewport()->update();
 }
 
@@ -201,7 +275,7 @@ void CPageTable::AppendSpotRows(const SpotList& spots) {
 }
 
 void CPageTable::DropOldestRows(std::size_t count) {
-    model_->DropOldestRows(count);
+    model_->DropOldestSpots(count);
     ScheduleViewUpdate();
 }
 
@@ -226,8 +300,108 @@ void CPageTable::UpdateView() {
     lastViewUpdate_.start();
     model_->AnnounceRows();
     if (!table_) return;
+    UpdateStatus();
     if (AutoScroll()) table_->scrollToBottom();
     ShareColumnWidths();
+}
+
+QString CPageTable::StatusText() const {
+    const std::size_t hidden = model_->HiddenSpotCount();
+    if (hidden == 0) return {};
+    const QString count = QLocale(QLocale::English).toString(static_cast<qulonglong>(hidden));
+    return hidden == 1 ? QStringLiteral("1 spot hidden by filters")
+                       : QStringLiteral("%1 spots hidden by filters").arg(count);
+}
+
+// Says how many spots the filters keep out, so that a quiet table is not taken for a quiet
+// band; the line takes room from the table only while there is something to say.
+void CPageTable::UpdateStatus() {
+    if (!status_) return;
+    const QString text = StatusText();
+    const bool show = !text.isEmpty();
+    status_->setText(text);
+    if (show == !status_->isHidden()) return;
+    status_->setVisible(show);
+    PlaceTable(width(), height());
+}
+
+void CPageTable::LoadWatchedCalls() {
+    model_->SetWatchedCalls(
+        CustomCallList::Parse(platform::ToLatin1String(ReadAlertSettings().customCalls)));
+}
+
+void CPageTable::ApplyTableSettings() {
+    model_->SetSettings(ReadSpotTableSettings());
+    ApplyHiddenColumns();
+    UpdateStatus();
+    SetCommandChecked(ID_MY_CONTINENT, !MyContinent().isEmpty() &&
+                                           model_->Settings().spotterContinents ==
+                                               ContinentBit(MyContinent()));
+}
+
+void CPageTable::ApplyHiddenColumns() {
+    if (!table_) return;
+    const std::uint32_t hidden = model_->Settings().hiddenColumns;
+    for (int c = SpotTableModel::kTimeColumn; c < SpotTableModel::kColumnCount; ++c)
+        table_->setColumnHidden(c, (hidden >> c) & 1u);
+    ShareColumnWidths();
+}
+
+void CPageTable::ShowColumnMenu() {
+    // The press that opened the menu by holding must not sort when it is released.
+    headerMenuShown_ = true;
+    QMenu menu(this);
+    menu.setTitle(QStringLiteral("Columns"));
+    std::vector<std::pair<QAction*, int>> actions;
+    for (int c = SpotTableModel::kTimeColumn; c < SpotTableModel::kColumnCount; ++c) {
+        QAction* a = menu.addAction(SpotTableModel::ColumnDescription(c));
+        a->setCheckable(true);
+        a->setChecked(!table_->isColumnHidden(c));
+        actions.emplace_back(a, c);
+    }
+    const QPoint where = QCursor::pos();
+    QAction* chosen = popupRunner_ ? popupRunner_(menu, where) : menu.exec(where);
+    for (const auto& [action, column] : actions)
+        if (action == chosen) ToggleColumn(column);
+}
+
+void CPageTable::ToggleColumn(int column) {
+    SpotTableSettings settings = ReadSpotTableSettings();
+    settings.hiddenColumns ^= 1u << column;
+    WriteSpotTableSettings(settings);
+    ApplyTableSettings();
+}
+
+QString CPageTable::MyContinent() const {
+    const QString call = UserCallsign();
+    if (call.isEmpty()) return {};
+    const std::shared_ptr<const CDxccDatabase>& database = model_->Database();
+    if (!database) return {};
+    const DxccInfo* info = database->Info(database->LookupIndex(call));
+    return info ? info->continent : QString();
+}
+
+// "Spots from my continent only": the spotter continent filter holds the user's continent
+// alone, or, when it already does, every continent again.
+void CPageTable::ToggleMyContinent() {
+    const QString mine = MyContinent();
+    if (mine.isEmpty()) return;
+    SpotTableSettings settings = ReadSpotTableSettings();
+    const std::uint32_t bit = ContinentBit(mine);
+    settings.spotterContinents = settings.spotterContinents == bit ? kAllContinents : bit;
+    WriteSpotTableSettings(settings);
+    ApplyTableSettings();
+}
+
+void CPageTable::RunFilterDialog() {
+    CTableFilterDialog dialog(ReadSpotTableSettings(), MyContinent(), Host() ? Host()->Window() : this);
+    if (RunModal(dialog) == QDialog::Accepted) ApplyTableSettings();
+}
+
+void CPageTable::showEvent(QShowEvent* event) {
+    // The custom call list is edited on the Cluster page; its rows show here.
+    LoadWatchedCalls();
+    CPropertyPage::showEvent(event);
 }
 
 void CPageTable::UpdateSortIndicator() {
@@ -241,7 +415,8 @@ void CPageTable::UpdateSortIndicator() {
 }
 
 void CPageTable::ClearTable() {
-    model_->Reset(0);
+    model_->ClearSpots(0);
+    UpdateStatus();
     LayOutTable();
     showSortIndicator_ = false;
     UpdateSortIndicator();
@@ -275,6 +450,12 @@ void CPageTable::OnCommand(int id) {
             break;
         case ID_AUTO_SCROLL:
             ToggleAutoScroll();
+            break;
+        case ID_MY_CONTINENT:
+            ToggleMyContinent();
+            break;
+        case ID_TABLE_FILTER:
+            RunFilterDialog();
             break;
         case ID_COLORS:
         case ID_FONT: {
@@ -327,8 +508,7 @@ void CPageTable::SendRequest(int page, unsigned kind, const std::string& text) {
 
 void CPageTable::OnSize(int cx, int cy) {
     if (table_) {
-        table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0),
-                            std::max(cy - 2 * kMargin, 0));
+        PlaceTable(cx, cy);
         // Until the first spot the filler rows follow the height (the page may be created
         // before the main window has its final size).
         if (model_->AllRowsEmpty()) model_->Reset(FillerRows());
@@ -338,6 +518,9 @@ void CPageTable::OnSize(int cx, int cy) {
 }
 
 bool CPageTable::eventFilter(QObject* watched, QEvent* event) {
+    if (table_ && watched == table_->horizontalHeader()->viewport() &&
+        event->type() == QEvent::MouseButtonPress)
+        headerMenuShown_ = false;
     // The vertical scroll bar comes and goes with the rows; the columns fill what is left.
     if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize)
         ShareColumnWidths();
@@ -347,9 +530,15 @@ bool CPageTable::eventFilter(QObject* watched, QEvent* event) {
 std::intptr_t CPageTable::OnPageMessage(unsigned message, std::uintptr_t wParam,
                                         std::intptr_t lParam) {
     switch (message) {
-        case WM_PAGE_INITMENU:
+        case WM_PAGE_INITMENU: {
             SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
+            const QString mine = MyContinent();
+            SetCommandEnabled(ID_MY_CONTINENT, !mine.isEmpty());
+            SetCommandChecked(ID_MY_CONTINENT,
+                              !mine.isEmpty() &&
+                                  model_->Settings().spotterContinents == ContinentBit(mine));
             return 0;
+        }
         case WM_TABLE_CONTEXTMENU:
             ShowContextMenu();
             return 0;

@@ -11,6 +11,7 @@
 #include "platform/PropertyPage.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QTableView;
 class SpotTableModel;
@@ -31,6 +32,8 @@ public:
         ID_COPY_TEXT = 32813,
         ID_DXCC = 32814,
         ID_FIND_IN_LOG = 32815,
+        ID_TABLE_FILTER = 32900,
+        ID_MY_CONTINENT = 32901,
     };
     // Data-copy kinds understood by the DXCC and Cluster pages.
     enum : unsigned { kCallsignRequest = 0, kFindRequest = 1 };
@@ -69,6 +72,17 @@ public:
     void SetPopupRunner(PopupRunner runner) { popupRunner_ = std::move(runner); }
     // The context menu for the selected row (WM_TABLE_CONTEXTMENU).
     void ShowContextMenu();
+    // The header's menu: a check mark for each column that can be hidden.
+    void ShowColumnMenu();
+
+    // Reads the table's columns, folding and filters from the settings and applies them.
+    void ApplyTableSettings();
+    // What the page's status line says ("1,234 spots hidden by filters"); empty while the
+    // filters hide nothing, and the line is then not shown.
+    QString StatusText() const;
+    QLabel* StatusLine() const { return status_; }
+    // The continent of the user's callsign (cluster options), empty when unknown.
+    QString MyContinent() const;
 
 protected:
     void OnCreatePage() override;
@@ -77,6 +91,7 @@ protected:
     std::intptr_t OnPageMessage(unsigned message, std::uintptr_t wParam,
                                 std::intptr_t lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateTable();
@@ -84,15 +99,26 @@ private:
     int FillerRows() const;
     void ApplyRowHeight();
     void ShareColumnWidths();
+    int ReadableWidth(int column) const;
     void ScheduleViewUpdate();
     void UpdateView();
     void UpdateSortIndicator();
     void ClearTable();
     void ToggleAutoScroll();
     void SendRequest(int page, unsigned kind, const std::string& text);
+    void PlaceTable(int cx, int cy);
+    void UpdateStatus();
+    void ApplyHiddenColumns();
+    void ToggleColumn(int column);
+    void ToggleMyContinent();
+    void RunFilterDialog();
+    void LoadWatchedCalls();
 
     SpotTableModel* model_ = nullptr;
     QTableView* table_ = nullptr;
+    QLabel* status_ = nullptr;
+    // A press and hold on the header opened its menu: the release is no sorting tap.
+    bool headerMenuShown_ = false;
     const SpotList* spots_ = nullptr;
     int buttonHeight_ = 0;
     int rowHeight_ = 18;

@@ -21,14 +21,18 @@ QLineEdit* NewField(QWidget* parent, int id, const QString& name) {
     field->setObjectName(QStringLiteral("edit%1").arg(id));
     field->setAccessibleName(name);
     field->setMaxLength(kLongestField);
-    field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    // Frequencies as users write them: digits with at most one decimal point (7000.5).
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), field));
     return field;
 }
 
-// An empty field is stored as "0" so that the value always has two numbers.
+// An empty field is stored as "0" so that the value always has two numbers; so is a lone
+// point. The text is kept as typed otherwise: the filter reads its whole kHz.
 QString FieldValue(const QLineEdit* field) {
-    const QString text = field->text().left(kLongestField);
+    QString text = field->text().left(kLongestField);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    if (text.startsWith(QLatin1Char('.'))) text.prepend(QLatin1Char('0'));
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 }  // namespace

@@ -87,7 +87,8 @@ void CSpellDialog::TestFolder(QWidget* parent, const QString& fieldText) {
     QString path = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
                    QStringLiteral("a.wav");
     if (QFileInfo(path).isFile()) {
-        platform::PlayWaveFile(path, platform::PlayMode::Sync);
+        // In the background: no sound holds up the program.
+        platform::PlayWaveFile(path, platform::PlayMode::Async);
         return;
     }
     platform::ShowMessageBox(parent,

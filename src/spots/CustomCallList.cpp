@@ -4,22 +4,30 @@ namespace {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
+
+// Callsigns are letters and digits: ASCII upper case, whatever the locale.
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
 }  // namespace
 
 CustomCallList CustomCallList::Parse(std::string_view content) {
     CustomCallList list;
     if (content.find(',') == std::string_view::npos) {
-        if (!content.empty()) list.entries_.emplace_back(content);
+        if (!content.empty()) list.entries_.push_back(Upper(content));
         return list;
     }
     std::string_view rest = content;
     while (!rest.empty()) {
         std::size_t comma = rest.find(',');
         if (comma == std::string_view::npos) {
-            list.entries_.emplace_back(rest);
+            list.entries_.push_back(Upper(rest));
             break;
         }
-        list.entries_.emplace_back(rest.substr(0, comma));
+        list.entries_.push_back(Upper(rest.substr(0, comma)));
         rest.remove_prefix(comma + 1);
         while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
     }
@@ -28,7 +36,8 @@ CustomCallList CustomCallList::Parse(std::string_view content) {
 
 std::vector<std::string> CustomCallList::Matches(std::string_view line) const {
     std::vector<std::string> found;
+    const std::string upper = Upper(line);
     for (const std::string& entry : entries_)
-        if (line.find(entry) != std::string_view::npos) found.push_back(entry);
+        if (upper.find(entry) != std::string::npos) found.push_back(entry);
     return found;
 }

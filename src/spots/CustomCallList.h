@@ -9,12 +9,13 @@ class CustomCallList {
 public:
     CustomCallList() = default;
     // Entries keep their blanks and may be empty ("K1ABC,,W2XYZ" holds an empty entry, which
-    // matches every line): what the user typed is what is compared.
+    // matches every line); they are held in upper case.
     static CustomCallList Parse(std::string_view content);
 
     const std::vector<std::string>& Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }
-    // The entries found in the line, in list order, one per entry (case-sensitive).
+    // The entries found in the line, in list order, one per entry; letter case does not count
+    // (ja1abc matches JA1ABC).
     std::vector<std::string> Matches(std::string_view line) const;
 
 private:

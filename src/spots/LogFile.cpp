@@ -6,9 +6,11 @@
 
 #include <QFile>
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <QFileInfo>
+#include <vector>
 
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 namespace log_file {
@@ -57,15 +59,52 @@ QByteArray AnnouncementsContent(const AnnouncementList& announcements) {
     return out;
 }
 
+namespace {
+
+// The file a save really replaces: symbolic links are followed to the file they name (which
+// need not exist yet), so that the link stays and its file gets the new text. Empty with
+// `code` set when the chain does not end (a loop).
+QByteArray FollowLinks(QByteArray path, int& code) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        QByteArray link(static_cast<qsizetype>(PATH_MAX), '\0');
+        ssize_t n = ::readlink(path.constData(), link.data(), static_cast<std::size_t>(PATH_MAX));
+        if (n < 0) {
+            code = errno;
+            return {};
+        }
+        link.truncate(n);
+        if (!link.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            link.prepend(slash < 0 ? QByteArray() : path.left(slash + 1));
+        }
+        path = link;
+    }
+    code = ELOOP;
+    return {};
+}
+
+}  // namespace
+
 // Every write is checked to the last byte: a short write (a full disk, a size limit) must
-// fail the save rather than leave a cut file in place of the old one.
+// fail the save rather than leave a cut file in place of the old one. The new text goes to a
+// temporary file beside the target that is renamed over it; a rename would put a regular
+// file in place of a FIFO, a device or a link, so links are followed and the rest refused.
 bool Write(const QString& path, const QByteArray& content, const QByteArray& footer,
            QString* error) {
     auto fail = [&](int code) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(code));
         return false;
     };
-    QByteArray target = QFile::encodeName(path);
+    int linkError = 0;
+    QByteArray target = FollowLinks(QFile::encodeName(path), linkError);
+    if (target.isEmpty()) return fail(linkError ? linkError : ENOENT);
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (error) *error = kNotRegularFile;
+        return false;
+    }
     QByteArray temporary = target + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) return fail(errno);
@@ -103,11 +142,30 @@ bool Write(const QString& path, const QByteArray& content, const QByteArray& foo
     return true;
 }
 
+bool Replay(const QString& path, const std::function<bool(std::string_view)>& feed) {
+    platform::RegularFile file;
+    if (file.Open(path) != platform::FileStatus::Ok) return false;
+    std::vector<char> piece(kReplayPiece);
+    for (;;) {
+        const qint64 n = file.Read(piece.data(), static_cast<qint64>(piece.size()));
+        if (n <= 0) break;
+        std::string_view text(piece.data(), static_cast<std::size_t>(n));
+        // The text ends at the first NUL byte.
+        const std::size_t nul = text.find('\0');
+        if (nul != std::string_view::npos) text = text.substr(0, nul);
+        if (!text.empty() && !feed(text)) break;
+        if (nul != std::string_view::npos) break;
+    }
+    return true;
+}
+
 std::optional<QByteArray> Read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (qsizetype nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
+    QByteArray bytes;
+    if (!Replay(path, [&](std::string_view text) {
+            bytes.append(text.data(), static_cast<qsizetype>(text.size()));
+            return true;
+        }))
+        return std::nullopt;
     return bytes;
 }
 

@@ -73,21 +73,25 @@ bool SoundAlerts::CustomAlertsApply(std::string_view line) const {
     return !customCalls_.Matches(line).empty();
 }
 
-void SoundAlerts::RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying) const {
+void SoundAlerts::RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying) {
     if (replaying) return;
     if ((!settings_.customSoundOn && !settings_.customMarkerOn) || customCalls_.Empty()) return;
-    bool marked = false;
-    for (std::size_t i = 0, n = customCalls_.Matches(line).size(); i < n; ++i) {
-        if (settings_.customSoundOn) {
-            if (IsFile(settings_.customSoundFile))
-                platform::PlayWaveFile(settings_.customSoundFile, platform::PlayMode::Sync);
-            else
-                builtins_.Play(BuiltinSounds::Custom, true);
-        }
-        // One marker per line, however many entries matched.
-        if (settings_.customMarkerOn && !marked && mark_) {
-            mark_(terminalLine);
-            marked = true;
-        }
-    }
+    if (customCalls_.Matches(line).empty()) return;
+    if (settings_.customSoundOn) PlayCustomSound();
+    // One marker per line, however many entries matched.
+    if (settings_.customMarkerOn && mark_) mark_(terminalLine);
+}
+
+// The custom sound never holds up the received text: it plays in the background, and while
+// one is still heard further custom alerts are dropped, not queued (a block of watched spots
+// would otherwise keep the speaker busy long after the block was shown).
+void SoundAlerts::PlayCustomSound() {
+    if (customSound_ && platform::SoundPlaying(*customSound_)) return;
+    bool started = false;
+    if (IsFile(settings_.customSoundFile))
+        started = platform::PlayWaveFile(settings_.customSoundFile, platform::PlayMode::Async);
+    else if (const QByteArray& sound = builtins_.Sound(BuiltinSounds::Custom); !sound.isEmpty())
+        started = platform::PlayWaveData(sound, platform::PlayMode::Async, BuiltinSounds::Custom);
+    customSound_.reset();
+    if (started) customSound_ = platform::LastSoundStarted();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "BuiltinSounds.h"
 #include "CustomCallList.h"
 #include "VoiceSpeaker.h"
+#include "platform/SoundOutput.h"
 
 class SoundAlerts {
 public:
@@ -42,9 +44,9 @@ public:
     void PlayNotedAlert();
     // Whether RaiseCustomAlerts would sound or mark anything for this line.
     bool CustomAlertsApply(std::string_view line) const;
-    // For a shown spot line just appended as `terminalLine`: per matching custom entry the
-    // custom sound (synchronously) and the marker.
-    void RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying) const;
+    // For a shown spot line just appended as `terminalLine` that holds a custom entry: the
+    // custom sound (in the background, at most one at a time) and the marker.
+    void RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying);
 
     // Spelling is on (the page hands new spots to EnqueueSpot only then).
     bool SpellOn() const { return spellOn_; }
@@ -68,6 +70,7 @@ private:
         if (!replaying && on) noted_ = alert;
     }
     void PlayAlert(const QString& file, bool requireFolder, int builtin) const;
+    void PlayCustomSound();
 
     AlertSettings settings_;
     CustomCallList customCalls_;
@@ -76,4 +79,5 @@ private:
     MarkLine mark_;
     Alert noted_ = Alert::None;
     bool spellOn_ = true;  // a copy of the voice setting, read once per spot batch
+    std::optional<platform::SoundTicket> customSound_;  // the custom sound started last
 };

@@ -39,6 +39,7 @@ void TestSoundField(const QString& fieldText, int builtinId, const BuiltinSounds
         builtins.Play(builtinId, false);
         return;
     }
-    // File names are case-sensitive here: the path is used as typed.
-    if (QFileInfo(text).isFile()) platform::PlayWaveFile(text, platform::PlayMode::Sync);
+    // File names are case-sensitive here: the path is used as typed. In the background, as
+    // every sound: a long file must not freeze the program while it plays.
+    if (QFileInfo(text).isFile()) platform::PlayWaveFile(text, platform::PlayMode::Async);
 }

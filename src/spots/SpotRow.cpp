@@ -16,6 +16,7 @@ SpotRow SpotRow::FromSpot(const DxSpot& spot) {
     SpotRow row;
     Put(row.cells[0], spot.dxCall());
     Put(row.cells[1], spot.freqText());
+    row.spotters = 1;
     return row;
 }
 

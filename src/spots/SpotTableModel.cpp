@@ -1,11 +1,18 @@
 #include "SpotTableModel.h"
 
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
 
+#include "BandPlan.h"
+#include "TableSortRule.h"
 #include "platform/Text.h"
+#include "prefix/CDxccDatabase.h"
 
 namespace {
 
@@ -28,9 +35,41 @@ struct NumberKey {
     std::uint32_t row;
 };
 
+struct StringKey {
+    QString text;
+    std::uint32_t row;
+};
+
+// A row folds another spot of its DX call and band only while their times lie this close.
+// Spot times carry no date: rows older than this (by the table's clock) never fold again.
+constexpr std::uint32_t kLongestFoldAgeSeconds = 12 * 3600;
+
+std::uint64_t FoldHash(std::string_view call, int band) {
+    std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(band + 1);
+    for (unsigned char c : call) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 31);
+}
+
+int MinutesApart(int a, int b) {
+    const int d = std::abs(a - b) % (24 * 60);
+    return std::min(d, 24 * 60 - d);
+}
+
+const QColor kWatchedBackground(255, 236, 139);
+const QColor kWatchedText(0, 0, 0);
+
 }  // namespace
 
-SpotTableModel::SpotTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+SpotTableModel::SpotTableModel(QObject* parent) : QAbstractTableModel(parent) {
+    clockStart_ = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+}
+
+SpotTableModel::~SpotTableModel() = default;
 
 int SpotTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(announced_);
@@ -40,15 +79,104 @@ int SpotTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;
 }
 
+const SpotRow& SpotTableModel::Row(int dataRow) const {
+    static const SpotRow empty;
+    const std::uint32_t group = rows_[static_cast<std::size_t>(dataRow)];
+    return group == kEmptyRow ? empty : groups_[group];
+}
+
+QString SpotTableModel::EntityName(std::uint16_t entity) const {
+    const DxccInfo* info = database_ ? database_->Info(entity) : nullptr;
+    if (!info) return {};
+    return platform::Trim(info->country);
+}
+
+QString SpotTableModel::EntityContinent(std::uint16_t entity) const {
+    const DxccInfo* info = database_ ? database_->Info(entity) : nullptr;
+    return info ? info->continent : QString();
+}
+
+QString SpotTableModel::CellText(int dataRow, int column) const {
+    const SpotRow& row = Row(dataRow);
+    if (column == kCallColumn || column == kFrequencyColumn)
+        return platform::FromLatin1(row.Text(column));
+    if (!Listed(row.spot)) return {};
+    const std::size_t at = Offset(row.spot);
+    const SpotFacts& f = facts_[at];
+    const bool haveLine = spots_ && at < spots_->size();
+    switch (column) {
+        case kTimeColumn:
+            if (f.minute < 0) return {};
+            return QStringLiteral("%1%2Z")
+                .arg(f.minute / 60, 2, 10, QLatin1Char('0'))
+                .arg(f.minute % 60, 2, 10, QLatin1Char('0'));
+        case kBandColumn:
+            return f.band >= 0 ? QString::fromLatin1(kBandPlan[f.band].caption) : QString();
+        case kModeColumn:
+            return QString::fromLatin1(SpotModeName(f.mode));
+        case kCountryColumn:
+            return EntityName(f.dxEntity);
+        case kContinentColumn:
+            return EntityContinent(f.dxEntity);
+        case kCqZoneColumn: {
+            const DxccInfo* info = database_ ? database_->Info(f.dxEntity) : nullptr;
+            return info ? QString::number(platform::IntegerValue(info->cqZone)) : QString();
+        }
+        case kSpotterColumn:
+            return haveLine
+                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at].line).spotter)
+                       : QString();
+        case kSpotterContinentColumn:
+            return EntityContinent(f.spotterEntity);
+        case kCommentColumn:
+            return haveLine
+                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at].line).comment)
+                       : QString();
+        case kSnrColumn:
+            return f.hasSnr ? QString::number(f.snr) : QString();
+        case kWpmColumn:
+            return f.wpm > 0 ? QString::number(f.wpm) : QString();
+        case kSpottersColumn:
+            return QString::number(row.spotters);
+        default:
+            return {};
+    }
+}
+
 QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(announced_)) return {};
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return platform::FromLatin1(Row(index.row()).Text(index.column()));
+            return CellText(index.row(), index.column());
         case Qt::TextAlignmentRole:
-            return index.column() == kCallColumn ? QVariant(Qt::AlignCenter)
-                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            switch (index.column()) {
+                case kFrequencyColumn:
+                case kSnrColumn:
+                case kWpmColumn:
+                case kSpottersColumn:
+                case kCqZoneColumn:
+                    return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+                case kCountryColumn:
+                case kSpotterColumn:
+                case kCommentColumn:
+                    return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+                default:
+                    return QVariant(Qt::AlignCenter);
+            }
+        case Qt::BackgroundRole:
+            return Row(index.row()).watched ? QVariant(kWatchedBackground) : QVariant();
+        case Qt::ForegroundRole:
+            return Row(index.row()).watched ? QVariant(kWatchedText) : QVariant();
+        case Qt::FontRole:
+            if (Row(index.row()).watched) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
+        case Qt::AccessibleDescriptionRole:
+            return Row(index.row()).watched ? QStringLiteral("watched call") : QVariant();
         default:
             return {};
     }
@@ -57,6 +185,7 @@ QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
 QVariant SpotTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::DisplayRole) return ColumnTitle(section);
+    if (role == Qt::ToolTipRole) return ColumnDescription(section);
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignCenter);
     return {};
 }
@@ -67,28 +196,149 @@ Qt::ItemFlags SpotTableModel::flags(const QModelIndex& index) const {
 }
 
 QString SpotTableModel::ColumnTitle(int column) {
-    if (column == kCallColumn) return QStringLiteral("DX");
-    if (column == kFrequencyColumn) return QStringLiteral("KHz");
-    return {};
+    static const char* const titles[kColumnCount] = {
+        "DX", "KHz",     "UTC",      "Band",    "Mode", "Country", "Cont",
+        "CQ", "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",     "Spots"};
+    if (column < 0 || column >= kColumnCount) return {};
+    return QString::fromLatin1(titles[column]);
+}
+
+QString SpotTableModel::ColumnDescription(int column) {
+    static const char* const descriptions[kColumnCount] = {
+        "DX callsign",
+        "Frequency in kHz",
+        "Time of the newest spot (UTC)",
+        "Band",
+        "Mode",
+        "DXCC country",
+        "Continent",
+        "CQ zone",
+        "Spotter",
+        "Continent of the spotter",
+        "Comment",
+        "Signal to noise ratio of a skimmer spot (dB)",
+        "Speed of a skimmer spot (WPM)",
+        "Number of spotters"};
+    if (column < 0 || column >= kColumnCount) return {};
+    return QString::fromLatin1(descriptions[column]);
 }
 
 bool SpotTableModel::IsNumericColumn(int column) const {
-    const QString title = ColumnTitle(column).toLower();
-    return title.contains(QLatin1String("freq")) || title.contains(QLatin1String("khz")) ||
-           title.contains(QLatin1String("utc"));
+    if (column == kCqZoneColumn || column == kSnrColumn || column == kWpmColumn ||
+        column == kSpottersColumn)
+        return true;
+    return table_sort::IsNumericTitle(ColumnTitle(column));
+}
+
+int SpotTableModel::MinuteNow() const {
+    const QTime now = QDateTime::currentDateTimeUtc().time();
+    return now.hour() * 60 + now.minute();
+}
+
+std::uint32_t SpotTableModel::Seconds() const {
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    return static_cast<std::uint32_t>(now - clockStart_);
+}
+
+void SpotTableModel::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
+    database_ = std::move(database);
+    continentBits_.clear();
+    if (database_) {
+        for (qsizetype i = 0; i < database_->Records().size(); ++i)
+            continentBits_.push_back(ContinentBit(database_->Info(static_cast<int>(i))->continent));
+    }
+    if (!facts_.empty()) {
+        // Every listed spot is looked up again in the new records.
+        facts_.clear();
+        groupOf_.clear();
+        if (spots_) {
+            beginResetModel();
+            ForgetSpots();
+            Consume(*spots_);
+            if (sorted_) OrderRows(sortColumn_, ascending_);
+            announced_ = rows_.size();
+            endResetModel();
+            emit HiddenSpotsChanged();
+        }
+    }
+}
+
+bool SpotTableModel::IsWatched(std::string_view call) const {
+    for (const std::string& entry : watched_.Matches(call))
+        if (!entry.empty()) return true;  // an empty entry matches everything: no highlight
+    return false;
+}
+
+void SpotTableModel::SetWatchedCalls(const CustomCallList& calls) {
+    watched_ = calls;
+    bool changed = false;
+    for (SpotRow& row : groups_) {
+        const bool watched = IsWatched(row.Text(kCallColumn));
+        changed = changed || watched != row.watched;
+        row.watched = watched;
+    }
+    if (changed && announced_ > 0)
+        emit dataChanged(index(0, 0), index(static_cast<int>(announced_) - 1, kColumnCount - 1));
+}
+
+void SpotTableModel::SetSettings(const SpotTableSettings& settings) {
+    const bool refold = !settings.SameFilters(settings_);
+    settings_ = settings;
+    if (refold) Refold();
+}
+
+void SpotTableModel::Refold() {
+    beginResetModel();
+    const std::size_t rows = rows_.size();
+    ForgetSpots();
+    rows_.assign(rows, kEmptyRow);
+    groupOf_.assign(facts_.size(), kEmptyRow);
+    for (std::size_t j = 0; j < facts_.size(); ++j) Place(base_ + static_cast<std::uint32_t>(j));
+    if (sorted_) OrderRows(sortColumn_, ascending_);
+    announced_ = rows_.size();
+    endResetModel();
+    emit HiddenSpotsChanged();
+}
+
+// Everything learnt from the spots except their facts; the rows become empty.
+void SpotTableModel::ForgetSpots() {
+    groups_.clear();
+    placeOf_.clear();
+    foldTable_.clear();
+    foldCount_ = 0;
+    spottersSeen_.clear();
+    hidden_ = 0;
+    goneRows_ = 0;
+    goneGroups_ = 0;
+    std::fill(rows_.begin(), rows_.end(), kEmptyRow);
+    firstEmpty_ = 0;
 }
 
 void SpotTableModel::Reset(int fillerRows) {
+    if (!groups_.empty()) return;
     beginResetModel();
-    rows_.assign(static_cast<std::size_t>(std::max(fillerRows, 0)), SpotRow{});
+    rows_.assign(static_cast<std::size_t>(std::max(fillerRows, 0)), kEmptyRow);
     announced_ = rows_.size();
     firstEmpty_ = 0;
-    droppedRows_ = 0;
     endResetModel();
 }
 
+void SpotTableModel::ClearSpots(int fillerRows) {
+    const bool hadHidden = hidden_ > 0;
+    beginResetModel();
+    facts_.clear();
+    groupOf_.clear();
+    ForgetSpots();
+    rows_.assign(static_cast<std::size_t>(std::max(fillerRows, 0)), kEmptyRow);
+    announced_ = rows_.size();
+    endResetModel();
+    if (hadHidden) emit HiddenSpotsChanged();
+}
+
 void SpotTableModel::EnsureDataRows(int count) {
-    if (count > DataRowCount()) rows_.resize(static_cast<std::size_t>(count));
+    if (count > DataRowCount()) rows_.resize(static_cast<std::size_t>(count), kEmptyRow);
     AnnounceRows();
 }
 
@@ -96,117 +346,369 @@ void SpotTableModel::EnsureDataRows(int count) {
 // therefore only grow the rows; the views hear of them in one go, as often as the page
 // likes, so a replay of a million spots costs the views a pass per redraw, not per piece.
 void SpotTableModel::AnnounceRows() {
-    if (announced_ < rows_.size()) {
-        beginInsertRows({}, static_cast<int>(announced_), DataRowCount() - 1);
-        announced_ = rows_.size();
-        endInsertRows();
-    }
-    RemoveDroppedRows();
+    RemoveGoneRows();
+    if (announced_ >= rows_.size()) return;
+    beginInsertRows({}, static_cast<int>(announced_), DataRowCount() - 1);
+    announced_ = rows_.size();
+    endInsertRows();
 }
 
-void SpotTableModel::DropOldestRows(std::size_t count) {
-    // Rows exist only for the spots before the first empty row; later spots of the list
-    // may have left it before they ever got one.
-    const std::size_t listed = firstEmpty_ - droppedRows_;
-    droppedRows_ += std::min(count, listed);
-    firstArrival_ += static_cast<std::uint32_t>(count);
+void SpotTableModel::DropOldestSpots(std::size_t count) {
+    const std::size_t taken = std::min(count, facts_.size());
+    const std::size_t hiddenBefore = hidden_;
+    for (std::size_t k = 0; k < taken; ++k) {
+        const std::uint32_t group = groupOf_[k];
+        if (group == kHiddenSpot) {
+            --hidden_;
+        } else if (group < groups_.size() && groups_[group].spot == base_ + k) {
+            // Its newest spot leaves, and the older ones it folded left before.
+            groups_[group].spot = SpotRow::kNoSpot;
+            ++goneRows_;
+            ++goneGroups_;
+        }
+    }
+    facts_.erase(facts_.begin(), facts_.begin() + static_cast<std::ptrdiff_t>(taken));
+    groupOf_.erase(groupOf_.begin(), groupOf_.begin() + static_cast<std::ptrdiff_t>(taken));
+    // Spots beyond those taken left before the table saw them.
+    base_ += static_cast<std::uint32_t>(count);
+    if (hidden_ != hiddenBefore) emit HiddenSpotsChanged();
+    if (goneRows_ > 0) emit RowsPending();
 }
 
 // Removing rows costs the views a pass over all rows, so it is done in one go per view
-// update. In arrival order the dropped rows are the first ones; after a sort they are first
-// gathered at the end, keeping the order of the others.
-void SpotTableModel::RemoveDroppedRows() {
-    if (droppedRows_ == 0) return;
-    const std::size_t count = droppedRows_;
-    droppedRows_ = 0;
-    bool onTop = true;
-    for (std::size_t i = 0; i < count && onTop; ++i) onTop = Dropped(rows_[i]);
-    if (onTop) {
+// update. In arrival order the rows that go are mostly the top ones; when others stand
+// between them (a fold kept an old row alive, or a sort), they are first gathered below the
+// rows the views know, the others keeping their order.
+void SpotTableModel::RemoveGoneRows() {
+    if (goneRows_ == 0) return;
+    goneRows_ = 0;
+    auto gone = [this](std::uint32_t group) { return Gone(group); };
+    const auto known = static_cast<std::ptrdiff_t>(announced_);
+    // Rows the views have not heard of go quietly.
+    rows_.erase(std::remove_if(rows_.begin() + known, rows_.end(), gone), rows_.end());
+    std::ptrdiff_t top = 0;
+    while (top < known && Gone(rows_[static_cast<std::size_t>(top)])) ++top;
+    const std::ptrdiff_t count =
+        top + std::count_if(rows_.begin() + top, rows_.begin() + known, gone);
+    if (count > 0 && count == top) {
         beginRemoveRows({}, 0, static_cast<int>(count) - 1);
-        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(count));
-        announced_ -= count;
+        rows_.erase(rows_.begin(), rows_.begin() + count);
+        announced_ -= static_cast<std::size_t>(count);
         endRemoveRows();
-        firstEmpty_ -= count;
-        return;
-    }
-    emit layoutAboutToBeChanged();
-    const std::size_t total = rows_.size();
-    std::vector<std::uint32_t> newPlace(total);
-    std::deque<SpotRow> kept;
-    std::vector<std::uint32_t> gone;
-    for (std::size_t i = 0; i < total; ++i) {
-        if (Dropped(rows_[i])) {
-            gone.push_back(static_cast<std::uint32_t>(i));
-        } else {
-            newPlace[i] = static_cast<std::uint32_t>(kept.size());
-            kept.push_back(rows_[i]);
+    } else if (count > 0) {
+        emit layoutAboutToBeChanged();
+        std::vector<std::uint32_t> newPlace(static_cast<std::size_t>(known));
+        std::vector<std::uint32_t> order;
+        order.reserve(static_cast<std::size_t>(known));
+        for (std::ptrdiff_t i = 0; i < known; ++i) {
+            if (!Gone(rows_[static_cast<std::size_t>(i)])) {
+                newPlace[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(order.size());
+                order.push_back(rows_[static_cast<std::size_t>(i)]);
+            }
         }
+        for (std::ptrdiff_t i = 0; i < known; ++i) {
+            if (Gone(rows_[static_cast<std::size_t>(i)])) {
+                newPlace[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(order.size());
+                order.push_back(rows_[static_cast<std::size_t>(i)]);
+            }
+        }
+        std::copy(order.begin(), order.end(), rows_.begin());
+        const QModelIndexList persistent = persistentIndexList();
+        if (!persistent.isEmpty()) {
+            QModelIndexList moved;
+            moved.reserve(persistent.size());
+            for (const QModelIndex& p : persistent)
+                moved.append(index(static_cast<int>(newPlace[static_cast<std::size_t>(p.row())]),
+                                   p.column()));
+            changePersistentIndexList(persistent, moved);
+        }
+        emit layoutChanged();
+        beginRemoveRows({}, static_cast<int>(known - count), static_cast<int>(known) - 1);
+        rows_.erase(rows_.begin() + (known - count), rows_.begin() + known);
+        announced_ -= static_cast<std::size_t>(count);
+        endRemoveRows();
     }
-    for (std::uint32_t i : gone) {
-        newPlace[i] = static_cast<std::uint32_t>(kept.size());
-        kept.push_back(rows_[i]);
-    }
-    rows_.swap(kept);
-    const QModelIndexList persistent = persistentIndexList();
-    QModelIndexList moved;
-    moved.reserve(persistent.size());
-    for (const QModelIndex& p : persistent)
-        moved.append(index(static_cast<int>(newPlace[static_cast<std::size_t>(p.row())]), p.column()));
-    changePersistentIndexList(persistent, moved);
-    emit layoutChanged();
-    const int first = static_cast<int>(total - gone.size());
-    beginRemoveRows({}, first, static_cast<int>(total) - 1);
-    rows_.resize(static_cast<std::size_t>(first));
-    announced_ = rows_.size();
-    endRemoveRows();
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i] != kEmptyRow) placeOf_[rows_[i]] = static_cast<std::uint32_t>(i);
     FindFirstEmptyFrom(0);
+    // A quarter of the groups gone: they are forgotten, and the others renumbered.
+    if (goneGroups_ > 1024 && goneGroups_ * 4 > groups_.size()) CompactGroups();
+}
+
+// No row names a gone group any more (RemoveGoneRows ran), and no listed spot does either:
+// a group goes with its newest spot, after the older ones.
+void SpotTableModel::CompactGroups() {
+    std::vector<std::uint32_t> newId(groups_.size(), kEmptyRow);
+    std::size_t kept = 0;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        if (groups_[g].spot == SpotRow::kNoSpot) continue;
+        newId[g] = static_cast<std::uint32_t>(kept);
+        groups_[kept] = groups_[g];
+        placeOf_[kept] = placeOf_[g];
+        ++kept;
+    }
+    groups_.resize(kept);
+    placeOf_.resize(kept);
+    groups_.shrink_to_fit();
+    placeOf_.shrink_to_fit();
+    auto renumber = [&newId](std::uint32_t& group) {
+        if (group < newId.size()) group = newId[group];
+    };
+    for (std::uint32_t& group : rows_) renumber(group);
+    for (std::uint32_t& group : groupOf_) renumber(group);
+    std::unordered_set<std::uint64_t> seen;
+    seen.reserve(spottersSeen_.size());
+    for (std::uint64_t key : spottersSeen_) {
+        const std::uint32_t group = newId[static_cast<std::size_t>(key >> 32)];
+        if (group != kEmptyRow)
+            seen.insert((static_cast<std::uint64_t>(group) << 32) | (key & 0xFFFFFFFFu));
+    }
+    spottersSeen_.swap(seen);
+    // Groups stand in the order of their first spot, so the newest of a DX call and band
+    // takes its place last, as when they came.
+    foldTable_.clear();
+    foldCount_ = 0;
+    if (settings_.foldMinutes > 0)
+        for (std::size_t g = 0; g < kept; ++g) RememberFold(static_cast<std::uint32_t>(g));
+    goneGroups_ = 0;
 }
 
 void SpotTableModel::FindFirstEmptyFrom(std::size_t from) {
     firstEmpty_ = from;
-    while (firstEmpty_ < rows_.size() && !rows_[firstEmpty_].Empty()) ++firstEmpty_;
+    while (firstEmpty_ < rows_.size() && rows_[firstEmpty_] != kEmptyRow) ++firstEmpty_;
 }
 
-// Rows [from, to) get the spots from the list's `first` on.
-void SpotTableModel::WriteRows(const SpotList& spots, std::size_t first, std::size_t from,
-                               std::size_t to) {
-    if (from >= to) return;
-    for (std::size_t j = from; j < to; ++j) {
-        const std::size_t spot = first + (j - from);
-        rows_[j] = SpotRow::FromSpot(spots[spot]);
-        rows_[j].arrival = firstArrival_ + static_cast<std::uint32_t>(spot);
-    }
+void SpotTableModel::EmitRowChanged(std::size_t row) {
     // Rows the views do not know yet are read when they are announced.
-    const std::size_t known = std::min(to, announced_);
-    if (from < known)
-        emit dataChanged(index(static_cast<int>(from), 0), index(static_cast<int>(known - 1), 1));
+    if (row < announced_)
+        emit dataChanged(index(static_cast<int>(row), 0),
+                         index(static_cast<int>(row), kColumnCount - 1));
 }
 
-// The table knows nothing of which spots it shows: it counts on the filled rows standing
-// in one block on top, and takes the first empty row as the place of the next unseen spot.
+bool SpotTableModel::Passes(const SpotFacts& f) const {
+    auto continent = [&](std::uint16_t entity) {
+        return entity < continentBits_.size() ? continentBits_[entity] : kUnknownContinentBit;
+    };
+    if (!(settings_.dxContinents & continent(f.dxEntity))) return false;
+    if (!(settings_.spotterContinents & continent(f.spotterEntity))) return false;
+    if (!(settings_.modeGroups & (1u << static_cast<unsigned>(GroupOf(f.mode))))) return false;
+    if (f.skimmer) {
+        if (settings_.skimmer == SkimmerFilter::Hide) return false;
+        if (settings_.skimmer == SkimmerFilter::MinimumSnr &&
+            (!f.hasSnr || f.snr < settings_.skimmerMinimumSnr))
+            return false;
+    }
+    return true;
+}
+
+std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
+    if (foldTable_.empty()) return kEmptyRow;
+    const std::size_t mask = foldTable_.size() - 1;
+    for (std::size_t i = FoldHash(call, band) & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = foldTable_[i];
+        if (slot == 0) return kEmptyRow;
+        const SpotRow& row = groups_[slot - 1];
+        if (row.band == band && row.Text(kCallColumn) == call)
+            return row.spot == SpotRow::kNoSpot ? kEmptyRow : slot - 1;
+    }
+}
+
+// The newest row of a DX call and band takes the place of an older one in the fold table.
+void SpotTableModel::RememberFold(std::uint32_t group) {
+    if ((foldCount_ + 1) * 2 > foldTable_.size()) {
+        std::vector<std::uint32_t> old;
+        old.swap(foldTable_);
+        foldTable_.assign(old.empty() ? 1024 : old.size() * 2, 0);
+        foldCount_ = 0;
+        for (std::uint32_t slot : old)
+            if (slot != 0) RememberFold(slot - 1);
+    }
+    const SpotRow& row = groups_[group];
+    const std::string_view call = row.Text(kCallColumn);
+    const std::size_t mask = foldTable_.size() - 1;
+    for (std::size_t i = FoldHash(call, row.band) & mask;; i = (i + 1) & mask) {
+        std::uint32_t& slot = foldTable_[i];
+        if (slot == 0) {
+            slot = group + 1;
+            ++foldCount_;
+            return;
+        }
+        const SpotRow& other = groups_[slot - 1];
+        if (other.band == row.band && other.Text(kCallColumn) == call) {
+            slot = group + 1;
+            return;
+        }
+    }
+}
+
+void SpotTableModel::Fold(std::uint32_t group, std::uint32_t spot) {
+    SpotRow& row = groups_[group];
+    const SpotFacts& f = facts_[Offset(spot)];
+    groupOf_[Offset(spot)] = group;
+    auto key = [group](std::uint32_t spotter) {
+        return (static_cast<std::uint64_t>(group) << 32) | spotter;
+    };
+    if (!row.spottersTracked) {
+        spottersSeen_.insert(key(facts_[Offset(row.spot)].spotterHash));
+        row.spottersTracked = true;
+    }
+    if (spottersSeen_.insert(key(f.spotterHash)).second && row.spotters < UINT16_MAX)
+        ++row.spotters;
+    const SpotRow newest = SpotRow::FromSpot((*spots_)[Offset(spot)]);
+    row.cells[kFrequencyColumn] = newest.cells[kFrequencyColumn];
+    row.spot = spot;
+    row.minute = f.minute;
+    row.arrival = f.arrival;
+    EmitRowChanged(placeOf_[group]);
+}
+
+void SpotTableModel::NewRow(std::uint32_t spot) {
+    const SpotFacts& f = facts_[Offset(spot)];
+    SpotRow row = SpotRow::FromSpot((*spots_)[Offset(spot)]);
+    row.spot = spot;
+    row.minute = f.minute;
+    row.arrival = f.arrival;
+    row.band = f.band;
+    row.watched = IsWatched(row.Text(kCallColumn));
+    const auto group = static_cast<std::uint32_t>(groups_.size());
+    groups_.push_back(row);
+    groupOf_[Offset(spot)] = group;
+    if (firstEmpty_ >= rows_.size()) rows_.resize(firstEmpty_ + 1, kEmptyRow);
+    rows_[firstEmpty_] = group;
+    placeOf_.push_back(static_cast<std::uint32_t>(firstEmpty_));
+    EmitRowChanged(firstEmpty_);
+    FindFirstEmptyFrom(firstEmpty_ + 1);
+    if (settings_.foldMinutes > 0) RememberFold(group);
+}
+
+// A spot the filters let through folds into the row of its DX call and band when that row's
+// newest spot is at most foldMinutes older (by the spots' own times); otherwise it gets a row.
+void SpotTableModel::Place(std::uint32_t spot) {
+    const SpotFacts& f = facts_[Offset(spot)];
+    if (!Passes(f)) {
+        groupOf_[Offset(spot)] = kHiddenSpot;
+        ++hidden_;
+        return;
+    }
+    if (settings_.foldMinutes > 0) {
+        const std::uint32_t group = FindFold((*spots_)[Offset(spot)].dxCall(), f.band);
+        if (group != kEmptyRow) {
+            const SpotRow& row = groups_[group];
+            if (MinutesApart(row.minute, f.minute) <= settings_.foldMinutes &&
+                f.arrival - row.arrival <= kLongestFoldAgeSeconds) {
+                Fold(group, spot);
+                return;
+            }
+        }
+    }
+    NewRow(spot);
+}
+
+void SpotTableModel::Consume(const SpotList& spots) {
+    spots_ = &spots;
+    const std::size_t n = std::min<std::size_t>(spots.size(), UINT32_MAX - 1);
+    if (facts_.size() >= n) return;
+    const std::size_t hiddenBefore = hidden_;
+    const int minute = MinuteNow();
+    const std::uint32_t arrival = Seconds();
+    for (std::size_t j = facts_.size(); j < n; ++j) {
+        facts_.push_back(SpotFacts::Of(spots[j], database_.get(), minute, arrival));
+        groupOf_.push_back(kEmptyRow);
+        Place(base_ + static_cast<std::uint32_t>(j));
+    }
+    if (hidden_ != hiddenBefore) emit HiddenSpotsChanged();
+}
+
+// The table knows which spots it has taken: the first spot it has not seen gets the first
+// empty row, below the filled block (or folds into an existing row).
 void SpotTableModel::AppendSpotRows(const SpotList& spots) {
-    // Rows of dropped spots still stand in the table until the views hear of it.
-    const std::size_t n = std::min<std::size_t>(spots.size() + droppedRows_, INT32_MAX);
-    if (n > rows_.size()) rows_.resize(n);
+    // A list shorter than what was taken was emptied behind the table's back.
+    if (spots.size() < facts_.size()) ClearSpots(DataRowCount());
     // After an ascending sort the empty rows stand on top; a descending sort by callsign
     // moves them to the end again, so that the new spots go below the sorted block.
-    if (!rows_.empty() && rows_.front().HasEmptyCell() && !rows_.back().Empty()) Sort(0, false);
-    const std::size_t first = firstEmpty_;
-    if (first < n) {
-        WriteRows(spots, first - droppedRows_, first, n);
-        FindFirstEmptyFrom(first);
-    }
-    if (announced_ < rows_.size() || droppedRows_ > 0) emit RowsPending();
+    if (!rows_.empty() && Row(0).HasEmptyCell() && !Row(DataRowCount() - 1).Empty()) Sort(0, false);
+    Consume(spots);
+    if (announced_ < rows_.size()) emit RowsPending();
 }
 
 void SpotTableModel::RefillInArrivalOrder(const SpotList& spots) {
-    const std::size_t n = spots.size();
-    EnsureDataRows(static_cast<int>(std::min<std::size_t>(n, INT32_MAX)));
-    droppedRows_ = 0;  // rewritten from the list as it is now
-    WriteRows(spots, 0, 0, std::min(n, rows_.size()));
-    for (std::size_t j = n; j < rows_.size(); ++j) rows_[j] = SpotRow{};
-    FindFirstEmptyFrom(n);
-    if (!rows_.empty()) emit dataChanged(index(0, 0), index(DataRowCount() - 1, 1));
+    if (spots.size() < facts_.size()) ClearSpots(DataRowCount());
+    Consume(spots);
+    RemoveGoneRows();
+    if (goneGroups_ > 0) CompactGroups();
+    // Groups stand in the order of their first spot, which is the arrival order.
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        rows_[r] = r < groups_.size() ? static_cast<std::uint32_t>(r) : kEmptyRow;
+    if (rows_.size() < groups_.size()) {
+        for (std::size_t r = rows_.size(); r < groups_.size(); ++r)
+            rows_.push_back(static_cast<std::uint32_t>(r));
+    }
+    std::iota(placeOf_.begin(), placeOf_.end(), 0u);
+    sorted_ = false;
+    FindFirstEmptyFrom(groups_.size());
+    AnnounceRows();
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(DataRowCount() - 1, kColumnCount - 1));
+}
+
+// Puts rows_ in the order of the column; no signals.
+void SpotTableModel::OrderRows(int column, bool ascending) {
+    const std::size_t count = rows_.size();
+    std::vector<std::uint32_t> order(count);
+    if (column == kCallColumn || column == kFrequencyColumn) {
+        if (IsNumericColumn(column)) {
+            std::vector<NumberKey> keys(count);
+            for (std::size_t i = 0; i < count; ++i)
+                keys[i] = {platform::IntegerValue(Row(static_cast<int>(i)).Text(column)),
+                           static_cast<std::uint32_t>(i)};
+            // Equal keys keep their order, so repeated sorts do not shuffle the table.
+            std::sort(keys.begin(), keys.end(),
+                      [ascending](const NumberKey& a, const NumberKey& b) {
+                          if (a.value != b.value)
+                              return ascending ? a.value < b.value : a.value > b.value;
+                          return a.row < b.row;
+                      });
+            for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
+        } else {
+            std::vector<TextKey> keys(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                const char* cell = Row(static_cast<int>(i)).cells[column].data();
+                keys[i] = {BigEndian(cell), BigEndian(cell + 8), static_cast<std::uint32_t>(i)};
+            }
+            std::sort(keys.begin(), keys.end(), [ascending](const TextKey& a, const TextKey& b) {
+                if (a.high != b.high) return ascending ? a.high < b.high : a.high > b.high;
+                if (a.low != b.low) return ascending ? a.low < b.low : a.low > b.low;
+                return a.row < b.row;
+            });
+            for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
+        }
+    } else if (IsNumericColumn(column) || column == kTimeColumn) {
+        std::vector<NumberKey> keys(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const QString text = CellText(static_cast<int>(i), column);
+            keys[i] = {platform::IntegerValue(text), static_cast<std::uint32_t>(i)};
+        }
+        std::sort(keys.begin(), keys.end(), [ascending](const NumberKey& a, const NumberKey& b) {
+            if (a.value != b.value) return ascending ? a.value < b.value : a.value > b.value;
+            return a.row < b.row;
+        });
+        for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
+    } else {
+        std::vector<StringKey> keys(count);
+        for (std::size_t i = 0; i < count; ++i)
+            keys[i] = {CellText(static_cast<int>(i), column), static_cast<std::uint32_t>(i)};
+        std::sort(keys.begin(), keys.end(), [ascending](const StringKey& a, const StringKey& b) {
+            const int c = QString::compare(a.text, b.text, Qt::CaseSensitive);
+            if (c != 0) return ascending ? c < 0 : c > 0;
+            return a.row < b.row;
+        });
+        for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
+    }
+    std::vector<std::uint32_t> sorted(count);
+    for (std::size_t i = 0; i < count; ++i) sorted[i] = rows_[order[i]];
+    rows_.swap(sorted);
+    for (std::size_t i = 0; i < count; ++i)
+        if (rows_[i] != kEmptyRow) placeOf_[rows_[i]] = static_cast<std::uint32_t>(i);
+    FindFirstEmptyFrom(0);
 }
 
 void SpotTableModel::Sort(int column, bool ascending) {
@@ -214,54 +716,23 @@ void SpotTableModel::Sort(int column, bool ascending) {
     AnnounceRows();
     sortColumn_ = column;
     ascending_ = ascending;
-    const std::size_t count = rows_.size();
-    std::vector<std::uint32_t> order(count);
-    if (IsNumericColumn(column)) {
-        std::vector<NumberKey> keys(count);
-        for (std::size_t i = 0; i < count; ++i)
-            keys[i] = {platform::IntegerValue(rows_[i].Text(column)),
-                       static_cast<std::uint32_t>(i)};
-        // Equal keys keep their order, so repeated sorts do not shuffle the table.
-        std::sort(keys.begin(), keys.end(), [ascending](const NumberKey& a, const NumberKey& b) {
-            if (a.value != b.value) return ascending ? a.value < b.value : a.value > b.value;
-            return a.row < b.row;
-        });
-        for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
-    } else {
-        std::vector<TextKey> keys(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const char* cell = rows_[i].cells[column].data();
-            keys[i] = {BigEndian(cell), BigEndian(cell + 8), static_cast<std::uint32_t>(i)};
-        }
-        std::sort(keys.begin(), keys.end(), [ascending](const TextKey& a, const TextKey& b) {
-            if (a.high != b.high) return ascending ? a.high < b.high : a.high > b.high;
-            if (a.low != b.low) return ascending ? a.low < b.low : a.low > b.low;
-            return a.row < b.row;
-        });
-        for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
-    }
+    sorted_ = true;
+    const std::vector<std::uint32_t> before = rows_;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::deque<SpotRow> sorted;
-    for (std::uint32_t from : order) sorted.push_back(rows_[from]);
-    rows_.swap(sorted);
-    // Selected and current rows move with their spots.
+    OrderRows(column, ascending);
+    // Selected and current rows move with their spots; empty rows keep no identity.
     const QModelIndexList persistent = persistentIndexList();
     if (!persistent.isEmpty()) {
-        std::vector<std::uint32_t> newPlace(count);
-        for (std::size_t i = 0; i < count; ++i) newPlace[order[i]] = static_cast<std::uint32_t>(i);
         QModelIndexList moved;
         moved.reserve(persistent.size());
-        for (const QModelIndex& p : persistent)
-            moved.append(
-                index(static_cast<int>(newPlace[static_cast<std::size_t>(p.row())]), p.column()));
+        for (const QModelIndex& p : persistent) {
+            const std::uint32_t group = before[static_cast<std::size_t>(p.row())];
+            const int row = group == kEmptyRow ? p.row() : static_cast<int>(placeOf_[group]);
+            moved.append(index(row, p.column()));
+        }
         changePersistentIndexList(persistent, moved);
     }
-    FindFirstEmptyFrom(0);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-bool SpotTableModel::AllRowsEmpty() const {
-    return std::all_of(rows_.begin(), rows_.end(), [](const SpotRow& r) { return r.Empty(); });
 }
 
 void SpotTableModel::SortByHeaderTap(int column) {

@@ -1,19 +1,44 @@
-// The rows of the spots table with their fill, refill and sort rules, as a Qt table model.
+// The rows of the spots table with their fill, refill, sort and fold rules, as a Qt table model.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <deque>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
+#include "CustomCallList.h"
 #include "DxSpot.h"
+#include "SpotFacts.h"
 #include "SpotRow.h"
+#include "SpotTableSettings.h"
+
+class CDxccDatabase;
 
 class SpotTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column : int { kCallColumn = 0, kFrequencyColumn = 1, kColumnCount = 2 };
+    // DX and KHz come first and always show; the others can be hidden.
+    enum Column : int {
+        kCallColumn = 0,
+        kFrequencyColumn,
+        kTimeColumn,
+        kBandColumn,
+        kModeColumn,
+        kCountryColumn,
+        kContinentColumn,
+        kCqZoneColumn,
+        kSpotterColumn,
+        kSpotterContinentColumn,
+        kCommentColumn,
+        kSnrColumn,
+        kWpmColumn,
+        kSpottersColumn,
+        kColumnCount
+    };
 
     explicit SpotTableModel(QObject* parent = nullptr);
+    ~SpotTableModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -22,27 +47,45 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The prefix database that names each spot's entities. Set before the first spot; a later
+    // database looks every listed spot up again.
+    void SetDatabase(std::shared_ptr<const CDxccDatabase> database);
+    const std::shared_ptr<const CDxccDatabase>& Database() const { return database_; }
+    // Rows whose DX call holds an entry of the list are highlighted.
+    void SetWatchedCalls(const CustomCallList& calls);
+    // Folding and filters; rows already listed are folded and filtered anew when they change.
+    void SetSettings(const SpotTableSettings& settings);
+    const SpotTableSettings& Settings() const { return settings_; }
+    // Spots the filters keep out of the table.
+    std::size_t HiddenSpotCount() const { return hidden_; }
+
     // Data rows only; the header is not a row here (the grid's row r is data row r - 1).
     // Rows appended by AppendSpotRows count at once, but views learn of them only with
     // AnnounceRows (see RowsPending).
     int DataRowCount() const { return static_cast<int>(rows_.size()); }
     // Tells the views of every row they do not know yet.
     void AnnounceRows();
-    const SpotRow& Row(int dataRow) const { return rows_[static_cast<std::size_t>(dataRow)]; }
+    const SpotRow& Row(int dataRow) const;
+    // What the cell shows; also for columns the view hides.
+    QString CellText(int dataRow, int column) const;
 
-    // All rows empty, `fillerRows` of them (layout and Clear Table).
+    // All rows empty, `fillerRows` of them (layout), while no spot has a row.
     void Reset(int fillerRows);
-    bool AllRowsEmpty() const;
+    // Forgets every spot (Clear Table): `fillerRows` empty rows remain.
+    void ClearSpots(int fillerRows);
+    bool AllRowsEmpty() const { return groups_.empty(); }
     // Grows the table with empty rows; never shrinks it.
     void EnsureDataRows(int count);
-    // Gives every spot without a row a row below the filled block; see the .cpp for the rules.
+    // Gives every new spot of the list a row below the filled block, or folds it into the row
+    // of the same DX call and band; see the .cpp for the rules.
     void AppendSpotRows(const SpotList& spots);
     // Rows in arrival order, empty rows after them; the sort state stays.
     void RefillInArrivalOrder(const SpotList& spots);
-    // The oldest `count` spots have left the spot list (its limit): their rows go, wherever
-    // a sort has put them. The views learn of it with the next AnnounceRows; until then the
-    // rows stay and later spots are written after them.
-    void DropOldestRows(std::size_t count);
+    // The oldest `count` spots have left the front of the spot list (its length limit). A row
+    // whose newest spot left goes with it, wherever a sort has put it; the views learn of it
+    // with the next AnnounceRows (see RowsPending), and the row shows no more than its DX
+    // call and frequency until then.
+    void DropOldestSpots(std::size_t count);
 
     // Sorts every data row, empty ones included, and remembers column and direction.
     void Sort(int column, bool ascending);
@@ -52,32 +95,89 @@ public:
     void SortByCommand(int column);
     int SortColumn() const { return sortColumn_; }
     bool SortAscending() const { return ascending_; }
-    // Columns whose title mentions "freq", "khz" or "utc" sort by number.
+    // Columns whose title mentions "freq", "khz" or "utc" sort by number, and the counts.
     bool IsNumericColumn(int column) const;
 
     static QString ColumnTitle(int column);
+    // What a column holds, for tool tips and the column menu.
+    static QString ColumnDescription(int column);
 
 signals:
     // AppendSpotRows added rows that views do not know of yet; call AnnounceRows soon.
     void RowsPending();
+    // The number of spots the filters hide changed.
+    void HiddenSpotsChanged();
 
 private:
-    void WriteRows(const SpotList& spots, std::size_t first, std::size_t from, std::size_t to);
-    void FindFirstEmptyFrom(std::size_t from);
-    void RemoveDroppedRows();
-    bool Dropped(const SpotRow& row) const {
-        return !row.Empty() && static_cast<std::int32_t>(row.arrival - firstArrival_) < 0;
-    }
+    static constexpr std::uint32_t kEmptyRow = UINT32_MAX;
+    // In groupOf_: a spot the filters keep out.
+    static constexpr std::uint32_t kHiddenSpot = UINT32_MAX - 1;
 
-    std::deque<SpotRow> rows_;
-    // Arrival number of the spot list's first spot; rows of older spots are to be removed.
-    std::uint32_t firstArrival_ = 0;
-    // Rows of spots that left the list and are not removed yet (all filled rows).
-    std::size_t droppedRows_ = 0;
+    void Consume(const SpotList& spots);
+    void Place(std::uint32_t spot);
+    bool Passes(const SpotFacts& facts) const;
+    std::uint32_t FindFold(std::string_view call, int band) const;
+    void RememberFold(std::uint32_t group);
+    void Fold(std::uint32_t group, std::uint32_t spot);
+    void NewRow(std::uint32_t spot);
+    void Refold();
+    void ForgetSpots();
+    void FindFirstEmptyFrom(std::size_t from);
+    void RemoveGoneRows();
+    void CompactGroups();
+    // A spot's place in the list, from its number.
+    std::size_t Offset(std::uint32_t spot) const { return static_cast<std::uint32_t>(spot - base_); }
+    bool Listed(std::uint32_t spot) const {
+        return spot != SpotRow::kNoSpot && Offset(spot) < facts_.size();
+    }
+    bool Gone(std::uint32_t group) const {
+        return group != kEmptyRow && groups_[group].spot == SpotRow::kNoSpot;
+    }
+    void OrderRows(int column, bool ascending);
+    void EmitRowChanged(std::size_t row);
+    bool IsWatched(std::string_view call) const;
+    int MinuteNow() const;
+    std::uint32_t Seconds() const;
+    QString EntityName(std::uint16_t entity) const;
+    QString EntityContinent(std::uint16_t entity) const;
+
+    const SpotList* spots_ = nullptr;
+    std::shared_ptr<const CDxccDatabase> database_;
+    // Continent bit of each record of the database.
+    std::vector<std::uint32_t> continentBits_;
+    // Spots are numbered in arrival order (the count wraps around; only differences are
+    // used); this is the number of the list's first spot, and rows name their spot by it, so
+    // that dropping the oldest spots renumbers nothing.
+    std::uint32_t base_ = 0;
+    // One per spot of the list taken so far, in list order.
+    std::deque<SpotFacts> facts_;
+    // The same: the group each spot went to, or kHiddenSpot.
+    std::deque<std::uint32_t> groupOf_;
+    // Rows holding spots, in the order their first spot came.
+    std::vector<SpotRow> groups_;
+    // The table in view order: a group, or kEmptyRow for a filler row.
+    std::vector<std::uint32_t> rows_;
+    // The view row of each group.
+    std::vector<std::uint32_t> placeOf_;
+    // Open hash table of group + 1 by DX call and band, for folding.
+    std::vector<std::uint32_t> foldTable_;
+    std::size_t foldCount_ = 0;
+    // (group, spotter) pairs of rows that folded more than one spot.
+    std::unordered_set<std::uint64_t> spottersSeen_;
+    std::size_t hidden_ = 0;
+    // Groups whose newest spot left the list: their rows wait for AnnounceRows to go, their
+    // places in groups_ for the next compaction.
+    std::size_t goneRows_ = 0;
+    std::size_t goneGroups_ = 0;
+    SpotTableSettings settings_;
+    CustomCallList watched_;
     // How many rows the views know of (rowCount); never more than rows_.
     std::size_t announced_ = 0;
     // Rows before it are all non-empty; it is the first empty row (or the row count).
     std::size_t firstEmpty_ = 0;
     int sortColumn_ = -1;
     bool ascending_ = true;
+    // The rows stand in sort order (not in arrival order after a refill).
+    bool sorted_ = false;
+    std::int64_t clockStart_ = 0;
 };

@@ -1,59 +1,746 @@
 #include "CPageSummit.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+#include <ctime>
 
+#include "CConnectionDialog.h"
+#include "CDbSearchDialog.h"
+#include "CDetailsDialog.h"
+#include "CHttpEngine.h"
+#include "CSummitUrlDialog.h"
+#include "FormExchange.h"
+#include "HttpUrl.h"
+#include "SummitTableModel.h"
+#include "SummitUrlList.h"
+#include "dialogs/CWFileDialog.h"
 #include "platform/Artwork.h"
+#include "platform/ContextMenu.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/Text.h"
+#include "spots/LogFile.h"
+#include "spots/TableAppearance.h"
 
 using namespace platform;
 
-CPageSummit::CPageSummit(QWidget* parent) : CPropertyPage(QStringLiteral("Summit"), parent) {}
+namespace {
+constexpr int kCallWidth = 80;
+constexpr int kFrequencyWidth = 54;
+constexpr int kMargin = 2;
+constexpr int kStatusHeight = 22;
+constexpr int kLongestCallsign = 31;
+constexpr int kLongestFace = 31;
+const QString kLastSummitLink = QStringLiteral("LastSummitLink");
+
+bool IsProgress(int code) {
+    switch (code) {
+        case CHttpEngine::kFileInfo:
+        case CHttpEngine::kContentLength:
+        case CHttpEngine::kReceiving:
+        case CHttpEngine::kReceived:
+        case CHttpEngine::kResolving:
+        case CHttpEngine::kConnecting:
+        case CHttpEngine::kConnected:
+        case CHttpEngine::kRedirecting:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Codes after which the request has ended without an answer to hand on.
+bool EndsWithoutAnswer(int code) {
+    return (code >= CHttpEngine::kUrlEmpty && code <= CHttpEngine::kCannotConnect) ||
+           (code >= CHttpEngine::kSendFailed && code <= CHttpEngine::kCannotRetrieve) ||
+           code == CHttpEngine::kReadFailed || code == CHttpEngine::kWriteFailed ||
+           code == CHttpEngine::kFormTooLong;
+}
+}  // namespace
+
+CPageSummit::CPageSummit(QWidget* parent)
+    : CPropertyPage(QStringLiteral("Summit"), parent),
+      engine_(std::make_unique<CHttpEngine>()),
+      model_(new SummitTableModel(this)),
+      spotsUrl_(DefaultSpotsUrl()),
+      postUrl_(DefaultPostUrl()),
+      searchUrl_(DefaultSearchUrl()) {
+    engine_->SetOwnerWindow(Handle());
+    readyTimer_.setSingleShot(true);
+    connect(&readyTimer_, &QTimer::timeout, this, [this] { OnTimer(kReadyTimer); });
+    connect(&updateTimer_, &QTimer::timeout, this, [this] { OnTimer(kUpdateTimer); });
+}
+
+// The engine goes first: its worker may be waiting for this page to handle a report.
+CPageSummit::~CPageSummit() { engine_.reset(); }
 
 void CPageSummit::OnCreatePage() {
+    BuildCommandBar();
+    LoadSpecialUrls(spotsUrl_, postUrl_, searchUrl_);
+    dpi_ = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    CreateTable();
+    status_ = new QLabel(QStringLiteral("Ready"), this);
+    status_->setObjectName(QStringLiteral("static%1").arg(IDC_STATUS));
+    status_->setAccessibleName(QStringLiteral("Status"));
+    SetUpTable();
+    LoadSettings();
+}
+
+void CPageSummit::BuildCommandBar() {
     CreateCommandBar(true);
     QMenu* m = PageMenu();
     AddCommand(m, ID_APP_EXIT, QStringLiteral("Exit"));
     m->addSeparator();
     QMenu* summit = AddPopup(m, QStringLiteral("Summit"));
-    AddCommand(summit, 32878, QStringLiteral("Connect"));
-    AddCommand(summit, 32879, QStringLiteral("Stop"));
+    AddCommand(summit, ID_CONNECT, QStringLiteral("Connect"));
+    AddCommand(summit, ID_STOP, QStringLiteral("Stop"));
     summit->addSeparator();
-    AddCommand(summit, 32883, QStringLiteral("Search"));
-    AddCommand(summit, 32884, QStringLiteral("Send Spot"));
-    AddCommand(m, 32882, QStringLiteral("Refresh"));
+    AddCommand(summit, ID_SEARCH, QStringLiteral("Search"));
+    AddCommand(summit, ID_SEND_SPOT, QStringLiteral("Send Spot"));
+    AddCommand(m, ID_REFRESH, QStringLiteral("Refresh"));
     QMenu* setup = AddPopup(m, QStringLiteral("Setup"));
-    AddCommand(setup, 32872, QStringLiteral("URLs..."));
-    AddCommand(setup, 32873, QStringLiteral("Options..."));
-    AddCommand(setup, 32797, QStringLiteral("Font..."));
-    AddCommand(setup, 32796, QStringLiteral("Colors..."));
+    AddCommand(setup, ID_URLS, QStringLiteral("URLs..."));
+    AddCommand(setup, ID_OPTIONS, QStringLiteral("Options..."));
+    AddCommand(setup, ID_FONT, QStringLiteral("Font..."));
+    AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     m->addSeparator();
-    AddCommand(m, 32807, QStringLiteral("Save Spots..."));
-    AddCommand(m, 32808, QStringLiteral("Clear Table"));
+    AddCommand(m, ID_SAVE_SPOTS, QStringLiteral("Save Spots..."));
+    AddCommand(m, ID_CLEAR_TABLE, QStringLiteral("Clear Table"));
     QMenu* sort = AddPopup(m, QStringLiteral("Sort by"));
-    AddCommand(sort, 32829, QStringLiteral("Time"));
-    AddCommand(sort, 32827, QStringLiteral("Callsign"));
-    AddCommand(sort, 32828, QStringLiteral("Frequency"));
-    AddCommand(m, 32876, QStringLiteral("Auto Update"), true);
+    AddCommand(sort, ID_SORT_TIME, QStringLiteral("Time"));
+    AddCommand(sort, ID_SORT_CALLSIGN, QStringLiteral("Callsign"));
+    AddCommand(sort, ID_SORT_FREQUENCY, QStringLiteral("Frequency"));
+    AddCommand(m, ID_AUTO_UPDATE, QStringLiteral("Auto Update"), true);
     m->addSeparator();
     AddCommand(m, ID_APP_ABOUT, QStringLiteral("About..."));
-    AddToolButton(32878, ToolIcon(Glyph::Connect));
-    AddToolButton(32882, ToolIcon(Glyph::Refresh));
-    AddToolButton(32879, ToolIcon(Glyph::Stop));
+    AddToolButton(ID_CONNECT, ToolIcon(Glyph::Connect));
+    AddToolButton(ID_REFRESH, ToolIcon(Glyph::Refresh));
+    AddToolButton(ID_STOP, ToolIcon(Glyph::Stop));
     AddToolButton(0, {});
-    AddToolButton(32807, ToolIcon(Glyph::SaveSpots));
+    AddToolButton(ID_SAVE_SPOTS, ToolIcon(Glyph::SaveSpots));
     AddToolButton(0, {});
-    AddToolButton(32883, ToolIcon(Glyph::Search));
-    AddToolButton(32884, ToolIcon(Glyph::SendSpot));
-    // The web client arrives with its own work; until then its commands are not offered.
-    for (int id : {32878, 32879, 32883, 32884, 32882, 32872, 32873, 32797, 32796, 32807, 32808,
-                   32829, 32827, 32828, 32876})
-        SetCommandEnabled(id, false);
+    AddToolButton(ID_SEARCH, ToolIcon(Glyph::Search));
+    AddToolButton(ID_SEND_SPOT, ToolIcon(Glyph::SendSpot));
+    SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
+    SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
+}
+
+// ---- the table ----
+
+void CPageSummit::CreateTable() {
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("table%1").arg(IDC_GRID));
+    table_->setAccessibleName(QStringLiteral("DX Summit spots"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->setCornerButtonEnabled(false);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        model_->SortByHeaderTap(column);
+        UpdateSortIndicator(true);
+    });
+    table_->viewport()->installEventFilter(this);
+    EnablePressAndHold(table_->viewport());
+    connect(table_->viewport(), &QWidget::customContextMenuRequested, this,
+            [this] { SendMessage(Handle(), WM_TABLE_CONTEXTMENU); });
+}
+
+void CPageSummit::ApplyRowHeight() {
+    // Measured the way the Cluster page sizes its "Send" button.
+    QPushButton probe(QStringLiteral("Send"));
+    const int button = std::max(probe.sizeHint().height(), 24);
+    rowHeight_ = button * 9 / 10;
+    if (rowHeight_ < 10) {
+        const QStyle* s = style();
+        rowHeight_ = std::max(s->pixelMetric(QStyle::PM_ScrollBarExtent),
+                              s->pixelMetric(QStyle::PM_SmallIconSize));
+    }
+    if (rowHeight_ < 10) rowHeight_ = 18;
+    if (!table_) return;
+    QHeaderView* rows = table_->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(rowHeight_);
+    table_->horizontalHeader()->setFixedHeight(rowHeight_);
+}
+
+int CPageSummit::FillerRows() const {
+    if (!table_ || rowHeight_ <= 0) return 0;
+    // The table's rows, header included, are its height over the row height, less one.
+    const int rows = table_->contentsRect().height() / rowHeight_;
+    return std::max(rows - 2, 0);
+}
+
+void CPageSummit::ShareColumnWidths() {
+    if (!table_) return;
+    const int free = table_->viewport()->width() - kCallWidth - kFrequencyWidth;
+    const int second = kFrequencyWidth + free / 2;
+    const int first = kCallWidth + free - free / 2;
+    table_->setColumnWidth(0, std::max(first, 1));
+    table_->setColumnWidth(1, std::max(second, 1));
+}
+
+void CPageSummit::SetUpTable() {
+    ApplyRowHeight();
+    OnSize(width(), height());
+    model_->Reset(FillerRows());
+    UpdateSortIndicator(false);
+    ShareColumnWidths();
+}
+
+void CPageSummit::UpdateSortIndicator(bool shown) {
+    if (!table_) return;
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSortIndicatorShown(shown && model_->SortColumn() >= 0);
+    if (shown && model_->SortColumn() >= 0)
+        header->setSortIndicator(model_->SortColumn(), model_->SortAscending()
+                                                           ? Qt::AscendingOrder
+                                                           : Qt::DescendingOrder);
+}
+
+void CPageSummit::ApplyTableAppearance() {
+    if (!table_) return;
+    const TableAppearance a = ReadTableAppearance(QGuiApplication::palette());
+    QFont font(a.face.left(kLongestFace));
+    const int height = FontHeightForPoints(IntegerValue(a.sizeText), dpi_);
+    if (height != 0) font.setPixelSize(std::abs(height));
+    table_->setFont(font);
+    table_->horizontalHeader()->setFont(font);
+    QPalette palette = table_->palette();
+    palette.setColor(QPalette::Base, a.background);
+    palette.setColor(QPalette::Text, a.text);
+    palette.setColor(QPalette::Highlight, a.selection);
+    palette.setColor(QPalette::HighlightedText,
+                     QGuiApplication::palette().color(QPalette::HighlightedText));
+    table_->setPalette(palette);
+    // The rows keep their height whatever the font.
+    ApplyRowHeight();
+    table_->viewport()->update();
+}
+
+void CPageSummit::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
+    colorsDialog_ = std::move(colors);
+    fontDialog_ = std::move(font);
+    SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
+    SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
+}
+
+void CPageSummit::ClearTable() {
+    model_->Reset(0);
+    SetUpTable();
+    rawLines_.clear();
+}
+
+// ---- settings ----
+
+void CPageSummit::LoadSettings() {
+    updateTimer_.stop();
+    ApplyTableAppearance();
+    settings_ = SummitSettings::Load();
+    engine_->SetAccessType(settings_.accessType);
+    engine_->SetProxy(settings_.proxyAddress, settings_.proxyPort, settings_.proxyUser,
+                      settings_.proxyPassword);
+    StartUpdateTimerIfDue();
+    SetCommandChecked(ID_AUTO_UPDATE, settings_.autoUpdate);
+}
+
+void CPageSummit::StartUpdateTimerIfDue() {
+    if (settings_.autoUpdate && !currentUrl_.isEmpty() && settings_.updateInterval > 0)
+        updateTimer_.start(settings_.updateInterval * 60000);
+}
+
+void CPageSummit::ShowOptions() {
+    CConnectionDialog dialog(BoxParent());
+    if (RunModal(dialog) == QDialog::Accepted) LoadSettings();
+}
+
+// ---- commands ----
+
+void CPageSummit::OnCommand(int id) {
+    switch (id) {
+        case ID_CONNECT:
+            Connect();
+            break;
+        case ID_STOP:
+            engine_->Stop();
+            break;
+        case ID_REFRESH:
+            Refresh();
+            break;
+        case ID_SEARCH: {
+            CDbSearchDialog dialog(Handle(), BoxParent());
+            RunModal(dialog);
+            break;
+        }
+        case ID_SEND_SPOT:
+            if (Host()) {
+                Host()->SetActivePage(kSendPage);
+                SendMessage(PageHandle(kSendPage), WM_SELECT_SUMMIT_TARGET);
+            }
+            break;
+        case ID_URLS:
+            OpenUrlList();
+            break;
+        case ID_OPTIONS:
+            ShowOptions();
+            break;
+        case ID_COLORS:
+        case ID_FONT: {
+            const DialogRunner& dialog = id == ID_COLORS ? colorsDialog_ : fontDialog_;
+            if (dialog && dialog(BoxParent())) LoadSettings();
+            break;
+        }
+        case ID_SAVE_SPOTS:
+            SaveSpots();
+            break;
+        case ID_CLEAR_TABLE:
+            ClearTable();
+            break;
+        case ID_SORT_TIME:
+            ParseListing();
+            break;
+        case ID_SORT_CALLSIGN:
+        case ID_SORT_FREQUENCY:
+            model_->SortByCommand(id == ID_SORT_CALLSIGN ? 0 : 1);
+            UpdateSortIndicator(true);
+            break;
+        case ID_AUTO_UPDATE:
+            ToggleAutoUpdate();
+            break;
+        default:
+            CPropertyPage::OnCommand(id);
+    }
+}
+
+void CPageSummit::Connect() {
+    updateTimer_.stop();
+    CSummitUrlDialog dialog(BoxParent());
+    if (RunModal(dialog) == QDialog::Accepted) ConnectToChoice(dialog.ChosenUrl());
+    StartUpdateTimerIfDue();
+}
+
+bool CPageSummit::ConnectTo(const QString& name) {
+    EnsureCreated();
+    const SummitUrlList list = SummitUrlList::Load();
+    if (!list.ChooserNames().contains(name)) return false;
+    updateTimer_.stop();
+    if (auto key = RegistryKey::Create(kSummitKey))
+        key->WriteString(kLastSummitLink, name.left(CSummitUrlDialog::kMaxNameLength));
+    ConnectToChoice(list.UrlOf(name));
+    StartUpdateTimerIfDue();
+    return true;
+}
+
+void CPageSummit::ConnectToChoice(const QString& chosenUrl) {
+    currentUrl_ = chosenUrl.isEmpty() ? spotsUrl_ : chosenUrl;
+    if (currentUrl_.isEmpty()) {
+        ShowMessageBox(BoxParent(),
+                       QStringLiteral("Orvale has failed to continue because the URL data was "
+                                      "not found."),
+                       BoxIcon::Information);
+        return;
+    }
+    StartRequest(currentUrl_, nullptr, true);
+}
+
+void CPageSummit::Refresh() {
+    const bool wasBusy = busy_;
+    if (wasBusy &&
+        ShowMessageBox(BoxParent(),
+                       QStringLiteral("Orvale is still waiting for the server response. Do you "
+                                      "want to refresh the last page anyway?"),
+                       BoxIcon::Question, BoxButtons::YesNo) != BoxAnswer::Yes)
+        return;
+    if (currentUrl_ == postUrl_ || currentUrl_ == searchUrl_) {
+        if (!lastListingUrl_.isEmpty() && lastListingUrl_ != postUrl_ &&
+            lastListingUrl_ != searchUrl_)
+            currentUrl_ = lastListingUrl_;
+        else
+            currentUrl_ = spotsUrl_;
+    }
+    // The answer still awaited is given up; busy stays set until the next completion.
+    if (wasBusy) AbandonRequest();
+    if (!currentUrl_.isEmpty()) StartRequest(currentUrl_, nullptr, true);
+}
+
+void CPageSummit::PeriodicRefresh() {
+    // A request that still runs (a slow listing, a form exchange) is not cut short by the
+    // clock; the next tick tries again.
+    if (busy_ || currentUrl_.isEmpty() || engine_->IsBusy()) return;
+    if (currentUrl_ == searchUrl_ || currentUrl_ == postUrl_) currentUrl_ = lastListingUrl_;
+    if (!currentUrl_.isEmpty()) StartRequest(currentUrl_, nullptr, false);
+}
+
+void CPageSummit::ToggleAutoUpdate() {
+    settings_.autoUpdate = !settings_.autoUpdate;
+    if (auto key = RegistryKey::Create(kSummitKey))
+        key->WriteDword(summit_setting::kAutoUpdate, settings_.autoUpdate ? 1 : 0);
+    if (!settings_.autoUpdate)
+        updateTimer_.stop();
+    else
+        StartUpdateTimerIfDue();
+    SetCommandChecked(ID_AUTO_UPDATE, settings_.autoUpdate);
+}
+
+void CPageSummit::OnTimer(int id) {
+    if (id == kReadyTimer) {
+        readyTimer_.stop();
+        ShowStatus(QStringLiteral("Ready"));
+    } else if (id == kUpdateTimer) {
+        PeriodicRefresh();
+    }
+}
+
+void CPageSummit::OpenUrlList() {
+    const QString path = SummitUrlList::DefaultPath();
+    if (OpenDocument(path)) return;
+    ShowMessageBox(BoxParent(),
+                   QStringLiteral("%1 could not be opened: no program is set up to open it.")
+                       .arg(QDir::toNativeSeparators(path)),
+                   BoxIcon::Exclamation);
+}
+
+void CPageSummit::SaveSpots() {
+    QByteArray content;
+    for (const QString& line : rawLines_) content += ToLatin1(line) + "\r\n";
+    if (content.isEmpty()) {
+        ShowMessageBox(BoxParent(), log_file::kNothingToSave, BoxIcon::Information);
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    dialogs::CWFileDialog chooser(BoxParent());
+    chooser.SetFilter(log_file::kFilter);
+    chooser.SetOpenMode(false);
+    chooser.SetInitialName(log_file::SuggestedName(log_file::Kind::Spots, now));
+    if (chooser.DoModal() != QDialog::Accepted) return;
+    const QString path = chooser.GetPathName();
+    QString reason;
+    if (log_file::Write(path, content, log_file::Footer(log_file::Kind::Spots, now), &reason))
+        return;
+    ShowMessageBox(BoxParent(),
+                   QStringLiteral("The spots could not be saved to %1.\r\n%2")
+                       .arg(QDir::toNativeSeparators(path), reason),
+                   BoxIcon::Error);
+}
+
+// ---- requests ----
+
+bool CPageSummit::StartRequest(const QString& url, const QString* body, bool replaceRunning) {
+    if (engine_->IsBusy()) {
+        if (!replaceRunning) return false;
+        AbandonRequest();
+    }
+    lastBytes_ = 0;
+    tooLarge_ = false;
+    const bool started = body ? engine_->Post(url, *body) : engine_->Get(url);
+    completionPending_ = started;
+    return started;
+}
+
+void CPageSummit::AbandonRequest() {
+    const bool running = engine_->IsBusy();
+    engine_->CloseHandles();
+    // What the abandoned request was fetching will not arrive.
+    searchPending_ = false;
+    postPending_ = false;
+    completionPending_ = false;
+    if (running && animating_) {
+        animating_ = false;
+        SendMessage(PageHandle(kClusterPage), WM_ANIMATE_STOP);
+    }
+}
+
+void CPageSummit::RememberListing() {
+    if (currentUrl_ != searchUrl_ && currentUrl_ != postUrl_) lastListingUrl_ = currentUrl_;
+}
+
+void CPageSummit::OnHttpStatus(int code, std::intptr_t value) {
+    if (code == CHttpEngine::kReceived) {
+        const auto total = static_cast<std::uint32_t>(value);
+        trafficBytes_ += total - std::min(lastBytes_, total);
+        lastBytes_ = total;
+        if (total > ListingParser::kMaxListingBytes && !tooLarge_) {
+            // Nothing this large is a listing or a form: stop receiving it.
+            tooLarge_ = true;
+            engine_->Stop();
+        }
+    } else if (code == CHttpEngine::kComplete) {
+        lastBytes_ = static_cast<std::uint32_t>(value);
+    }
+    if (code != CHttpEngine::kActivityStart && code != CHttpEngine::kActivityEnd)
+        ShowStatus(CHttpEngine::StatusText(code, value));
+    if (code == CHttpEngine::kActivityStart) {
+        animating_ = true;
+        SendMessage(PageHandle(kClusterPage), WM_ANIMATE_START);
+    } else if (code == CHttpEngine::kActivityEnd) {
+        animating_ = false;
+        SendMessage(PageHandle(kClusterPage), WM_ANIMATE_STOP);
+    }
+    if (IsProgress(code)) {
+        readyTimer_.stop();
+        return;
+    }
+    readyTimer_.start(kReadyMs);
+    if (EndsWithoutAnswer(code)) {
+        // A form that was not fetched must not be handed on by a later download.
+        searchPending_ = false;
+        postPending_ = false;
+        completionPending_ = false;
+    }
+    if (code == CHttpEngine::kComplete || code == CHttpEngine::kConnectionClosed) CompleteRequest();
+}
+
+void CPageSummit::CompleteRequest() {
+    if (!completionPending_) return;
+    completionPending_ = false;
+    if (tooLarge_) {
+        searchPending_ = false;
+        postPending_ = false;
+        ShowStatus(ListingParser::TooLargeText());
+    } else if (searchPending_) {
+        searchPending_ = false;
+        if (WindowHandle dialog = SearchDialogHandle()) SendFormFetched(dialog, searchUrl_);
+    } else if (postPending_) {
+        postPending_ = false;
+        SendFormFetched(PageHandle(kSendPage), postUrl_);
+        ShowStatus(QStringLiteral("Creating a post request..."));
+    } else {
+        ParseListing();
+    }
+    busy_ = false;
+    emit RequestCompleted();
+}
+
+void CPageSummit::SendFormFetched(WindowHandle to, const QString& url) {
+    formUrl_.fill(0);
+    const qsizetype n = std::min<qsizetype>(url.size(), kFormUrlChars - 1);
+    std::copy_n(url.utf16(), n, formUrl_.begin());
+    SendMessage(to, WM_FORM_FETCHED, 0, reinterpret_cast<std::intptr_t>(formUrl_.data()));
+}
+
+WindowHandle CPageSummit::SearchDialogHandle() const {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowTitle() != kSearchDialogTitle) continue;
+        if (auto* target = dynamic_cast<MessageTarget*>(w)) return target->Handle();
+    }
+    return 0;
+}
+
+void CPageSummit::ParseListing() {
+    if (parsing_) return;
+    parsing_ = true;
+    ListingPageState state;
+    state.currentUrl = currentUrl_;
+    state.lastListingUrl = lastListingUrl_;
+    state.searchUrl = searchUrl_;
+    state.postUrl = postUrl_;
+    state.busy = busy_;
+    state.searchPending = searchPending_;
+    state.postPending = postPending_;
+    std::optional<ListingResult> result =
+        ListingParser::ParseFile(summit::ArchivePathForUrl(currentUrl_.trimmed()), state);
+    if (result && !result->error.isEmpty()) {
+        ShowStatus(result->error);
+    } else if (result) {
+        rawLines_ = std::move(result->rawLines);
+        if (result->fillTable) {
+            model_->SetRows(std::move(result->rows));
+            UpdateSortIndicator(false);
+            ShareColumnWidths();
+        } else if (result->showNotFound) {
+            ShowMessageBox(BoxParent(),
+                           QStringLiteral("Selected information is not found in the DXSummit "
+                                          "database."),
+                           BoxIcon::Information);
+        }
+        if (!result->note.isEmpty()) ShowStatus(result->note);
+    }
+    parsing_ = false;
+}
+
+void CPageSummit::OnCopyData(unsigned tag, const QString& text) {
+    switch (tag) {
+        case kPostSearch:
+            RememberListing();
+            currentUrl_ = searchUrl_;
+            StartRequest(searchUrl_, &text, true);
+            busy_ = true;
+            break;
+        case kPostSpot: {
+            if (settings_.callsign.isEmpty()) {
+                ShowMessageBox(BoxParent(), QStringLiteral("Please enter your Callsign."),
+                               BoxIcon::Exclamation);
+                ShowOptions();
+                break;
+            }
+            RememberListing();
+            const QString body = form_exchange::SpotPostBody(settings_.callsign, text);
+            currentUrl_ = postUrl_;
+            StartRequest(postUrl_, &body, true);
+            busy_ = true;
+            break;
+        }
+        case kFetchSearchForm:
+            if (engine_->IsBusy()) AbandonRequest();
+            RememberListing();
+            currentUrl_ = searchUrl_;
+            searchPending_ = true;
+            StartRequest(searchUrl_, nullptr, true);
+            break;
+        case kFetchSpotForm: {
+            CDetailsDialog note(text, true, BoxParent());
+            RunModal(note);
+            if (engine_->IsBusy()) AbandonRequest();
+            RememberListing();
+            currentUrl_ = postUrl_;
+            postPending_ = true;
+            StartRequest(postUrl_, nullptr, true);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ---- the context menu ----
+
+void CPageSummit::ShowContextMenu() {
+    if (!table_) return;
+    const QModelIndex focused = table_->currentIndex();
+    if (!focused.isValid() || focused.row() >= model_->DataRowCount()) return;
+    const ListingRow& row = model_->Row(focused.row());
+    const QString callsign = row.callsign.trimmed();
+    const QString frequency = row.frequency.trimmed();
+    if (callsign.isEmpty()) return;
+
+    QMenu menu(this);
+    QAction* dxcc = menu.addAction(QStringLiteral("DXCC"));
+    QAction* copy = menu.addAction(QStringLiteral("Copy as text"));
+    menu.addSeparator();
+    QAction* details = menu.addAction(QStringLiteral("Details..."));
+    const QRect cell = table_->visualRect(model_->index(focused.row(), 0));
+    const QPoint where = table_->viewport()->mapToGlobal(cell.center());
+    QAction* chosen = popupRunner_ ? popupRunner_(menu, where) : menu.exec(where);
+    if (chosen == copy) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(FromLatin1(ToLatin1String(callsign)));
+    } else if (chosen == dxcc) {
+        SendCallsign(callsign);
+    } else if (chosen == details) {
+        ShowDetails(callsign, frequency);
+    }
+}
+
+void CPageSummit::SendCallsign(const QString& callsign) {
+    if (!Host()) return;
+    Host()->SetActivePage(kDxccPage);
+    const std::string bytes = ToLatin1String(callsign.left(kLongestCallsign));
+    COPYDATASTRUCT data;
+    data.dwData = 0;
+    data.cbData = static_cast<std::uint32_t>(bytes.size());
+    data.lpData = bytes.data();
+    SendCopyData(PageHandle(kDxccPage), Handle(), data);
+}
+
+void CPageSummit::ShowDetails(const QString& callsign, const QString& frequency) {
+    QString text;
+    for (const QString& line : rawLines_)
+        if (line.contains(callsign) && line.contains(frequency))
+            text += line + QLatin1String("\r\n");
+    if (text.isEmpty()) return;
+    CDetailsDialog dialog(text, false, BoxParent());
+    RunModal(dialog);
+}
+
+// ---- window ----
+
+QString CPageSummit::StatusText() const { return status_ ? status_->text() : QString(); }
+
+void CPageSummit::ShowStatus(const QString& text) {
+    if (status_) status_->setText(text);
+}
+
+WindowHandle CPageSummit::PageHandle(int index) const {
+    return Host() ? Host()->PageHandle(index) : 0;
+}
+
+QWidget* CPageSummit::BoxParent() {
+    QWidget* window = Host() ? Host()->Window() : nullptr;
+    return window ? window : this;
 }
 
 void CPageSummit::OnSize(int cx, int cy) {
-    if (Host()) SendMessage(Host()->PageHandle(0), WM_PAGE_RESIZED, cx, cy);
+    if (table_) {
+        table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0), std::max(cy - 29, 0));
+        // Until the first listing the empty rows follow the height.
+        if (model_->AllRowsEmpty()) model_->Reset(FillerRows());
+        ShareColumnWidths();
+    }
+    if (status_)
+        status_->setGeometry(kMargin, std::max(cy - 26, 0), std::max(cx - 2 * kMargin, 0),
+                             kStatusHeight);
+    if (Host()) SendMessage(PageHandle(kClusterPage), WM_PAGE_RESIZED, cx, cy);
 }
 
-std::intptr_t CPageSummit::OnPageMessage(unsigned message, std::uintptr_t, std::intptr_t) {
-    if (message == WM_GET_TRAFFIC) return 0;
-    return 0;
+bool CPageSummit::eventFilter(QObject* watched, QEvent* event) {
+    // The vertical scroll bar comes and goes with the rows; the columns fill what is left.
+    if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize)
+        ShareColumnWidths();
+    return CPropertyPage::eventFilter(watched, event);
+}
+
+std::intptr_t CPageSummit::OnPageMessage(unsigned message, std::uintptr_t wParam,
+                                         std::intptr_t lParam) {
+    switch (message) {
+        case WM_HTTP_STATUS:
+            OnHttpStatus(static_cast<int>(wParam), lParam);
+            return 0;
+        case WM_COPYDATA: {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            if (!data || data->cbData < 2 || !data->lpData) return 0;
+            EnsureCreated();
+            // A form body cut short would post something else than the user wrote.
+            if (data->cbData > kMaxCopyChars &&
+                (data->dwData == kPostSearch || data->dwData == kPostSpot)) {
+                ShowStatus(CHttpEngine::StatusText(CHttpEngine::kFormTooLong));
+                readyTimer_.start(kReadyMs);
+                return 0;
+            }
+            const qsizetype count = std::min<qsizetype>(data->cbData, kMaxCopyChars);
+            OnCopyData(data->dwData,
+                       QString::fromUtf16(static_cast<const char16_t*>(data->lpData), count));
+            return 1;
+        }
+        case WM_PAGE_INITMENU:
+            SetCommandChecked(ID_AUTO_UPDATE, settings_.autoUpdate);
+            return 0;
+        case WM_TABLE_CONTEXTMENU:
+            ShowContextMenu();
+            return 0;
+        case WM_GET_TRAFFIC:
+            return static_cast<std::intptr_t>(trafficBytes_);
+        default:
+            return CPropertyPage::OnPageMessage(message, wParam, lParam);
+    }
 }

@@ -2,19 +2,20 @@
 
 #include <QFile>
 
+#include "JsonListing.h"
 #include "platform/Text.h"
 
 namespace {
 
-bool Blank(const QString& s, qsizetype i) { return i < s.size() && s[i] == QLatin1Char(' '); }
-bool Is(const QString& s, qsizetype i, char c) { return i < s.size() && s[i] == QLatin1Char(c); }
-bool Digit(const QString& s, qsizetype i) {
+bool Blank(QStringView s, qsizetype i) { return i < s.size() && s[i] == QLatin1Char(' '); }
+bool Is(QStringView s, qsizetype i, char c) { return i < s.size() && s[i] == QLatin1Char(c); }
+bool Digit(QStringView s, qsizetype i) {
     return i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9');
 }
 
 // The first two characters as a day of the month: blanks skipped, digits up to another one.
-int LeadingNumber(const QString& line) {
-    QString head = line.left(2);
+int LeadingNumber(QStringView line) {
+    QStringView head = line.left(2);
     qsizetype i = 0;
     while (i < head.size() && head[i].isSpace()) ++i;
     int value = 0;
@@ -26,8 +27,8 @@ int LeadingNumber(const QString& line) {
 // the text after the last separator is the last line.
 class LineReader {
 public:
-    explicit LineReader(const QString& text) : text_(text) {}
-    bool Next(QString& line) {
+    explicit LineReader(QStringView text) : text_(text) {}
+    bool Next(QStringView& line) {
         if (done_) return false;
         qsizetype end = noLineFeed_ ? -1 : text_.indexOf(QLatin1Char('\n'), pos_);
         if (end < 0) {
@@ -45,23 +46,33 @@ public:
     }
 
 private:
-    const QString& text_;
+    QStringView text_;
     qsizetype pos_ = 0;
     bool noLineFeed_ = false;
     bool done_ = false;
 };
 
 // The text before the next blank, or empty when no blank follows.
-QString BeforeBlank(const QString& text) {
+QString BeforeBlank(QStringView text) {
     qsizetype blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? QString() : text.left(blank).trimmed();
+    return blank < 0 ? QString() : text.left(blank).trimmed().toString();
+}
+
+// The markers the parser looks for are plain ASCII, and lower-casing a Latin-1 letter never
+// makes an ASCII one: a lower-case copy of the bytes finds them where a lower-case copy of
+// the whole text would, for a fraction of the work.
+QByteArray AsciiLower(const QByteArray& bytes) {
+    QByteArray lower(bytes.size(), Qt::Uninitialized);
+    char* out = lower.data();
+    for (char c : bytes) *out++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    return lower;
 }
 
 }  // namespace
 
 QString ListingParser::StripTags(const QString& text) {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* o = out.data();
     bool outside = true;
     for (QChar c : text) {
         if (c == QLatin1Char('<'))
@@ -69,8 +80,9 @@ QString ListingParser::StripTags(const QString& text) {
         else if (c == QLatin1Char('>'))
             outside = true;
         else if (outside)
-            out += c;
+            *o++ = c;
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
@@ -86,7 +98,7 @@ bool ListingParser::IsAnnouncementPage(const ListingPageState& state) {
     return false;
 }
 
-int ListingParser::ClassifyLine(const QString& line, bool announcementPage) {
+int ListingParser::ClassifyLine(QStringView line, bool announcementPage) {
     if (announcementPage) return kOtherListing;
     qsizetype length = line.size();
     if (length == 71 || length == 76 || length == 77)
@@ -100,76 +112,95 @@ int ListingParser::ClassifyLine(const QString& line, bool announcementPage) {
     return day >= 1 && day <= 31 && Blank(line, 2) && Blank(line, 6) ? kOtherListing : kNotListing;
 }
 
-ListingRow ListingParser::RowOf(const QString& line) {
-    QString rest = line;
+ListingRow ListingParser::RowOf(QStringView line) {
+    QStringView rest = line;
     qsizetype blank = rest.indexOf(QLatin1Char(' '));
-    if (blank >= 0) rest.remove(0, blank + 1);
+    if (blank >= 0) rest = rest.mid(blank + 1);
     qsizetype skip = 0;
     while (skip < rest.size() && rest[skip] == QLatin1Char(' ')) ++skip;
-    rest.remove(0, skip);
+    rest = rest.mid(skip);
     ListingRow row;
     row.frequency = BeforeBlank(rest);
-    rest.remove(0, rest.indexOf(QLatin1Char(' ')) + 1);
+    rest = rest.mid(rest.indexOf(QLatin1Char(' ')) + 1);
     row.callsign = BeforeBlank(rest);
     return row;
+}
+
+QString ListingParser::TooLargeText() {
+    return QStringLiteral("The answer is too large to show (over %1 KB)")
+        .arg(kMaxListingBytes / 1024);
 }
 
 std::optional<ListingResult> ListingParser::ParseFile(const QString& path,
                                                       const ListingPageState& state) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
+    if (file.size() > kMaxListingBytes) {
+        ListingResult tooLarge;
+        tooLarge.error = TooLargeText();
+        return tooLarge;
+    }
+    QByteArray bytes = file.read(kMaxListingBytes);
     if (bytes.isEmpty()) return std::nullopt;
+    if (json_listing::IsJsonListingUrl(state.currentUrl)) return json_listing::Parse(bytes);
     return Parse(bytes, state);
 }
 
 ListingResult ListingParser::Parse(const QByteArray& file, const ListingPageState& state) {
-    QString text = platform::FromLatin1(std::string_view(file.constData(), file.size()));
-    qsizetype pre = text.toLower().indexOf(QLatin1String("<pre>"));
-    if (pre >= 0) text.remove(0, pre + 5);
-    QString search = text.toLower();
-    qsizetype end = search.indexOf(QLatin1String("</pre>"));
-    if (end >= 0) text.truncate(end);
-    if (search.contains(QLatin1String("not be found")) ||
-        search.contains(QLatin1String("invalid or outdated")))
+    const QByteArray lower = AsciiLower(file);
+    const qsizetype pre = lower.indexOf("<pre>");
+    const qsizetype begin = pre >= 0 ? pre + 5 : 0;
+    qsizetype end = lower.indexOf("</pre>", begin);
+    if (end < 0) end = file.size();
+    // The server's error pages are recognised by what they say anywhere after "<pre>".
+    QString text;
+    if (lower.indexOf("not be found", begin) >= 0 ||
+        lower.indexOf("invalid or outdated", begin) >= 0)
         text = QStringLiteral("The requested URL was not found on this server.");
-    text = text.trimmed();
-    text.replace(QLatin1String("<br>"), QString(kBreakMarker) + QLatin1String("\r\n"));
+    else
+        text = platform::FromLatin1(std::string_view(file.constData() + begin, end - begin));
+    text = std::move(text).trimmed();
+    if (text.contains(QLatin1String("<br>")))
+        text.replace(QLatin1String("<br>"), QString(kBreakMarker) + QLatin1String("\r\n"));
     text = StripTags(text);
 
     ListingResult result;
     bool announcementPage = IsAnnouncementPage(state);
     bool hasSpotLines = false;
     LineReader reader(text);
-    QString line;
-    while (reader.Next(line)) {
-        line = line.trimmed();
-        qsizetype marker = line.indexOf(kBreakMarker);
+    QStringView view;
+    QString decoded;
+    while (reader.Next(view)) {
+        view = view.trimmed();
+        qsizetype marker = view.indexOf(kBreakMarker);
         if (marker >= 0) {
             // A line break ends the listing once it has begun; before that it only ends
             // the page's clutter.
             if (!result.rawLines.isEmpty()) break;
-            line.remove(0, marker + 1);
+            view = view.mid(marker + 1);
         }
-        if (line.contains(QLatin1Char('&'))) {
-            line.replace(QLatin1String("&lt;"), QLatin1String("<"));
-            line.replace(QLatin1String("&gt;"), QLatin1String(">"));
-            line.replace(QLatin1String("&quot;"), QLatin1String("\""));
-            line.replace(QLatin1String("&amp;"), QLatin1String("&"));
-            line.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+        if (view.contains(QLatin1Char('&'))) {
+            decoded = view.toString();
+            decoded.replace(QLatin1String("&lt;"), QLatin1String("<"));
+            decoded.replace(QLatin1String("&gt;"), QLatin1String(">"));
+            decoded.replace(QLatin1String("&quot;"), QLatin1String("\""));
+            decoded.replace(QLatin1String("&amp;"), QLatin1String("&"));
+            decoded.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+            view = decoded;
         }
-        int lineClass = ClassifyLine(line, announcementPage);
+        int lineClass = ClassifyLine(view, announcementPage);
         if (lineClass == kSpot) hasSpotLines = true;
         if (lineClass == kNotListing) continue;
         if (hasSpotLines) {
-            line.truncate(kLineWidth);
-            while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+            view.truncate(std::min<qsizetype>(view.size(), kLineWidth));
+            while (!view.isEmpty() && view.back().isSpace()) view.chop(1);
         }
-        if (!line.isEmpty()) result.rawLines.append(line);
+        if (!view.isEmpty()) result.rawLines.append(view.toString());
     }
 
     if (hasSpotLines && !result.rawLines.isEmpty()) {
         result.fillTable = true;
+        result.rows.reserve(static_cast<std::size_t>(result.rawLines.size()));
         for (const QString& line : result.rawLines) result.rows.push_back(RowOf(line));
     } else {
         result.showNotFound =

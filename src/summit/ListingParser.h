@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct ListingResult {
     bool fillTable = false;        // the rows below replace the table's data rows
     std::vector<ListingRow> rows;  // one per raw line when fillTable is set
     bool showNotFound = false;     // "Selected information is not found..." is due
+    // Set when the answer cannot be read as a listing at all: the page keeps its lines and
+    // table as they are and shows this in its status line.
+    QString error;
+    // Set when some entries were left out; the rest is a good listing.
+    QString note;
 };
 
 class ListingParser {
@@ -36,6 +42,8 @@ public:
     enum LineClass : int { kNotListing = 0, kSpot = 1, kOtherListing = 2 };
 
     // The page's stored file; nullopt when it cannot be read or is empty (nothing changes).
+    // A file larger than kMaxListingBytes is not read (an error result). A current URL of
+    // the site's JSON spot list is read as JSON, anything else as an HTML listing page.
     static std::optional<ListingResult> ParseFile(const QString& path,
                                                   const ListingPageState& state);
     static ListingResult Parse(const QByteArray& file, const ListingPageState& state);
@@ -43,10 +51,14 @@ public:
     static QString StripTags(const QString& text);
     // Whether the page shows announcements or WWV/WCY reports, where every line is listing.
     static bool IsAnnouncementPage(const ListingPageState& state);
-    static int ClassifyLine(const QString& line, bool announcementPage = false);
+    static int ClassifyLine(QStringView line, bool announcementPage = false);
     // The row of a retained line: the frequency after the spotter, the callsign after it.
-    static ListingRow RowOf(const QString& line);
+    static ListingRow RowOf(QStringView line);
 
     static constexpr QChar kBreakMarker = QChar(0xFFA5);
     static constexpr int kLineWidth = 85;
+    // The largest answer the page reads: forty times the largest listing the site serves,
+    // so that a runaway answer cannot take the program's memory.
+    static constexpr qint64 kMaxListingBytes = 4 * 1024 * 1024;
+    static QString TooLargeText();
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 QString DefaultSpotsUrl() {
@@ -19,9 +20,9 @@ QString DefaultSearchUrl() {
 QString SummitUrlList::DefaultPath() { return platform::UrlFile(QStringLiteral("summit.txt")); }
 
 SummitUrlList SummitUrlList::Load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return FromBytes(file.readAll());
+    const platform::FileBytes file = platform::ReadSmallFile(path, platform::kListFileCap);
+    if (!file) return {};
+    return FromBytes(file.bytes);
 }
 
 SummitUrlList SummitUrlList::FromBytes(const QByteArray& bytes) {

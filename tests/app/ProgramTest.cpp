@@ -1,6 +1,7 @@
 // The program binary itself: command line, orderly ends on signals, --connect.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,38 @@ TEST(Program, ConnectLogsInAndSigtermSaysBye) {
     EXPECT_TRUE(fake.WaitForReceived("Q1TEST\n", 10000));
     EXPECT_EQ(run.Terminate(SIGTERM), 0);
     EXPECT_TRUE(fake.WaitForReceived("Q1TEST\nbye\n", 5000));
+}
+
+// A signal ends the program in order whatever box is open: the Cluster page's box about a
+// missing terminal library while the window comes up, or the one about a FIFO given to
+// --replay (which must not be waited on either).
+TEST(Program, SigtermEndsWhileABoxIsOpen) {
+    for (bool withoutLibrary : {true, false}) {
+        ProgramRun run;
+        QString program = Program();
+        QStringList args{"--program-folder", run.folder.path()};
+        if (withoutLibrary) {
+            // A copy of the program in a folder without libTessary.so beside it.
+            program = run.folder.path() + "/Orvale";
+            ASSERT_TRUE(QFile::copy(Program(), program));
+        } else {
+            const QString fifo = run.folder.path() + "/log.txt";
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            args << "--replay" << fifo;
+        }
+        QProcess& p = run.process;
+        p.start(program, args);
+        ASSERT_TRUE(p.waitForStarted());
+        Pump(2500);  // the window and the box come up; the replay starts a second later
+        ASSERT_EQ(p.state(), QProcess::Running) << withoutLibrary;
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        EXPECT_TRUE(PumpUntil([&] { return p.state() == QProcess::NotRunning; }, 10000))
+            << withoutLibrary;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << withoutLibrary;
+        EXPECT_EQ(p.exitCode(), 0) << withoutLibrary;
+        QSettings s(run.Settings(), QSettings::IniFormat);
+        EXPECT_TRUE(s.contains("DXCluster/WordWrap")) << withoutLibrary;
+    }
 }
 
 TEST(Program, ALostConnectionComesBackLoggedInWithItsStartUpCommands) {

@@ -2,6 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -172,4 +178,89 @@ TEST(ClusterSocket, SendToAPeerThatClosedFailsWithoutKillingTheProgram) {
     for (int i = 0; i < 20 && result >= 0; ++i)
         result = socket.Send(big.data(), static_cast<int>(big.size()));
     EXPECT_EQ(result, -1);
+}
+
+// A worker between two receives must not live on past Close: the descriptor number that Close
+// frees is the next one handed out (here to a socket pair), and an old worker still looping
+// would read that socket's bytes.
+TEST(ClusterSocket, CloseDuringAFloodStopsTheWorkerBeforeTheNumberIsReused) {
+    LoopbackServer server;
+    Owner owner;
+    ClusterSocket socket(owner.Handle());
+    const std::string flood(64 * 1024, 'f');
+    const std::string marker = "the new socket's own bytes";
+    for (int round = 0; round < 100; ++round) {
+        ASSERT_TRUE(socket.Create());
+        ASSERT_TRUE(socket.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+        int peer = server.Accept();
+        ASSERT_GE(peer, 0);
+        std::atomic<bool> stop{false};
+        std::thread flooder([&] {
+            while (!stop && LoopbackServer::SendAll(peer, flood)) {
+            }
+        });
+        while (socket.Pending() < 4096) std::this_thread::yield();
+
+        socket.Close();
+        const int pendingAfterClose = socket.Pending();
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+        ASSERT_TRUE(LoopbackServer::SendAll(pair[1], marker));
+        EXPECT_EQ(LoopbackServer::Receive(pair[0], marker.size(), 1000), marker)
+            << "round " << round;
+        EXPECT_EQ(socket.Pending(), pendingAfterClose) << "round " << round;
+        ::close(pair[0]);
+        ::close(pair[1]);
+
+        stop = true;
+        ::shutdown(peer, SHUT_RDWR);
+        flooder.join();
+        LoopbackServer::Close(peer);
+        char drain[4096];
+        while (socket.Read(drain, sizeof drain) > 0) {
+        }
+    }
+    Pump(20);
+    EXPECT_EQ(owner.closes, 0);
+}
+
+TEST(ClusterSocket, CloseDuringAPendingConnectEndsItAndFreesTheSocket) {
+    Owner owner;
+    ClusterSocket socket(owner.Handle());
+    // A listener whose queue is full and that never accepts: a new connect hangs.
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t length = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int f = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fillers.push_back(f);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    ASSERT_TRUE(socket.Create());
+    std::atomic<bool> result{true};
+    std::thread connecting(
+        [&] { result = socket.Connect(QStringLiteral("127.0.0.1"), ntohs(a.sin_port)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto start = std::chrono::steady_clock::now();
+    socket.Close();
+    connecting.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(socket.State(), ClusterSocket::kClosed);
+    for (int f : fillers) ::close(f);
+    ::close(listener);
+    // The object serves the next connection as usual.
+    LoopbackServer server;
+    ASSERT_TRUE(socket.Create());
+    ASSERT_TRUE(socket.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+    LoopbackServer::Close(server.Accept());
+    ASSERT_TRUE(PumpUntil([&] { return owner.closes == 1; }));
 }

@@ -27,9 +27,9 @@ const char kCtyExcerpt[] =
     "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
     "    DA,DB,DL,DR,=DL0ABC/LH,Y2(15)[29];\n"
     "United States:            05:  08:  NA:   37.60:    91.87:     5.0:  K:\n"
-    "    AA,K,N,W,=K1ABC;\n"
+    "    AA,K,N,W,=K1ABC,=VER20230502;\n"
     "Newfoundland:             05:  09:  NA:   48.00:    55.00:     3.5:  VO1:\n"
-    "    VO1;\n"
+    "    VO1,=K1NFL(5)[9];\n"
     "Nepal:                    22:  42:  AS:   27.70:   -85.33:    -5.75:  9N:\n"
     "    9N;\n"
     "Conway Reef:              32:  56:  OC:  -22.00:  -175.00:   -12.0:  3D2/c:\n"
@@ -52,17 +52,18 @@ TEST(Converters, CtyToDxcc) {
         if (!line.isEmpty() && !line.startsWith('#')) lines.append(line);
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], "Unknown prefix\r");
-    // Overrides stripped, whole calls left out, longitude east, GMT offset turned around.
-    EXPECT_EQ(
-        lines[1],
-        "Fed. Rep. of Germany      14  28  51.00N  10.00E       1.0        EU#DA#DB#DL#DR#Y2#\r");
-    EXPECT_EQ(lines[2],
-              "United States             05  08  37.60N  91.87W      -5.0        NA#AA#K#N#W#\r");
+    // Overrides stripped, whole calls kept after the prefixes with their '=', the version
+    // marker left out, longitude east, GMT offset turned around.
+    EXPECT_EQ(lines[1],
+              "Fed. Rep. of Germany      14  28  51.00N  10.00E       1.0        "
+              "EU#DA#DB#DL#DR#Y2#=DL0ABC/LH#\r");
+    EXPECT_EQ(lines[2], "United States             05  08  37.60N  91.87W      -5.0        "
+                        "NA#AA#K#N#W#=K1ABC#\r");
     EXPECT_EQ(lines[3].mid(34, 24), "48.00N  55.00W      -3.5");
     EXPECT_EQ(lines[4].mid(52, 6), "  5.75");
     // An entity known only by whole calls keeps its tagged main prefix for the island lookup.
     EXPECT_TRUE(lines[5].startsWith("Conway Reef"));
-    EXPECT_TRUE(lines[5].endsWith("OC#3D2/C#\r"));
+    EXPECT_TRUE(lines[5].endsWith("OC#3D2/C#=3D2CR#\r"));
 
     // The program reads what the converter writes.
     CDxccDatabase db;
@@ -71,6 +72,13 @@ TEST(Converters, CtyToDxcc) {
     CDxccDatabase::AppendInfoBlock(text, *db.LookupCallsign(QStringLiteral("VO1AA")),
                                    CDxccDatabase::Variant::callsign);
     EXPECT_TRUE(text.endsWith(QStringLiteral("GMT time difference: -3hrs 30min\r\n")));
+    // A whole-call exception reaches its entity; the next call of the prefix does not.
+    auto country = [&](const char* call) {
+        return CDxccDatabase::ParseRecord(*db.LookupCallsign(QLatin1String(call))).country.trimmed();
+    };
+    EXPECT_EQ(country("K1NFL"), QStringLiteral("Newfoundland"));
+    EXPECT_EQ(country("K1NFM"), QStringLiteral("United States"));
+    EXPECT_EQ(country("3D2CR"), QStringLiteral("Conway Reef"));
 }
 
 TEST(Converters, BadInputIsAnErrorAndWritesNothing) {

@@ -15,7 +15,7 @@ CDxccDatabase LoadedFrom(const std::string& text) {
     return db;
 }
 
-// The first line of the information block: the country, or " - Unknown prefix".
+// The first line of the information block: the country, or "Unknown prefix".
 QString CountryLine(const QString& record) {
     QString text;
     CDxccDatabase::AppendInfoBlock(text, record, CDxccDatabase::Variant::callsign);
@@ -47,11 +47,8 @@ const CallCase kCalls[] = {
     {"DL1ABC/EA", "EA0", "#EA0#", "Country: Spain"},
     {"W1AW", "W1", "#W1A#", "Country: United States of America"},
     {"K12", "K12 ", "#K12#", "Country: United States of America"},
-    // Letters at positions 1-3: empty prefix, keys #A#, ##, #, # - the last one takes the
-    // first record holding any '#'.
-    {"ABCDE", "", "#A#", "Country: Fed. Rep. of Germany"},
-    // Nothing matches: record 0, too short to be an entity.
-    {"ZZ1ZZ", "ZZ1", "#ZZ1Z#", " - Unknown prefix"},
+    // Nothing matches: no entity.
+    {"ZZ1ZZ", "ZZ1", "#ZZ1Z#", "Unknown prefix"},
     {"1B1ABC", "1B1", "#1B1A#", "Country: Sealand NOT ACCEPTED"},
     {"  DL1ABC  ", "DL1", "#DL1A#", "Country: Fed. Rep. of Germany"},
 };
@@ -96,15 +93,18 @@ TEST(DxccDatabase, FindRecordShortensTheKeyAndCutsTheRecord) {
     const QString germany = db.FindRecord(QStringLiteral("#DL1A#"), 3);
     EXPECT_EQ(germany.size(), 68);
     EXPECT_TRUE(germany.startsWith(QStringLiteral("Fed. Rep. of Germany")));
-    // Two attempts reach only #DL1A# and #DL1#: record 0.
-    EXPECT_EQ(db.FindRecord(QStringLiteral("#DL1A#"), 2), QStringLiteral("Unknown prefix\r"));
+    // Two attempts reach only #DL1A# and #DL1#: nothing.
+    EXPECT_EQ(db.FindRecord(QStringLiteral("#DL1A#"), 2), QString());
+    // Shortening stops before "##" and "#", which would find the first record holding a '#'.
+    EXPECT_EQ(db.FindRecord(QStringLiteral("#Z#"), 3), QString());
+    EXPECT_EQ(db.FindRecord(QStringLiteral("##"), 3), QString());
 }
 
 TEST(DxccDatabase, LineEndsCommentsAndShortLines) {
     const CDxccDatabase lf = LoadedFrom(DxccText("\n"));
     const CDxccDatabase crlf = LoadedFrom(DxccText("\r\n"));
     const CDxccDatabase cr = LoadedFrom(DxccText("\r"));
-    ASSERT_EQ(lf.Records().size(), 13);
+    ASSERT_EQ(lf.Records().size(), 17);
     ASSERT_EQ(crlf.Records().size(), lf.Records().size());
     ASSERT_EQ(cr.Records().size(), lf.Records().size());
     for (qsizetype i = 0; i < lf.Records().size(); ++i) {
@@ -125,7 +125,7 @@ TEST(DxccDatabase, LoadsFromTheProgramFolderAndStopsAtNul) {
                                           DxccText() + std::string(1, '\0') + "After the NUL\r\n"));
     CDxccDatabase db;
     db.LoadRecords(dir.path());
-    EXPECT_EQ(db.Records().size(), 13);
+    EXPECT_EQ(db.Records().size(), 17);
     db.LoadRecords(dir.path() + QStringLiteral("/missing"));
     EXPECT_TRUE(db.IsEmpty());
 }

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "prefix/CPageInfo.h"
+#include "prefix/DxccQuery.h"
 
 using namespace platform;
 
@@ -94,9 +95,10 @@ TEST_F(PageInfoTest, QueryKinds) {
     // Without the hyphen: the IOTA lookup as EU-005; 4 characters are a callsign.
     EXPECT_TRUE(Ask(QStringLiteral("EU005")).contains(island));
     EXPECT_EQ(Ask(QStringLiteral("EU05")),
-              QStringLiteral("EU05") + kHeaderEnd + QStringLiteral(" - Unknown prefix"));
-    EXPECT_EQ(Ask(QStringLiteral("AB")), QString());
-    EXPECT_EQ(page_.ResultField()->toPlainText(), QString());
+              QStringLiteral("EU05") + kHeaderEnd + QStringLiteral("Unknown prefix"));
+    // Too short for a lookup: the page says so instead of staying blank.
+    EXPECT_EQ(Ask(QStringLiteral("AB")), kShortQueryText);
+    EXPECT_EQ(page_.ResultField()->toPlainText(), kShortQueryText);
     EXPECT_TRUE(Ask(QStringLiteral(" DL1ABC "))
                     .startsWith(QStringLiteral("DL1ABC") + kHeaderEnd +
                                 QStringLiteral("Country: Fed. Rep. of Germany\r\n")));
@@ -125,8 +127,9 @@ TEST_F(PageInfoTest, ClearEmptiesBothFields) {
     page_.TriggerCommand(CPageInfo::ID_MENU_CLEAR);
     EXPECT_EQ(page_.QueryField()->text(), QString());
     EXPECT_EQ(page_.ResultText(), QString());
+    // Searching for nothing tells what to type.
     page_.TriggerCommand(CPageInfo::ID_MENU_SEARCH);
-    EXPECT_EQ(page_.ResultField()->toPlainText(), QString());
+    EXPECT_EQ(page_.ResultField()->toPlainText(), kShortQueryText);
 }
 
 TEST_F(PageInfoTest, HandedOverCallsigns) {

@@ -38,6 +38,12 @@ inline std::string DxccText(const std::string& lineEnd = "\r\n") {
         Record("Mariana Islands", "27", "64", "15.18N 145.72E", "10.0", "OC", "#KH0#"),
         Record("Sealand NOT ACCEPTED", "14", "27", "51.90N   1.48E", "0.0", "EU", "#1B#"),
         Record("Nepal", "22", "42", "27.70N  85.33E", "5.75", "AS", "#9N#"),
+        Record("European Russia", "16", "29", "53.65N  41.37E", "3.0", "EU", "#R#UA#"),
+        // R1FJ is an entry of its own, the other two are whole calls.
+        Record("Franz Josef Land", "40", "75", "80.68N  49.92E", "3.0", "EU",
+               "#RI1F#R1FJ#=R1FJL#=UA1PBN/1#"),
+        Record("Serbia", "15", "28", "44.00N  21.00E", "1.0", "EU", "#YT#YU#=4O0A#"),
+        Record("Montenegro", "15", "28", "42.50N  19.28E", "1.0", "EU", "#4O#"),
     };
     std::string text;
     for (const std::string& line : lines) text += line + lineEnd;

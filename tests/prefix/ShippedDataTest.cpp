@@ -60,6 +60,10 @@ TEST_F(ShippedData, WellKnownCallsLandOnTheirEntity) {
         {"DL1ABC/EA8", "Canary Islands"},
         {"G4ABC", "England"},
         {"UA9ABC", "Asiatic Russia"},
+        // Whole calls and entries equal to the call come before prefixes.
+        {"R1FJ", "Franz Josef Land"},
+        {"R1FJL", "Franz Josef Land"},
+        {"UA1PBN/1", "Franz Josef Land"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
@@ -67,10 +71,15 @@ TEST_F(ShippedData, WellKnownCallsLandOnTheirEntity) {
         ASSERT_TRUE(record.has_value());
         EXPECT_EQ(CDxccDatabase::ParseRecord(*record).country.trimmed(), QLatin1String(c.country));
     }
-    // An unmatched call shows no entity.
-    const DxccQueryResult unknown =
-        RunDxccQuery(QStringLiteral("QQ1QQ"), db_, UrlDir() + QStringLiteral("/IOTA.dat"));
-    EXPECT_TRUE(unknown.text.endsWith(QStringLiteral(" - Unknown prefix")));
+    // Unmatched calls and texts that are no callsign show no entity.
+    for (const char* call : {"QQ1QQ", "ZZZZZZ", "1AB"}) {
+        SCOPED_TRACE(call);
+        const DxccQueryResult unknown =
+            RunDxccQuery(QLatin1String(call), db_, UrlDir() + QStringLiteral("/IOTA.dat"));
+        EXPECT_EQ(unknown.text, QLatin1String(call) +
+                                    QStringLiteral("\r\n---------------------------------------"
+                                                   "\r\nUnknown prefix"));
+    }
 }
 
 TEST_F(ShippedData, IotaLinesFitOnePieceAndNameAnEntity) {

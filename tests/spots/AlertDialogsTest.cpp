@@ -74,7 +74,7 @@ TEST_F(AlertDialogsTest, TestButtonPlaysTheFieldsSound) {
         {"Default Sound", {"id:145"}},
         {"  DEFAULT SOUND ", {"id:145"}},
         {"   ", {"id:145"}},
-        {"  " + file + " ", {"file:" + file + " sync"}},
+        {"  " + file + " ", {"file:" + file}},
         {dir.filePath("missing.wav"), {}},
     };
     for (const Case& c : cases) {

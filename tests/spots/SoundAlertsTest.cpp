@@ -71,7 +71,7 @@ TEST_F(SoundAlertsTest, FilesThatExistReplaceTheBuiltInSounds) {
     Store("Sound4", custom);
     alerts.LoadAlertSettings();
     EXPECT_EQ(PlayAll(), (std::vector<QString>{"file:" + spot, "file:" + announce, "file:" + wwv,
-                                               "file:" + custom + " sync"}));
+                                               "file:" + custom}));
 
     // Missing files, the stored "Default Sound" text and a DX-spot file named without its
     // folder all fall back to the built-in sounds.
@@ -82,7 +82,7 @@ TEST_F(SoundAlertsTest, FilesThatExistReplaceTheBuiltInSounds) {
     Store("Sound3", "Default Sound");
     Store("Sound4", dir.path());
     alerts.LoadAlertSettings();
-    EXPECT_EQ(PlayAll(), (std::vector<QString>{"id:145", "id:144", "id:143", "id:146 sync"}));
+    EXPECT_EQ(PlayAll(), (std::vector<QString>{"id:145", "id:144", "id:143", "id:146"}));
     QDir::setCurrent(oldCurrent);
 }
 
@@ -112,6 +112,7 @@ TEST_F(SoundAlertsTest, CustomListCommaRules) {
         {"", {}},
         {"K1ABC", {"K1ABC"}},
         {" K1ABC ", {" K1ABC "}},                  // no comma: kept as typed
+        {"k1abc, w2xyz", {"K1ABC", " W2XYZ"}},     // held in upper case
         {"K1ABC, W2XYZ", {"K1ABC", " W2XYZ"}},     // the blank after a comma stays
         {"K1ABC,,W2XYZ", {"K1ABC", "", "W2XYZ"}},  // two commas: an empty entry
         {",K1ABC", {"", "K1ABC"}},
@@ -123,15 +124,16 @@ TEST_F(SoundAlertsTest, CustomListCommaRules) {
         EXPECT_EQ(CustomCallList::Parse(c.content).Entries(), c.entries) << c.content;
 }
 
-TEST_F(SoundAlertsTest, CustomAlertRepeatsPerEntryAndMarksTheLineOnce) {
+TEST_F(SoundAlertsTest, CustomAlertPlaysInTheBackgroundOncePerLineAndMarksIt) {
     Store("EnableSound", 1);
     Store("EnableMarker", 1);
-    Store("Content", "JA1,K1ABC,W9ZZZ");
+    Store("Content", "ja1,k1abc,W9ZZZ");  // letter case does not count
     alerts.LoadAlertSettings();
+    EXPECT_EQ(alerts.CustomCalls().Entries(), (std::vector<std::string>{"JA1", "K1ABC", "W9ZZZ"}));
     SoundRecorder recorder;
-    // JA1 matches the spotter, K1ABC the DX callsign: the line matches two entries.
+    // JA1 matches the spotter, K1ABC the DX callsign: two entries, one sound, never waited for.
     alerts.RaiseCustomAlerts(kSpotBy, 41, false);
-    EXPECT_EQ(recorder.Texts(), (std::vector<QString>{"id:146 sync", "id:146 sync"}));
+    EXPECT_EQ(recorder.Texts(), std::vector<QString>{"id:146"});
     EXPECT_EQ(marks, std::vector<int>{41});
 
     recorder.Clear();
@@ -139,17 +141,38 @@ TEST_F(SoundAlertsTest, CustomAlertRepeatsPerEntryAndMarksTheLineOnce) {
     EXPECT_TRUE(recorder.Texts().empty());
     EXPECT_EQ(marks, std::vector<int>{41});
 
-    // An empty entry matches every line; case matters for the others.
-    Store("Content", "k1abc,,");
+    // A spot in lower case is still the watched call; an empty entry matches every line.
+    alerts.RaiseCustomAlerts("dx de ja1xyz:    14025.0  q1abc", 43, false);
+    Store("Content", "nobody,,");
     alerts.LoadAlertSettings();
-    alerts.RaiseCustomAlerts(kSpot, 43, false);
-    EXPECT_EQ(recorder.Texts(), std::vector<QString>{"id:146 sync"});
-    EXPECT_EQ(marks, (std::vector<int>{41, 43}));
+    alerts.RaiseCustomAlerts(kSpot, 44, false);
+    EXPECT_EQ(recorder.Texts(), (std::vector<QString>{"id:146", "id:146"}));
+    EXPECT_EQ(marks, (std::vector<int>{41, 43, 44}));
 
     // A cleared list stops the alerts.
     Store("Content", "");
     alerts.LoadAlertSettings();
     EXPECT_TRUE(alerts.CustomCalls().Empty());
+}
+
+TEST_F(SoundAlertsTest, CustomAlertsWhileOneIsHeardAreDroppedNotQueued) {
+    UseTestAudioDriver();
+    ASSERT_TRUE(platform::SoundAvailable());
+    Store("EnableSound", 1);
+    Store("Content", "Q1XYZ");
+    alerts.LoadAlertSettings();
+    alerts.RaiseCustomAlerts(kSpot, 1, false);
+    ASSERT_TRUE(platform::SoundPlaying());
+    const platform::SoundTicket first = platform::LastSoundStarted();
+    for (int i = 0; i < 9; ++i) alerts.RaiseCustomAlerts(kSpot, 2 + i, false);
+    EXPECT_EQ(platform::LastSoundStarted(), first);  // the playing one goes on to its end
+    EXPECT_TRUE(platform::SoundPlaying(first));
+    // Once it has ended (or another sound took over), the next alert is heard.
+    platform::StopSound();
+    alerts.RaiseCustomAlerts(kSpot, 11, false);
+    EXPECT_NE(platform::LastSoundStarted(), first);
+    EXPECT_TRUE(platform::SoundPlaying());
+    platform::StopSound();
 }
 
 TEST_F(SoundAlertsTest, SettingsLoadWithLimitsAndDefaults) {

@@ -335,3 +335,37 @@ TEST_F(SpotFilterTest, RangesDialogSplitsStoredValuesAndWritesFromDashTo) {
     EXPECT_FALSE(filter.AcceptSpot(SpotLine("abc", "Q1XYZ")));  // range 3 on, 0-0
     EXPECT_TRUE(filter.AcceptSpot(SpotLine("1000.0", "Q1XYZ")));
 }
+
+TEST_F(SpotFilterTest, RangesDialogTakesADecimalPointAndKeepsItStored) {
+    {
+        CRangesDialog dialog;
+        struct Case {
+            QString typed, shown;
+        } cases[] = {
+            {"7000.5", "7000.5"},    // the point stays: not 70005
+            {"7000.5.3", "7000.53"}, // one point only
+            {".5", ".5"},
+            {"14,025 kHz", "14025"},
+        };
+        for (const Case& c : cases) {
+            dialog.FromField(0)->clear();
+            QTest::keyClicks(dialog.FromField(0), c.typed);
+            EXPECT_EQ(dialog.FromField(0)->text(), c.shown) << c.typed.toStdString();
+        }
+        dialog.FromField(0)->setText(QStringLiteral("7000.5"));
+        dialog.ToField(0)->setText(QStringLiteral("7010."));
+        dialog.FromField(1)->setText(QStringLiteral("."));
+        dialog.OnBox(0)->setChecked(true);
+        dialog.accept();
+    }
+    EXPECT_EQ(StoredString(QStringLiteral("Range1Value")), QStringLiteral("7000.5-7010"));
+    EXPECT_EQ(StoredString(QStringLiteral("Range2Value")), QStringLiteral("0-0"));
+    CRangesDialog again;
+    EXPECT_EQ(again.FromField(0)->text(), QStringLiteral("7000.5"));
+    // The filter works in whole kHz: 7000.5 blocks from 7000.
+    SpotFilter filter;
+    filter.LoadFilterSettings();
+    EXPECT_FALSE(filter.AcceptSpot(SpotLine("7000.1", "Q1XYZ")));
+    EXPECT_FALSE(filter.AcceptSpot(SpotLine("7010.9", "Q1XYZ")));
+    EXPECT_TRUE(filter.AcceptSpot(SpotLine("7011.0", "Q1XYZ")));
+}

@@ -18,6 +18,7 @@
 #include "spots/CPageTable.h"
 #include "spots/SpotFileSaving.h"
 #include "spots/SpotTableModel.h"
+#include "spots/SpotTableSettings.h"
 #include "support/TempHome.h"
 
 using namespace platform;
@@ -184,7 +185,18 @@ TEST_F(SpotsPageTest, FreshTableShowsHeaderAndEmptyRowsAndTheFirstSpotLandsInRow
               int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_FALSE(Model().flags(call) & Qt::ItemIsEditable);
 
-    // The columns share the free width, the odd pixel to the first.
+    // With every column shown the table is too narrow for them: each is as wide as its values
+    // need and the table scrolls sideways.
+    Pump();
+    EXPECT_GE(table->columnWidth(0), 80);
+    EXPECT_GE(table->columnWidth(1), 54);
+    EXPECT_GE(table->columnWidth(1), table->fontMetrics().horizontalAdvance("144174.0"));
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
+    // DX and KHz alone share the free width, the odd pixel to the first.
+    SpotTableSettings two;
+    two.hiddenColumns = ~0u << SpotTableModel::kTimeColumn;
+    WriteSpotTableSettings(two);
+    page->ApplyTableSettings();
     Pump();
     const int free = table->viewport()->width() - 134;
     EXPECT_EQ(table->columnWidth(0), 80 + free - free / 2);
@@ -391,9 +403,9 @@ TEST_F(SpotsPageTest, PressAndHoldOpensTheMenuOnSpotRowsOnly) {
     Arrive({{"14025.0", "Q1XYZ"}});
     page->show();
     Pump(20);
-    int menus = 0;
-    page->SetPopupRunner([&](QMenu&, const QPoint&) -> QAction* {
-        ++menus;
+    int menus = 0, columnMenus = 0;
+    page->SetPopupRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+        ++(menu.actions().front()->text() == QStringLiteral("DXCC") ? menus : columnMenus);
         return nullptr;
     });
     QWidget* viewport = page->Table()->viewport();
@@ -407,12 +419,17 @@ TEST_F(SpotsPageTest, PressAndHoldOpensTheMenuOnSpotRowsOnly) {
     EXPECT_EQ(menus, 0);
     hold(0);
     EXPECT_EQ(menus, 1);
-    // The header row has no menu.
+    // The header row has no spot menu: holding it offers the columns, and sorts nothing.
     QHeaderView* header = page->Table()->horizontalHeader();
     QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     Pump(900);
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(menus, 1);
+    EXPECT_EQ(columnMenus, 1);
+    EXPECT_EQ(Model().SortColumn(), -1);
+    // The next tap sorts again.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Model().SortColumn(), 0);
     // A right click asks too.
     const QPoint at = page->Table()->visualRect(Model().index(0, 0)).center();
     emit viewport->customContextMenuRequested(at);

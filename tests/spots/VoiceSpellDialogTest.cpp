@@ -77,7 +77,7 @@ TEST_F(VoiceSpellDialogTest, TestPlaysAWavOrSaysWhatIsMissing) {
     ASSERT_TRUE(WriteBytes(dir.filePath("a.wav"), MakeWave(11000, 8, 100, 180)));
     dialog.FolderField()->setText(" " + dir.path() + "/ ");
     dialog.TestButton()->click();
-    EXPECT_EQ(recorder.Texts(), std::vector<QString>{"file:" + dir.path() + "/a.wav sync"});
+    EXPECT_EQ(recorder.Texts(), std::vector<QString>{"file:" + dir.path() + "/a.wav"});
     EXPECT_EQ(messages.size(), 2u);
 }
 

@@ -215,3 +215,30 @@ TEST(ListingParser, StoredFileFromTheServer) {
     empty.close();
     EXPECT_FALSE(ListingParser::ParseFile(empty.fileName(), Listing()).has_value());
 }
+
+TEST(ListingParser, MalformedPagesGiveWhatTheyHoldAndNoMore) {
+    const QString spot = Spot("OH2BH", "14025.0", "JA1XYZ");
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i) binary[i] = char((i * 131) % 256);
+    struct Case {
+        const char* what;
+        QByteArray page;
+        int rows;
+    } cases[] = {
+        {"cut off inside the listing", ("<html><pre>\n" + spot + "\n" + spot.left(40)).toLatin1(),
+         1},
+        {"an unclosed tag before the listing", ("<pre><b class=\"x\n" + spot + "\n</pre>").toLatin1(),
+         0},
+        {"tags in capitals, NUL bytes around",
+         QByteArray("\0\0<HTML><PRE>\n", 14) + spot.toLatin1() + QByteArray("\n\0</PRE>", 8), 1},
+        {"bytes of no text at all", binary, 0},
+        {"many short lines", QByteArray("<pre>") + QByteArray("x\n").repeated(100000), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ListingResult r = ListingParser::Parse(c.page, Listing());
+        EXPECT_EQ(r.fillTable, c.rows > 0);
+        EXPECT_EQ(r.rows.size(), std::size_t(c.rows));
+        if (c.rows > 0) EXPECT_EQ(r.rows[0].callsign, "JA1XYZ");
+    }
+}

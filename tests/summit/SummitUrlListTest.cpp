@@ -8,6 +8,7 @@
 
 #include "platform/Registry.h"
 #include "summit/CSummitUrlDialog.h"
+#include "summit/JsonListing.h"
 #include "summit/SummitUrlList.h"
 #include "support/HttpTestServer.h"
 #include "support/TempHome.h"
@@ -81,7 +82,12 @@ TEST(SummitUrlList, ShippedFileOffersTheListingPages) {
     SummitUrlList list = SummitUrlList::Load(shipped);
     ASSERT_TRUE(list.Loaded()) << shipped.toStdString();
     EXPECT_EQ(list.ChooserNames(),
-              (QStringList{"25DX Spots", "100 DX Spots", "1000 DX Spots", "Announcements", "WWV"}));
+              (QStringList{"DX Spots", "100 DX Spots (JSON)", "25DX Spots", "100 DX Spots",
+                           "1000 DX Spots", "Announcements", "WWV"}));
+    // The first entries, which a new user is offered first, are the site's JSON spot list.
+    EXPECT_TRUE(json_listing::IsJsonListingUrl(list.UrlOf("DX Spots")));
+    EXPECT_TRUE(json_listing::IsJsonListingUrl(list.UrlOf("100 DX Spots (JSON)")));
+    EXPECT_FALSE(json_listing::IsJsonListingUrl(list.UrlOf("25DX Spots")));
     QString spots, post, search;
     list.ApplySpecialUrls(spots, post, search);
     EXPECT_EQ(spots, DefaultSpotsUrl());

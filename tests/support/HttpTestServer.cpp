@@ -1,6 +1,9 @@
 #include "HttpTestServer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 QString HttpTestServer::SupportFolder() {
     QByteArray source = qgetenv("ORVALE_SOURCE_DIR");
@@ -18,8 +21,13 @@ QString HttpTestServer::Python() {
 HttpTestServer::HttpTestServer(const QString& root, const QString& certificate, const QString& key,
                                unsigned port)
     : tls_(!certificate.isEmpty()) {
-    QStringList args{SupportFolder() + QStringLiteral("/http_server.py"), QStringLiteral("--root"),
-                     root, QStringLiteral("--port"), QString::number(port)};
+    QStringList args{SupportFolder() + QStringLiteral("/http_server.py"),
+                     QStringLiteral("--root"),
+                     root,
+                     QStringLiteral("--port"),
+                     QString::number(port),
+                     QStringLiteral("--record"),
+                     records_.path()};
     if (tls_) args << QStringLiteral("--cert") << certificate << QStringLiteral("--key") << key;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(Python(), args);
@@ -41,4 +49,24 @@ HttpTestServer::~HttpTestServer() {
 QString HttpTestServer::Url(const QString& path, const QString& host) const {
     return (tls_ ? QStringLiteral("https://") : QStringLiteral("http://")) + host +
            QLatin1Char(':') + QString::number(port_) + path;
+}
+
+QByteArrayList HttpTestServer::Posts() const {
+    QDir dir(records_.path());
+    QStringList names = dir.entryList({QStringLiteral("post-*")}, QDir::Files);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.mid(5).toInt() < b.mid(5).toInt();
+    });
+    QByteArrayList posts;
+    for (const QString& name : names) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly)) posts << f.readAll();
+    }
+    return posts;
+}
+
+void HttpTestServer::ClearPosts() {
+    QDir dir(records_.path());
+    for (const QString& name : dir.entryList({QStringLiteral("post-*")}, QDir::Files))
+        dir.remove(name);
 }

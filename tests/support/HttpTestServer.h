@@ -2,8 +2,10 @@
 // with it.
 #pragma once
 
+#include <QByteArrayList>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 class HttpTestServer {
 public:
@@ -16,11 +18,17 @@ public:
     // "http://127.0.0.1:<port>" + path (https for a TLS server).
     QString Url(const QString& path, const QString& host = QStringLiteral("127.0.0.1")) const;
 
+    // The bodies posted to /forms/ so far, byte for byte, oldest first.
+    QByteArrayList Posts() const;
+    // Forgets the recorded bodies.
+    void ClearPosts();
+
     // Where the server and the fixtures live in the source tree.
     static QString SupportFolder();
     static QString Python();
 
 private:
+    QTemporaryDir records_;
     QProcess process_;
     unsigned port_ = 0;
     bool tls_ = false;

@@ -1,0 +1,64 @@
+// What a spot line says beyond its DX call and frequency: spotter, comment, time, band, mode,
+// and for skimmer spots the signal strength and speed.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The parts of a spot line that sit between the fixed columns.
+struct SpotLineParts {
+    std::string_view spotter;  // between "DX de " and ':', as sent ("EA5WU-#")
+    std::string_view comment;  // from column 39 up to the time, trimmed
+    int minuteOfDay = -1;      // of the "HHMMZ" time, -1 when the line has none
+};
+SpotLineParts ReadSpotLineParts(std::string_view line);
+
+// Skimmers (CW and digital decoders feeding the cluster) sign their spots "CALL-#".
+bool IsSkimmerSpotter(std::string_view spotter);
+// The spotter's own callsign: without the "-#" of a skimmer or the "-2" of a second login.
+std::string_view SpotterCallsign(std::string_view spotter);
+
+// Modes the table names. The order is the stored mode group order of SpotModeGroup too.
+enum class SpotMode : std::uint8_t {
+    None,
+    CW,
+    SSB,
+    AM,
+    FM,
+    FT8,
+    FT4,
+    RTTY,
+    PSK,
+    JT65,
+    JT9,
+    Q65,
+    MSK144,
+    JS8,
+    SSTV,
+    Digital,  // a data mode without a name of its own here (OLIVIA, MFSK, "DIGI" ...)
+};
+const char* SpotModeName(SpotMode mode);
+
+// The mode named by the first mode word of a comment ("cw", "FT8", "USB" ...), or None.
+SpotMode ModeFromComment(std::string_view comment);
+// The mode the band plans give the frequency's segment (FT8 and FT4 on their calling
+// frequencies, CW at the bottom of a band, then data, then phone), or None.
+SpotMode ModeFromFrequency(long long kHz);
+
+// The groups the mode filter offers.
+enum class SpotModeGroup : std::uint8_t { CW, Phone, FT8, FT4, RTTY, Digital, Unknown };
+inline constexpr int kModeGroupCount = 7;
+SpotModeGroup GroupOf(SpotMode mode);
+const char* ModeGroupName(SpotModeGroup group);
+
+// Skimmer comments ("CW 18 dB 25 WPM CQ"): the number before "dB" and before "WPM".
+struct SkimmerReport {
+    bool hasSnr = false;
+    int snr = 0;
+    bool hasWpm = false;
+    int wpm = 0;
+};
+SkimmerReport ReadSkimmerReport(std::string_view comment);
+
+// The index of the band plan's window holding the frequency, or -1.
+int BandIndexOf(long long kHz);

@@ -1,0 +1,43 @@
+// The Spots table's own choices: which columns show, how duplicates fold, and which spots the
+// table leaves out (by continent, mode and skimmer report). The terminal shows every spot
+// whatever is chosen here.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Continent bits of the continent filters, in this order; the last bit stands for spots
+// whose callsign belongs to no known entity.
+inline constexpr int kContinentCount = 7;
+inline constexpr const char* kContinentCodes[kContinentCount] = {"AF", "AN", "AS", "EU",
+                                                                 "NA", "OC", "SA"};
+inline constexpr std::uint32_t kUnknownContinentBit = 1u << kContinentCount;
+inline constexpr std::uint32_t kAllContinents = (1u << (kContinentCount + 1)) - 1;
+// The bit of a continent code, kUnknownContinentBit for anything else.
+std::uint32_t ContinentBit(const QString& code);
+
+enum class SkimmerFilter : std::uint32_t { Show = 0, Hide = 1, MinimumSnr = 2 };
+
+struct SpotTableSettings {
+    std::uint32_t hiddenColumns = 0;  // bit c hides column c (DX and KHz always show)
+    int foldMinutes = 10;             // duplicates within this many minutes fold; 0: never
+    std::uint32_t dxContinents = kAllContinents;
+    std::uint32_t spotterContinents = kAllContinents;
+    std::uint32_t modeGroups = (1u << 7) - 1;  // bit per SpotModeGroup
+    SkimmerFilter skimmer = SkimmerFilter::Show;
+    int skimmerMinimumSnr = 10;  // dB, for SkimmerFilter::MinimumSnr
+
+    // Whether the settings let every spot through.
+    bool ShowsEverything() const;
+    bool SameFilters(const SpotTableSettings& other) const;
+};
+
+// Stored under the cluster key (columns, folding) and the Filter key (the rest); missing
+// values keep the defaults.
+SpotTableSettings ReadSpotTableSettings();
+bool WriteSpotTableSettings(const SpotTableSettings& settings);
+
+// The user's callsign as the cluster options store it (empty when none).
+QString UserCallsign();
+
+inline constexpr int kLongestFoldMinutes = 24 * 60;

@@ -1,0 +1,129 @@
+#include "CConnectionDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "SummitSettings.h"
+#include "platform/Registry.h"
+
+using namespace summit_setting;
+
+namespace {
+
+QLineEdit* Field(QWidget* parent, const char* id, int maxLength) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(id));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+void DigitsOnly(QLineEdit* edit) {
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+}
+
+QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(QString(text).remove(QLatin1Char(':')));
+    return label;
+}
+
+}  // namespace
+
+CConnectionDialog::CConnectionDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Connection Options"));
+    callsign_ = Field(this, "1011", SummitSettings::kCallsignLength);
+    // Callsigns are written in capitals whatever is typed.
+    connect(callsign_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text) return;
+        const int cursor = callsign_->cursorPosition();
+        callsign_->setText(upper);
+        callsign_->setCursorPosition(cursor);
+    });
+    interval_ = Field(this, "1015", SummitSettings::kIntervalLength);
+    DigitsOnly(interval_);
+    accessType_ = new QComboBox(this);
+    accessType_->setObjectName(QStringLiteral("1110"));
+    accessType_->addItems({QStringLiteral("Preconfigured IE Settings"),
+                           QStringLiteral("Direct Connection"),
+                           QStringLiteral("Proxy Server Connection")});
+    proxyAddress_ = Field(this, "1111", SummitSettings::kAddressLength);
+    proxyPort_ = Field(this, "1016", SummitSettings::kPortLength);
+    DigitsOnly(proxyPort_);
+    login_ = Field(this, "1112", SummitSettings::kLoginLength);
+    password_ = Field(this, "1113", SummitSettings::kLoginLength);
+    password_->setEchoMode(QLineEdit::Password);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label(QStringLiteral("Callsign:"), callsign_, this), 0, 0);
+    grid->addWidget(callsign_, 0, 1, 1, 3);
+    grid->addWidget(Label(QStringLiteral("AutoUpdate Interval (minutes):"), interval_, this), 1, 0,
+                    1, 3);
+    grid->addWidget(interval_, 1, 3);
+    grid->addWidget(Label(QStringLiteral("Internet Access Type:"), accessType_, this), 2, 0, 1, 4);
+    grid->addWidget(accessType_, 3, 0, 1, 4);
+    grid->addWidget(Label(QStringLiteral("Proxy Address:"), proxyAddress_, this), 4, 0, 1, 2);
+    grid->addWidget(Label(QStringLiteral("Proxy Port:"), proxyPort_, this), 4, 2, 1, 2);
+    grid->addWidget(proxyAddress_, 5, 0, 1, 2);
+    grid->addWidget(proxyPort_, 5, 2, 1, 2);
+    grid->addWidget(Label(QStringLiteral("Login:"), login_, this), 6, 0);
+    grid->addWidget(login_, 6, 1);
+    grid->addWidget(Label(QStringLiteral("Pwd:"), password_, this), 6, 2);
+    grid->addWidget(password_, 6, 3);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(ok, &QPushButton::clicked, this, &CConnectionDialog::Store);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    Load();
+}
+
+void CConnectionDialog::Load() {
+    interval_->setText(QStringLiteral("3"));
+    accessType_->setCurrentIndex(0);
+    auto key = platform::RegistryKey::Open(platform::kSummitKey);
+    if (!key) return;
+    auto text = [&](const QString& name, int limit, QLineEdit* into) {
+        if (auto value = key->ReadString(name, limit)) into->setText(*value);
+    };
+    text(kCallsign, SummitSettings::kCallsignLength, callsign_);
+    if (auto interval = key->ReadString(kUpdateInterval, SummitSettings::kIntervalLength))
+        interval_->setText(QString::number(SummitSettings::IntervalFromText(*interval)));
+    if (auto type = key->ReadDword(kAccessType); type && *type < 3)
+        accessType_->setCurrentIndex(static_cast<int>(*type));
+    text(kProxyAddress, SummitSettings::kAddressLength, proxyAddress_);
+    text(kProxyPort, SummitSettings::kPortLength, proxyPort_);
+    text(kProxyUser, SummitSettings::kLoginLength, login_);
+    text(kProxyPassword, SummitSettings::kLoginLength, password_);
+}
+
+void CConnectionDialog::Store() {
+    if (auto key = platform::RegistryKey::Create(platform::kSummitKey)) {
+        key->WriteString(kCallsign, callsign_->text().left(SummitSettings::kCallsignLength));
+        key->WriteString(kUpdateInterval, interval_->text().left(SummitSettings::kIntervalLength));
+        key->WriteDword(kAccessType,
+                        static_cast<std::uint32_t>(std::max(0, accessType_->currentIndex())));
+        key->WriteString(kProxyAddress, proxyAddress_->text().left(SummitSettings::kAddressLength));
+        key->WriteString(kProxyPort, proxyPort_->text().left(SummitSettings::kPortLength));
+        key->WriteString(kProxyUser, login_->text().left(SummitSettings::kLoginLength));
+        key->WriteString(kProxyPassword, password_->text().left(SummitSettings::kLoginLength));
+    }
+    accept();
+}

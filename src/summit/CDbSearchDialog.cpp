@@ -1,0 +1,169 @@
+#include "CDbSearchDialog.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "CPageSummit.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+
+using namespace platform;
+
+namespace {
+
+const QString kText = QStringLiteral("LastSummitSearchText");
+const QString kObject = QStringLiteral("LastSummitSelectedObject");
+const QString kYear = QStringLiteral("LastSummitSelectedYear");
+const QString kBand = QStringLiteral("LastSummitSelectedBand");
+const QString kMode = QStringLiteral("LastSummitSelectedMode");
+const QString kCount = QStringLiteral("LastSummitSelectedCount");
+
+QComboBox* List(QWidget* parent, int id, bool editable, const QStringList& items) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::number(id));
+    box->setEditable(editable);
+    box->addItems(items);
+    box->setCurrentIndex(0);
+    return box;
+}
+
+}  // namespace
+
+QStringList CDbSearchDialog::Years(int currentYear) {
+    QStringList years;
+    for (int year = currentYear; year >= kOldestYear; --year) years << QString::number(year);
+    return years;
+}
+
+CDbSearchDialog::CDbSearchDialog(WindowHandle summitPage, QWidget* parent)
+    : QDialog(parent), summitPage_(summitPage) {
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("1113"));
+    object_ = List(this, 1114, false, {QStringLiteral("DX CALL"), QStringLiteral("ANY")});
+    year_ = List(this, 1115, true, Years(QDate::currentDate().year()));
+    band_ = List(this, 1116, true,
+                 {"ALL", "HF", "VHF", "WARC", "137kHz", "160m", "80m", "40m", "30m", "20m", "17m",
+                  "15m", "12m", "10m", "6m", "2m", "70cm", "23cm", "10GHz"});
+    mode_ = List(this, 1117, true, {"ALL", "CW", "PHONE", "DIGI"});
+    count_ = List(this, 1118, false, {"25", "100", "1000"});
+    auto* form = new QFormLayout;
+    for (auto [label, field] : {std::pair{"Search:", static_cast<QWidget*>(text_)},
+                                {"Object:", object_},
+                                {"Year:", year_},
+                                {"Band:", band_},
+                                {"Mode:", mode_},
+                                {"Count:", count_}}) {
+        form->addRow(QString::fromLatin1(label), field);
+        field->setAccessibleName(QString::fromLatin1(label).chopped(1));
+    }
+    search_ = new QPushButton(QStringLiteral("Search"), this);
+    search_->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(search_, &QPushButton::clicked, this, &CDbSearchDialog::Search);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(search_);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    handOver_.setSingleShot(true);
+    handOver_.setInterval(kHandOverMs);
+    connect(&handOver_, &QTimer::timeout, this, [this] { OnTimer(kHandOverTimer); });
+
+    // The Summit page finds the dialog by this title when the search form has arrived.
+    setWindowTitle(CPageSummit::kSearchDialogTitle);
+    Load();
+}
+
+void CDbSearchDialog::Load() {
+    auto key = RegistryKey::Open(kSummitKey);
+    if (!key) return;
+    if (auto text = key->ReadString(kText, kLongestText)) text_->setText(*text);
+    for (auto [name, box] : {std::pair{kObject, object_},
+                             {kYear, year_},
+                             {kBand, band_},
+                             {kMode, mode_},
+                             {kCount, count_}}) {
+        // An index the list no longer has (the year list grows every year) is left alone.
+        if (auto index = key->ReadDword(name); index && *index < std::uint32_t(box->count()))
+            box->setCurrentIndex(static_cast<int>(*index));
+    }
+}
+
+void CDbSearchDialog::Store() {
+    auto key = RegistryKey::Create(kSummitKey);
+    if (!key) return;
+    key->WriteString(kText, text_->text().trimmed().left(kLongestText));
+    for (auto [name, box] : {std::pair{kObject, object_},
+                             {kYear, year_},
+                             {kBand, band_},
+                             {kMode, mode_},
+                             {kCount, count_}})
+        key->WriteDword(name, static_cast<std::uint32_t>(std::max(box->currentIndex(), 0)));
+}
+
+void CDbSearchDialog::Search() {
+    if (text_->text().trimmed().isEmpty()) {
+        ShowMessageBox(this, QStringLiteral("Please enter a Callsign or Text to search."),
+                       BoxIcon::Exclamation);
+        text_->setFocus();
+        return;
+    }
+    Store();
+    // The form's state fields come with the form: fetched once, they serve every further
+    // search made before the dialog closes.
+    if (fields_.Complete())
+        HandOver();
+    else
+        SendToSummit(CPageSummit::kFetchSearchForm, QString(16, QChar(0)));
+}
+
+void CDbSearchDialog::OnTimer(int id) {
+    if (id != kHandOverTimer) return;
+    handOver_.stop();
+    HandOver();
+}
+
+void CDbSearchDialog::HandOver() {
+    form_exchange::SearchChoice choice;
+    choice.text = text_->text().trimmed();
+    if (choice.text.isEmpty()) {
+        ShowMessageBox(this, QStringLiteral("Please enter a Callsign or Text to search."),
+                       BoxIcon::Exclamation);
+        text_->setFocus();
+        return;
+    }
+    choice.object = object_->currentText().trimmed();
+    choice.year = year_->currentText().trimmed();
+    choice.band = band_->currentText().trimmed();
+    choice.mode = mode_->currentText().trimmed();
+    choice.count = count_->currentText().trimmed();
+    SendToSummit(CPageSummit::kPostSearch, form_exchange::SearchFormBody(fields_, choice));
+}
+
+void CDbSearchDialog::SendToSummit(unsigned tag, const QString& text) {
+    COPYDATASTRUCT data;
+    data.dwData = tag;
+    data.cbData = static_cast<std::uint32_t>(text.size());
+    data.lpData = text.utf16();
+    SendCopyData(summitPage_, Handle(), data);
+}
+
+std::intptr_t CDbSearchDialog::OnMessage(unsigned message, std::uintptr_t, std::intptr_t lParam) {
+    if (message != WM_FORM_FETCHED || !lParam) return 0;
+    form_exchange::ReadHiddenFields(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)),
+                                    fields_);
+    if (fields_.Complete())
+        handOver_.start();
+    else
+        ShowMessageBox(this, QStringLiteral("The search page is not valid."), BoxIcon::Information);
+    return 0;
+}

@@ -1,0 +1,236 @@
+// The Cluster page against a hostile or broken node: what it sends, how it ends, and hosts
+// that never answer. The page must stay alive and responsive and keep showing what follows.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <random>
+
+#include "cluster/CPageTelnet.h"
+#include "cluster/ClusterSocket.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "platform/SoundOutput.h"
+#include "support/FakeCluster.h"
+#include "support/Pump.h"
+#include "support/TempHome.h"
+
+using namespace platform;
+
+namespace {
+
+std::string Spot(const std::string& dxCall, int n) {
+    std::string line = "DX de Q5AAA:     14025.0  " + dxCall;
+    line.resize(70, ' ');
+    return line + std::to_string(1000 + n) + "Z";
+}
+
+// The longest time the event loop went without turning, while it runs for `ms`.
+class StallMeter {
+public:
+    StallMeter() {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, clock_.restart());
+        });
+    }
+    qint64 Measure(int ms) {
+        longest_ = 0;
+        clock_.start();
+        timer_.start();
+        Pump(ms);
+        timer_.stop();
+        return std::max(longest_, clock_.elapsed());
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+class ClusterFaults : public testing::Test {
+protected:
+    void SetUp() override {
+        TempHome::ResetSettings();
+        QDir().mkpath(folder.path() + "/url");
+        SetProgramFolder(folder.path());
+        RegistryKey::Create(kClusterKey)->WriteString("Callsign", "Q1TEST");
+        SetMessageBoxHook([this](const MessageBoxCall& c) {
+            boxes << c.text;
+            return BoxAnswer::Yes;
+        });
+        SetModalHook([](QDialog&) { return int(QDialog::Rejected); });
+    }
+    void TearDown() override {
+        page.reset();
+        SetMessageBoxHook(nullptr);
+        SetModalHook(nullptr);
+    }
+    void List(const QString& name, const QString& host, unsigned port) {
+        QFile f(folder.path() + "/url/clusters.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("%1%2%3\n")
+                    .arg(name.leftJustified(15), host.leftJustified(25))
+                    .arg(port)
+                    .toLatin1());
+    }
+    void Open() {
+        page = std::make_unique<CPageTelnet>();
+        page->EnsureCreated();
+        QObject::connect(page.get(), &CPageTelnet::TerminalText,
+                         [this](const QByteArray& t) { terminal += t.toStdString(); });
+    }
+    void ConnectTo(FakeCluster& node) {
+        List("FAKE", "127.0.0.1", node.Port());
+        page->ConnectTo("FAKE");
+        ASSERT_TRUE(node.WaitForClient());
+        ASSERT_TRUE(PumpUntil([&] { return page->IsConnected(); }));
+    }
+    bool Shows(const std::string& what, int ms = 10000) {
+        return PumpUntil([&] { return terminal.find(what) != std::string::npos; }, ms);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<CPageTelnet> page;
+    std::string terminal;
+    QStringList boxes;
+};
+
+}  // namespace
+
+TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
+    std::mt19937 random(12);
+    std::string noise(64 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    std::string high;
+    for (int c = 0x80; c <= 0xFF; ++c) high.push_back(static_cast<char>(c));
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;  // expected in the terminal afterwards ("" = only survive)
+    } cases[] = {
+        {"random bytes", noise, ""},
+        {"bytes 0x80-0xFF", high + "\r\n", high + "\r\n"},
+        {"ANSI escapes", "\x1b[2J\x1b[31mred\x1b[0m \x1b]0;title\x07\r\n", "\x1b[31mred\x1b[0m"},
+        {"a million BELs", std::string(1000000, '\a'), ""},
+        {"malformed spot lines",
+         "DX de\r\nDX de \r\nDX de Q5AAA:\r\nDX de Q5AAA:     abcde  \r\nDX de " +
+             std::string(3000, 'X') + "\r\nDX de Q5AAA:  -99999999999999999999  Q1XYZ\r\n",
+         ""},
+        {"CR-only line ends", "first\rsecond\rthird\r", "first\r\nsecond\r\nthird\r\n"},
+    };
+
+    Open();
+    FakeCluster node;
+    ConnectTo(node);
+    StallMeter meter;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string marker = "END OF CASE " + std::to_string(i);
+        ASSERT_TRUE(node.Send(c.text + "\r\n" + marker + "\r\n")) << c.name;
+        EXPECT_TRUE(Shows(marker + "\r\n")) << c.name;
+        if (!c.shown.empty()) {
+            EXPECT_NE(terminal.find(c.shown), std::string::npos) << c.name;
+        }
+        EXPECT_TRUE(page->IsConnected()) << c.name;
+    }
+    // A spot after all that is still a spot.
+    ASSERT_TRUE(node.Send(Spot("Q1XYZ", 1) + "\r\n"));
+    EXPECT_TRUE(PumpUntil([&] {
+        return !page->Stream().Spots().empty() && page->Stream().Spots().back().dxCall() == "Q1XYZ";
+    }));
+}
+
+TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
+    unsigned deadPort;
+    {
+        LoopbackServer gone;  // a port that nobody listens on once this goes
+        deadPort = gone.Port();
+    }
+    enum Fault { Refused, Unresolvable, ResetMidLine, Stalled };
+    struct Case {
+        const char* name;
+        Fault fault;
+    } cases[] = {
+        {"refused", Refused},
+        {"unresolvable", Unresolvable},
+        {"reset mid-line", ResetMidLine},
+        {"stalled server", Stalled},
+    };
+
+    Open();
+    StallMeter meter;
+    for (const Case& c : cases) {
+        const std::size_t before = terminal.size();
+        FakeCluster node;
+        if (c.fault == Refused || c.fault == Unresolvable) {
+            List("BAD", c.fault == Refused ? "127.0.0.1" : "no-such-host.invalid", deadPort);
+            page->ConnectTo("BAD");
+            EXPECT_TRUE(PumpUntil(
+                [&] { return terminal.find(" failed", before) != std::string::npos; },
+                15000))
+                << c.name;
+            EXPECT_FALSE(page->IsConnected()) << c.name;
+        } else {
+            ConnectTo(node);
+            ASSERT_TRUE(node.Send("Welcome\r\nDX de Q5AAA:     14025.0  Q1X"));
+            EXPECT_TRUE(Shows("Welcome\r\n")) << c.name;
+            if (c.fault == ResetMidLine) {
+                node.Reset();
+                EXPECT_TRUE(PumpUntil([&] { return !page->IsConnected(); })) << c.name;
+            } else {
+                // A node that goes silent: the page stays responsive and the user can leave.
+                EXPECT_LT(meter.Measure(300), 250) << c.name;
+                page->Disconnect();
+                page->Disconnect();
+                EXPECT_FALSE(page->IsConnected()) << c.name;
+            }
+        }
+        EXPECT_EQ(page->Socket()->State(), ClusterSocket::kClosed) << c.name;
+    }
+    // After all of it a healthy node is served as usual.
+    FakeCluster node;
+    ConnectTo(node);
+    node.Send("login: ");
+    EXPECT_TRUE(
+        PumpUntil([&] { return node.Received().find("Q1TEST\n") != std::string::npos; }));
+}
+
+// A custom alert plays in the background: a block of watched spots must not freeze the page
+// for the length of a sound per spot, and the sounds of the block are not queued up.
+TEST_F(ClusterFaults, ABurstOfWatchedSpotsNeverStallsThePage) {
+    ASSERT_TRUE(SoundAvailable()) << "no audio driver (the tests use SDL's dummy driver)";
+    auto alerts = RegistryKey::Create(kAlertsKey);
+    alerts->WriteDword("EnableSound", 1);
+    alerts->WriteString("Content", "q1xyz");  // typed in lower case
+    Open();
+    FakeCluster node;
+    ConnectTo(node);
+    StallMeter meter;
+    // The event loop's longest stall of each of three bursts: a sound played to its end per
+    // spot would take over half a second each time; the machine's own scheduling can delay a
+    // single turn now and then, so the best of three must be well under 50 ms.
+    std::vector<qint64> stalls;
+    for (int burst = 0; burst < 3; ++burst) {
+        std::string block;
+        for (int i = 0; i < 10; ++i) block += Spot("Q1XYZ", burst * 10 + i) + "\r\n";
+        ASSERT_TRUE(node.Send(block));
+        stalls.push_back(meter.Measure(400));
+        ASSERT_TRUE(PumpUntil([&] { return page->Stream().Spots().size() == 10u * (burst + 1); }));
+    }
+    EXPECT_LT(*std::min_element(stalls.begin(), stalls.end()), 50)
+        << ::testing::PrintToString(stalls);
+    EXPECT_LT(*std::max_element(stalls.begin(), stalls.end()), 400)
+        << ::testing::PrintToString(stalls);
+    // One sound for the block, not ten in a row: the speaker is quiet again within about the
+    // length of one custom sound (0.69 s).
+    EXPECT_TRUE(PumpUntil([] { return !SoundPlaying(); }, 2000));
+}
