@@ -44,13 +44,13 @@ struct StringKey {
 // Spot times carry no date: rows older than this (by the table's clock) never fold again.
 constexpr std::uint32_t kLongestFoldAgeSeconds = 12 * 3600;
 
-std::uint64_t FoldHash(std::string_view call, int band) {
+std::uint32_t FoldHash(std::string_view call, int band) {
     std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(band + 1);
     for (unsigned char c : call) {
         h ^= c;
         h *= 1099511628211ull;
     }
-    return h ^ (h >> 31);
+    return static_cast<std::uint32_t>(h ^ (h >> 31));
 }
 
 int MinutesApart(int a, int b) {
@@ -308,6 +308,7 @@ void SpotTableModel::ForgetSpots() {
     placeOf_.clear();
     foldTable_.clear();
     foldCount_ = 0;
+    foldTombstones_ = 0;
     spottersSeen_.clear();
     hidden_ = 0;
     goneRows_ = 0;
@@ -449,8 +450,6 @@ void SpotTableModel::CompactGroups() {
     }
     groups_.resize(kept);
     placeOf_.resize(kept);
-    groups_.shrink_to_fit();
-    placeOf_.shrink_to_fit();
     auto renumber = [&newId](std::uint32_t& group) {
         if (group < newId.size()) group = newId[group];
     };
@@ -464,12 +463,18 @@ void SpotTableModel::CompactGroups() {
             seen.insert((static_cast<std::uint64_t>(group) << 32) | (key & 0xFFFFFFFFu));
     }
     spottersSeen_.swap(seen);
-    // Groups stand in the order of their first spot, so the newest of a DX call and band
-    // takes its place last, as when they came.
-    foldTable_.clear();
-    foldCount_ = 0;
-    if (settings_.foldMinutes > 0)
-        for (std::size_t g = 0; g < kept; ++g) RememberFold(static_cast<std::uint32_t>(g));
+    // The fold table names the newest group of each DX call and band; when that one went,
+    // the older ones of its call and band went before it.
+    for (FoldSlot& slot : foldTable_) {
+        if (slot.group == 0 || slot.group == kFoldTombstone) continue;
+        const std::uint32_t group = newId[slot.group - 1];
+        if (group == kEmptyRow) {
+            slot.group = kFoldTombstone;
+            ++foldTombstones_;
+        } else {
+            slot.group = group + 1;
+        }
+    }
     goneGroups_ = 0;
 }
 
@@ -504,38 +509,57 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
 std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
     if (foldTable_.empty()) return kEmptyRow;
     const std::size_t mask = foldTable_.size() - 1;
-    for (std::size_t i = FoldHash(call, band) & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = foldTable_[i];
-        if (slot == 0) return kEmptyRow;
-        const SpotRow& row = groups_[slot - 1];
+    const std::uint32_t hash = FoldHash(call, band);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const FoldSlot& slot = foldTable_[i];
+        if (slot.group == 0) return kEmptyRow;
+        if (slot.group == kFoldTombstone || slot.hash != hash) continue;
+        const SpotRow& row = groups_[slot.group - 1];
         if (row.band == band && row.Text(kCallColumn) == call)
-            return row.spot == SpotRow::kNoSpot ? kEmptyRow : slot - 1;
+            return row.spot == SpotRow::kNoSpot ? kEmptyRow : slot.group - 1;
+    }
+}
+
+// Keys are unique in the table, so the entries move by their hashes alone.
+void SpotTableModel::RehashFolds(std::size_t size) {
+    std::vector<FoldSlot> old(size);
+    old.swap(foldTable_);
+    const std::size_t mask = size - 1;
+    foldCount_ = 0;
+    foldTombstones_ = 0;
+    for (const FoldSlot& slot : old) {
+        if (slot.group == 0 || slot.group == kFoldTombstone) continue;
+        std::size_t i = slot.hash & mask;
+        while (foldTable_[i].group != 0) i = (i + 1) & mask;
+        foldTable_[i] = slot;
+        ++foldCount_;
     }
 }
 
 // The newest row of a DX call and band takes the place of an older one in the fold table.
 void SpotTableModel::RememberFold(std::uint32_t group) {
     if ((foldCount_ + 1) * 2 > foldTable_.size()) {
-        std::vector<std::uint32_t> old;
-        old.swap(foldTable_);
-        foldTable_.assign(old.empty() ? 1024 : old.size() * 2, 0);
-        foldCount_ = 0;
-        for (std::uint32_t slot : old)
-            if (slot != 0) RememberFold(slot - 1);
+        // Grows with the entries in use; a table full of tombstones is only cleaned.
+        const std::size_t live = foldCount_ - foldTombstones_ + 1;
+        std::size_t size = 1024;
+        while (size < live * 4) size *= 2;
+        RehashFolds(std::max(size, foldTable_.size()));
     }
     const SpotRow& row = groups_[group];
     const std::string_view call = row.Text(kCallColumn);
     const std::size_t mask = foldTable_.size() - 1;
-    for (std::size_t i = FoldHash(call, row.band) & mask;; i = (i + 1) & mask) {
-        std::uint32_t& slot = foldTable_[i];
-        if (slot == 0) {
-            slot = group + 1;
+    const std::uint32_t hash = FoldHash(call, row.band);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        FoldSlot& slot = foldTable_[i];
+        if (slot.group == 0) {
+            slot = {hash, group + 1};
             ++foldCount_;
             return;
         }
-        const SpotRow& other = groups_[slot - 1];
+        if (slot.group == kFoldTombstone || slot.hash != hash) continue;
+        const SpotRow& other = groups_[slot.group - 1];
         if (other.band == row.band && other.Text(kCallColumn) == call) {
-            slot = group + 1;
+            slot.group = group + 1;
             return;
         }
     }

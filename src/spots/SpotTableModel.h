@@ -118,6 +118,7 @@ private:
     bool Passes(const SpotFacts& facts) const;
     std::uint32_t FindFold(std::string_view call, int band) const;
     void RememberFold(std::uint32_t group);
+    void RehashFolds(std::size_t size);
     void Fold(std::uint32_t group, std::uint32_t spot);
     void NewRow(std::uint32_t spot);
     void Refold();
@@ -159,9 +160,17 @@ private:
     std::vector<std::uint32_t> rows_;
     // The view row of each group.
     std::vector<std::uint32_t> placeOf_;
-    // Open hash table of group + 1 by DX call and band, for folding.
-    std::vector<std::uint32_t> foldTable_;
-    std::size_t foldCount_ = 0;
+    // Open hash table of group + 1 by DX call and band, for folding. Each slot keeps the
+    // hash, so that growing the table never reads the rows again; a group that went leaves
+    // a tombstone until the next growth.
+    struct FoldSlot {
+        std::uint32_t hash = 0;
+        std::uint32_t group = 0;  // group + 1; 0: free
+    };
+    static constexpr std::uint32_t kFoldTombstone = UINT32_MAX;
+    std::vector<FoldSlot> foldTable_;
+    std::size_t foldCount_ = 0;       // slots in use, tombstones included
+    std::size_t foldTombstones_ = 0;
     // (group, spotter) pairs of rows that folded more than one spot.
     std::unordered_set<std::uint64_t> spottersSeen_;
     std::size_t hidden_ = 0;
