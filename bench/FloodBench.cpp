@@ -39,6 +39,7 @@
 #include "platform/ProgramFolder.h"
 #include "spots/CPageTable.h"
 #include "spots/SpotTableModel.h"
+#include "spots/SpotTableSettings.h"
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
@@ -178,9 +179,17 @@ struct MainWindow {
     _exit(0);
 }
 
-// Connects to the node, takes `bytes` of flood and reports.
-[[noreturn]] void RunFloodClient(unsigned port, std::size_t bytes) {
+// Connects to the node, takes `bytes` of flood and reports. `fewColumns`: the Spots table
+// shows DX and KHz only (the user hid the others), to set against the default of all.
+[[noreturn]] void RunFloodClient(unsigned port, std::size_t bytes, bool fewColumns) {
     UserSetup setup(port);
+    if (fewColumns) {
+        SpotTableSettings settings = ReadSpotTableSettings();
+        settings.hiddenColumns = ((1u << SpotTableModel::kColumnCount) - 1) &
+                                 ~((1u << SpotTableModel::kCallColumn) |
+                                   (1u << SpotTableModel::kFrequencyColumn));
+        WriteSpotTableSettings(settings);
+    }
     MainWindow window;
     StallMeter stalls;
     const long residentBefore = ResidentBytes();
@@ -301,7 +310,8 @@ void BM_FloodShippedProgram(benchmark::State& state) {
     const std::string text = generator.Lines(count);
     for (auto _ : state) {
         LoopbackServer node;
-        Client client({"--client", "flood", std::to_string(node.Port()), std::to_string(text.size())});
+        Client client({"--client", "flood", std::to_string(node.Port()), std::to_string(text.size()),
+                       std::to_string(state.range(1))});
         const int peer = node.Accept(20000);
         if (peer < 0) {
             state.SkipWithError("the client did not connect");
@@ -398,10 +408,14 @@ void BM_ReplayShippedProgram(benchmark::State& state) {
 
 }  // namespace
 
+// Second argument 0: the defaults (every Spots column shown); 1: DX and KHz only.
 BENCHMARK(BM_FloodShippedProgram)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgNames({"spots", "few_columns"})
+    ->Args({20000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_ReplayShippedProgram)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -417,9 +431,10 @@ int main(int argc, char** argv) {
         TimingApplication app(argc, argv);
         platform::SetMessageBoxHook(
             [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
-        if (std::strcmp(argv[2], "flood") == 0 && argc >= 5)
+        if (std::strcmp(argv[2], "flood") == 0 && argc >= 6)
             RunFloodClient(static_cast<unsigned>(std::stoul(argv[3])),
-                                  static_cast<std::size_t>(std::stoull(argv[4])));
+                           static_cast<std::size_t>(std::stoull(argv[4])),
+                           std::strcmp(argv[5], "1") == 0);
         if (std::strcmp(argv[2], "replay") == 0 && argc >= 4)
             RunReplayClient(QString::fromLocal8Bit(argv[3]));
         return 2;

@@ -85,7 +85,6 @@ bool TerminalView::Load(QWidget* parent) {
         return false;
     }
     view_ = view;
-    allocated_ = 0;
     view->setObjectName(QStringLiteral("Terminal"));
     view->setAccessibleName(QStringLiteral("Terminal"));
     view->setProperty("controlId", static_cast<int>(IDC_TERMINAL));
@@ -187,18 +186,6 @@ void TerminalView::TakeInPending() const {
     self->appendTimer_.stop();
     self->lastTakeIn_.start();
     Send(SCI_SETREADONLY, 0);
-    // The view grows its text by a sixth at a time, copying all of it each time: a stream
-    // would stall the window on ever longer copies. Doubling makes them few.
-    const long needed = TextLength() + static_cast<long>(text.size());
-    if (needed > allocated_) {
-        long room = std::max(needed * 2, 1L << 20);
-        // With a line limit, about the limit's lines of this length (and the slack).
-        if (const long lines = TextLines(); lineLimit_ > 0 && lines > 0)
-            room = std::min(room, std::max(needed + needed / 8,
-                                           needed / lines * (lineLimit_ + lineLimit_ / 8)));
-        self->allocated_ = room;
-        Send(SCI_ALLOCATE, static_cast<std::uintptr_t>(allocated_));
-    }
     Send(SCI_APPENDTEXT, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
     if (autoScroll_) {
         // Scrolling repaints the whole view, so the caret moves now and the view follows soon.

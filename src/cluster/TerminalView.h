@@ -161,6 +161,5 @@ private:
     bool wordWrap_ = false;
     long findPos_ = 0;
     long lineLimit_ = 0;
-    mutable long allocated_ = 0;  // the text the view has room for without growing
     std::string lastFindText_;
 };

@@ -305,6 +305,7 @@ void SpotTableModel::Refold() {
 // Everything learnt from the spots except their facts; the rows become empty.
 void SpotTableModel::ForgetSpots() {
     groups_.clear();
+    gone_.clear();
     placeOf_.clear();
     foldTable_.clear();
     foldCount_ = 0;
@@ -364,6 +365,7 @@ void SpotTableModel::DropOldestSpots(std::size_t count) {
         } else if (group < groups_.size() && groups_[group].spot == base_ + k) {
             // Its newest spot leaves, and the older ones it folded left before.
             groups_[group].spot = SpotRow::kNoSpot;
+            gone_[group] = 1;
             ++goneRows_;
             ++goneGroups_;
         }
@@ -442,13 +444,14 @@ void SpotTableModel::CompactGroups() {
     std::vector<std::uint32_t> newId(groups_.size(), kEmptyRow);
     std::size_t kept = 0;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
-        if (groups_[g].spot == SpotRow::kNoSpot) continue;
+        if (gone_[g]) continue;
         newId[g] = static_cast<std::uint32_t>(kept);
-        groups_[kept] = groups_[g];
+        if (kept != g) groups_[kept] = groups_[g];
         placeOf_[kept] = placeOf_[g];
         ++kept;
     }
     groups_.resize(kept);
+    gone_.assign(kept, 0);
     placeOf_.resize(kept);
     auto renumber = [&newId](std::uint32_t& group) {
         if (group < newId.size()) group = newId[group];
@@ -596,6 +599,7 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
     row.watched = IsWatched(row.Text(kCallColumn));
     const auto group = static_cast<std::uint32_t>(groups_.size());
     groups_.push_back(row);
+    gone_.push_back(0);
     groupOf_[Offset(spot)] = group;
     if (firstEmpty_ >= rows_.size()) rows_.resize(firstEmpty_ + 1, kEmptyRow);
     rows_[firstEmpty_] = group;

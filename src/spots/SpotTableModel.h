@@ -131,9 +131,7 @@ private:
     bool Listed(std::uint32_t spot) const {
         return spot != SpotRow::kNoSpot && Offset(spot) < facts_.size();
     }
-    bool Gone(std::uint32_t group) const {
-        return group != kEmptyRow && groups_[group].spot == SpotRow::kNoSpot;
-    }
+    bool Gone(std::uint32_t group) const { return group != kEmptyRow && gone_[group] != 0; }
     void OrderRows(int column, bool ascending);
     void EmitRowChanged(std::size_t row);
     bool IsWatched(std::string_view call) const;
@@ -156,6 +154,8 @@ private:
     std::deque<std::uint32_t> groupOf_;
     // Rows holding spots, in the order their first spot came.
     std::vector<SpotRow> groups_;
+    // Per group: its newest spot left the list (its row is to go).
+    std::vector<std::uint8_t> gone_;
     // The table in view order: a group, or kEmptyRow for a filler row.
     std::vector<std::uint32_t> rows_;
     // The view row of each group.
