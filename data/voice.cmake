@@ -20,7 +20,7 @@ if(ORVALE_ESPEAK_NG AND Python3_Interpreter_FOUND)
     COMMENT "Speaking the voice pack with espeak-ng"
     VERBATIM)
   add_custom_target(orvale_voice ALL DEPENDS ${ORVALE_VOICE_WORDS})
-  install(DIRECTORY ${ORVALE_VOICE_DIR} DESTINATION share/orvale OPTIONAL)
+  install(DIRECTORY ${ORVALE_VOICE_DIR} DESTINATION ${ORVALE_INSTALL_DATA_DIR})
 else()
   message(STATUS "espeak-ng not found: no built-in voice pack")
 endif()

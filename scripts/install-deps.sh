@@ -5,11 +5,12 @@
 # fuzz targets, scripts/fuzz.sh)
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqscintilla2-qt6-dev libcurl4-openssl-dev libsdl2-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox hamradio-files cqrlog-data
   python3 tinyproxy openssl xvfb xauth
+  qt6-svg-dev dpkg-dev man-db lintian desktop-file-utils appstream libhamlib-utils dbus-daemon
 )
 for extra in "$@"; do
   case "$extra" in

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "Version.h"
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterSocket.h"
+#include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
@@ -109,6 +111,11 @@ int Run(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvale"));
     QApplication::setApplicationVersion(QStringLiteral(ORVALE_VERSION));
+    // The menu entry's name, so that the desktop pairs the window with its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvale.Orvale"));
+    QIcon icon;
+    for (int size : {16, 32, 64, 128}) icon.addPixmap(platform::AboutPicture(size));
+    QApplication::setWindowIcon(icon);
     if (!options.programFolder.isEmpty()) platform::SetProgramFolder(options.programFolder);
 
     // SIGINT and SIGTERM end the program in order, without the question, whatever box or

@@ -11,6 +11,7 @@
 #include "cluster/CPageTelnet.h"
 #include "prefix/CPageInfo.h"
 #include "spots/CPageTable.h"
+#include "station/StationServices.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
 
@@ -36,6 +37,8 @@ CCePropertySheet::CCePropertySheet(QWidget* parent) : QMainWindow(parent) {
     pageTimer_.setSingleShot(true);
     pageTimer_.setInterval(3000);
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
+    // The radio and desktop notifications, for every page; news in the status line.
+    new station::StationServices(this);
 }
 
 CCePropertySheet::~CCePropertySheet() {

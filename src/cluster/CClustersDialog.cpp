@@ -113,8 +113,17 @@ bool CClustersDialog::Save() {
         table_->setCurrentCell(r, 0);
         return false;
     }
-    if (!cluster_list::Write(platform::UrlFile(QStringLiteral("clusters.txt")), rows))
+    // The editor writes only into an existing list; a write that fails says so, since the
+    // rows on screen are then not what the connect dialog will offer.
+    const QString path = platform::UrlFile(QStringLiteral("clusters.txt"));
+    if (!QFile::exists(path)) return false;
+    QString error;
+    if (!cluster_list::Write(path, rows, &error)) {
+        platform::ShowMessageBox(
+            this, QStringLiteral("The file %1 could not be saved.\r\n%2").arg(path, error),
+            platform::BoxIcon::Error);
         return false;
+    }
     // The commands of the rows that were written, under the names as written.
     std::map<QString, QStringList> commands;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

@@ -33,6 +33,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "spots/RigMode.h"
+#include "station/Station.h"
 
 using namespace platform;
 
@@ -48,6 +50,8 @@ CPageTelnet::CPageTelnet(QWidget* parent) : CPropertyPage(QStringLiteral("Cluste
     replayTimer_.setSingleShot(true);
     connect(&replayTimer_, &QTimer::timeout, this, &CPageTelnet::ReplayLog);
     connect(&terminal_, &TerminalView::ContextMenuRequested, this, &CPageTelnet::ShowTerminalMenu);
+    connect(&terminal_, &TerminalView::DoubleClicked, this,
+            [this](const QPoint& at) { TuneRadio(terminal_.LineAt(at)); });
 }
 
 CPageTelnet::~CPageTelnet() {
@@ -135,6 +139,7 @@ void CPageTelnet::BuildCommandBar() {
     AddCommand(setup, ID_FONT, QStringLiteral("Font..."));
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     AddCommand(setup, ID_CLUSTERS, QStringLiteral("Clusters..."));
+    AddCommand(setup, ID_STATION, QStringLiteral("Station..."));
     m->addSeparator();
     QMenu* control = AddPopup(m, QStringLiteral("Control"));
     AddCommand(control, ID_CONNECT, QStringLiteral("Connect"));
@@ -245,6 +250,9 @@ void CPageTelnet::OnCommand(int id) {
             if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
             break;
         }
+        case ID_STATION:
+            station::RunStationDialog(BoxParent());
+            break;
         case ID_CUSTOM_ALERTS: {
             CCustomDialog dialog(alerts_.Builtins(), BoxParent());
             if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
@@ -332,9 +340,20 @@ void CPageTelnet::ShowTerminalMenu(const QPoint& globalPosition) {
         }
         menu.addAction(item.text)->setData(item.id);
     }
+    // A spot line under the click can tune the radio.
+    const std::string line = terminal_.LineAt(globalPosition);
+    if (line.starts_with("DX de ")) {
+        menu.addSeparator();
+        QAction* tune = menu.addAction(QStringLiteral("Tune radio"));
+        tune->setData(static_cast<int>(ID_TUNE_RADIO));
+        tune->setEnabled(station::RigControlOn());
+    }
     QAction* chosen = menuHook_ ? menuHook_(menu) : menu.exec(globalPosition);
     if (!chosen) return;
     switch (chosen->data().toInt()) {
+        case ID_TUNE_RADIO:
+            TuneRadio(line);
+            return;
         case TerminalView::ID_DXCC: {
             std::string call = terminal_.SelectedText();
             if (call.empty() || !Host()) return;
@@ -527,6 +546,15 @@ void CPageTelnet::AppendToTerminal(std::string_view text) {
 void CPageTelnet::RaiseCustomAlerts(std::string_view line) {
     // The line just appended is the last complete one: the one before the empty last line.
     alerts_.RaiseCustomAlerts(line, static_cast<int>(terminal_.LineCount()) - 2, replaying_);
+    if (!replaying_ && !alerts_.CustomCalls().Matches(line).empty())
+        station::NotifyCustomAlert(FromLatin1(line));
+}
+
+void CPageTelnet::TuneRadio(const std::string& line) {
+    if (!line.starts_with("DX de ")) return;
+    const DxSpot spot = DxSpot::FromLine(line);
+    station::TuneToSpot(FromLatin1(spot.freqText()),
+                        RigModeFromText(ReadSpotLineParts(line).comment));
 }
 
 void CPageTelnet::EnqueueSpots(std::span<const DxSpot* const> spots) {

@@ -59,6 +59,9 @@ public:
         ID_AUTO_SCROLL = 32816,
         ID_CONNECT_INTERNET = 32831,
         ID_EDIT_FIND = 57636,
+        // Station integration: the radio and desktop notifications.
+        ID_STATION = 32900,
+        ID_TUNE_RADIO = 32901,
     };
     enum class Animation { Long, Receive, Send };
 
@@ -163,6 +166,8 @@ private:
     void NextAnimationFrame();
     void PlaceStatusIcon(int cx, int cy);
     void ShowTerminalMenu(const QPoint& globalPosition);
+    // Tunes the radio to a spot line of the terminal (other lines are left alone).
+    void TuneRadio(const std::string& line);
     void ClearText();
     const TerminalStyles& Styles() const;
     QWidget* BoxParent();

@@ -51,13 +51,13 @@ QByteArray FormatLine(const ClusterEntry& e) {
     return platform::ToLatin1(line);
 }
 
-bool Write(const QString& path, const std::vector<ClusterEntry>& rows) {
+bool Write(const QString& path, const std::vector<ClusterEntry>& rows, QString* error) {
     if (!QFile::exists(path)) return false;
     QByteArray content;
     for (const ClusterEntry& e : rows)
         if (!e.name.isEmpty() && !e.host.isEmpty() && !e.portText.isEmpty())
             content += FormatLine(e);
-    return log_file::Write(path, content, QByteArray(), nullptr);
+    return log_file::Write(path, content, QByteArray(), error);
 }
 
 std::optional<ClusterEntry> Find(const std::vector<ClusterEntry>& entries, const QString& name) {

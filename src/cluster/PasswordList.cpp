@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "ClusterList.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 #include "spots/LogFile.h"
 
@@ -26,9 +27,10 @@ void Tighten(const QString& path) {
 
 std::optional<std::vector<QString>> ReadLines(const QString& path) {
     Tighten(path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return cluster_list::SplitLines(f.readAll());
+    // A FIFO or a device in its place must neither hang the login nor fill memory.
+    platform::FileBytes file = platform::ReadSmallFile(path, platform::kListFileCap);
+    if (!file) return std::nullopt;
+    return cluster_list::SplitLines(file.bytes);
 }
 
 QString WithoutCr(QString line) {
@@ -84,8 +86,15 @@ std::optional<QString> Lookup(const QString& path, const QString& clusterName,
 bool Append(const QString& path, const QString& clusterName, const QString& password) {
     Tighten(path);
     QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // Opened without waiting and used only when it is a regular file: a FIFO named pwl.txt
+    // would otherwise block the program until someone reads it.
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     QByteArray line = platform::ToLatin1(clusterName + QLatin1Char(':') + password) + "\r\n";
     bool ok = ::write(fd, line.constData(), static_cast<std::size_t>(line.size())) == line.size();
     return ::close(fd) == 0 && ok;

@@ -1,8 +1,10 @@
 #include "TerminalView.h"
 
 #include <QAbstractScrollArea>
+#include <algorithm>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "platform/ContextMenu.h"
@@ -59,10 +61,9 @@ TerminalView::~TerminalView() {
 bool TerminalView::Load(QWidget* parent) {
     if (view_) return true;
     // By absolute path: a bare name would be looked up from QtCore's place, not ours. The
-    // program folder first, then the program file's own folder (where an installed program
-    // keeps it while its data folder lives elsewhere).
-    for (const QString& folder :
-         {platform::ProgramFolder(), QCoreApplication::applicationDirPath()}) {
+    // program folder first, then the program file's own folder, then an installed copy's
+    // private library folder.
+    for (const QString& folder : platform::LibraryFolders()) {
         library_ = std::make_unique<QLibrary>(folder + QLatin1Char('/') +
                                               QLatin1String(kLibraryFileName));
         // The library stays mapped once loaded: Qt keeps pointers into it (widget and
@@ -101,6 +102,7 @@ bool TerminalView::Load(QWidget* parent) {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(view)) {
         QWidget* viewport = area->viewport();
         platform::EnablePressAndHold(viewport);
+        viewport->installEventFilter(this);
         connect(viewport, &QWidget::customContextMenuRequested, this,
                 [this, viewport](const QPoint& at) {
                     emit ContextMenuRequested(viewport->mapToGlobal(at));
@@ -353,6 +355,31 @@ std::vector<int> TerminalView::StylesOf(long start, long end) const {
 void TerminalView::StyleToEnd() const {
     // What a paint of the end would ask for: the text not yet styled, and nothing before it.
     Send(SCI_COLOURISE, Send(SCI_GETENDSTYLED), -1);
+}
+
+bool TerminalView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* widget = static_cast<QWidget*>(watched);
+        emit DoubleClicked(widget->mapToGlobal(static_cast<QMouseEvent*>(event)->position().toPoint()));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::string TerminalView::LineAt(const QPoint& globalPosition) const {
+    if (!view_) return {};
+    QWidget* surface = view_;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(view_.data())) surface = area->viewport();
+    const QPoint at = surface->mapFromGlobal(globalPosition);
+    const std::intptr_t position = Send(SCI_POSITIONFROMPOINT, static_cast<std::uintptr_t>(std::max(at.x(), 0)),
+                                        std::max(at.y(), 0));
+    const std::intptr_t line = Send(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(position));
+    const std::intptr_t length = Send(SCI_LINELENGTH, static_cast<std::uintptr_t>(line));
+    // A cluster line is short; a huge one is no spot and not worth copying.
+    if (length <= 0 || length > 4096) return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    Send(SCI_GETLINE, static_cast<std::uintptr_t>(line), reinterpret_cast<std::intptr_t>(text.data()));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
 }
 
 bool TerminalView::CopySelectionAsText() const {

@@ -124,6 +124,9 @@ public:
     void StyleToEnd() const;
     std::vector<int> StylesOf(long start, long end) const;
 
+    // The text of the line under a global position of the view, without its line end.
+    std::string LineAt(const QPoint& globalPosition) const;
+
     // Puts the selection on the clipboard as text; one byte per character.
     bool CopySelectionAsText() const;
 
@@ -135,6 +138,11 @@ public:
 signals:
     // A right click or a press-and-hold on the view, at this global position.
     void ContextMenuRequested(const QPoint& globalPosition);
+    // A double click on the view, at this global position (the view still selects the word).
+    void DoubleClicked(const QPoint& globalPosition);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnScrollTimer();

@@ -144,9 +144,8 @@ QPixmap StatusIcon(int id, int size) {
     return p;
 }
 
-QPixmap AboutPicture(int size) {
-    QPixmap p = Canvas(size);
-    QPainter g(&p);
+void PaintAboutPicture(QPainter& g, qreal size) {
+    g.save();
     g.setRenderHint(QPainter::Antialiasing);
     g.scale(size / 64.0, size / 64.0);
     g.setPen(Qt::NoPen);
@@ -157,10 +156,18 @@ QPixmap AboutPicture(int size) {
     g.drawLine(QPointF(32, 56), QPointF(20, 56));
     g.drawLine(QPointF(32, 56), QPointF(44, 56));
     g.setPen(QPen(QColor(255, 220, 60), 2.5));
+    g.setBrush(Qt::NoBrush);
     for (int i = 1; i <= 3; ++i) {
         double r = 7.0 * i;
         g.drawArc(QRectF(32 - r, 22 - r, 2 * r, 2 * r), 30 * 16, 120 * 16);
     }
+    g.restore();
+}
+
+QPixmap AboutPicture(int size) {
+    QPixmap p = Canvas(size);
+    QPainter g(&p);
+    PaintAboutPicture(g, size);
     return p;
 }
 

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+
+#include "DataSeeding.h"
+#include "InstallLayout.h"
 
 namespace platform {
 
@@ -20,23 +22,29 @@ QString DataHome() {
     return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
-void SeedFrom(const QString& source, const QString& target) {
-    QDir().mkpath(target);
-    for (const QFileInfo& f : QDir(source).entryInfoList(QDir::Files)) {
-        QString to = target + QLatin1Char('/') + f.fileName();
-        if (!QFileInfo::exists(to)) QFile::copy(f.filePath(), to);
-    }
+QString ProgramFileFolder() {
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                        : QDir::currentPath();
+}
+
+QString FromProgramFileFolder(const char* relative) {
+    QString path = QString::fromUtf8(relative);
+    if (QDir::isAbsolutePath(path)) return QDir::cleanPath(path);
+    return QDir::cleanPath(ProgramFileFolder() + QLatin1Char('/') + path);
 }
 
 QString Compute() {
-    QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                   : QDir::currentPath();
+    QString appDir = ProgramFileFolder();
     QFileInfo url(appDir + QStringLiteral("/url"));
     if (url.isDir() && QFileInfo(appDir).isWritable()) return appDir;
     QString home = DataHome() + QStringLiteral("/Orvale");
-    QString installed = QDir::cleanPath(appDir + QStringLiteral("/../share/orvale/url"));
-    if (QFileInfo(installed).isDir()) SeedFrom(installed, home + QStringLiteral("/url"));
-    else QDir().mkpath(home + QStringLiteral("/url"));
+    QString installed = InstalledDataFolder() + QStringLiteral("/url");
+    // Every start, not only the first: an updated package brings newer data, which replaces
+    // the copies the user never touched.
+    if (QFileInfo(installed).isDir())
+        SeedDataFolder(installed, home + QStringLiteral("/url"), home + QStringLiteral("/.seeded"));
+    else
+        QDir().mkpath(home + QStringLiteral("/url"));
     return home;
 }
 
@@ -52,5 +60,14 @@ void SetProgramFolder(const QString& folder) { Override() = QDir(folder).absolut
 QString UrlFile(const QString& name) { return ProgramFolder() + QStringLiteral("/url/") + name; }
 
 QString ArchiveFolder() { return ProgramFolder() + QStringLiteral("/archive"); }
+
+QString InstalledDataFolder() { return FromProgramFileFolder(ORVALE_INSTALLED_DATA_FOLDER); }
+
+QStringList LibraryFolders() {
+    QStringList folders{ProgramFolder(), ProgramFileFolder(),
+                        FromProgramFileFolder(ORVALE_INSTALLED_LIBRARY_FOLDER)};
+    folders.removeDuplicates();
+    return folders;
+}
 
 }  // namespace platform

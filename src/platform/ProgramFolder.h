@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -12,5 +13,12 @@ void SetProgramFolder(const QString& folder);
 // ProgramFolder() + "/url/" + name.
 QString UrlFile(const QString& name);
 QString ArchiveFolder();
+
+// The installed share/orvale, found from the program file's own place, so that a copy
+// installed under any prefix (or DESTDIR) finds its data.
+QString InstalledDataFolder();
+// The folders that may hold libTessary.so, in the order they are tried: the program folder,
+// the program file's folder, the installed private library folder.
+QStringList LibraryFolders();
 
 }  // namespace platform

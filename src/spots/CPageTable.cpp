@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -30,6 +31,8 @@
 #include "platform/ContextMenu.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "RigMode.h"
+#include "station/Station.h"
 
 using namespace platform;
 
@@ -139,6 +142,10 @@ void CPageTable::CreateTable() {
     EnablePressAndHold(table_->viewport());
     connect(table_->viewport(), &QWidget::customContextMenuRequested, this,
             [this] { SendMessage(Handle(), WM_TABLE_CONTEXTMENU); });
+    // Double click or Enter on a row tunes the radio to that spot.
+    connect(table_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { TuneRadio(index.row()); });
+    table_->installEventFilter(this);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("spotsStatus"));
@@ -483,6 +490,9 @@ void CPageTable::ShowContextMenu() {
     menu.addSeparator();
     QAction* copy = menu.addAction(QStringLiteral("Copy as text"));
     QAction* find = menu.addAction(QStringLiteral("Find in the Log"));
+    menu.addSeparator();
+    QAction* tune = menu.addAction(QStringLiteral("Tune radio"));
+    tune->setEnabled(station::RigControlOn());
     const QRect cell = table_->visualRect(model_->index(row, 0));
     const QPoint where = table_->viewport()->mapToGlobal(cell.center());
     QAction* chosen = popupRunner_ ? popupRunner_(menu, where) : menu.exec(where);
@@ -493,7 +503,28 @@ void CPageTable::ShowContextMenu() {
         SendRequest(kDxccPage, kCallsignRequest, call);
     } else if (chosen == find) {
         SendRequest(kClusterPage, kFindRequest, freq + "  " + call);
+    } else if (chosen == tune) {
+        TuneRadio(row);
     }
+}
+
+void CPageTable::TuneRadio(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    const std::string call(Trim(model_->Row(row).Text(0)));
+    const std::string freq(Trim(model_->Row(row).Text(1)));
+    if (call.empty() || freq.empty()) return;
+    // The row holds call and frequency; the spot's line, found by both, may name the mode.
+    // A mode only guessed from the band segment leaves the radio's mode as it is.
+    station::SpotMode mode = station::SpotMode::Unknown;
+    if (spots_) {
+        for (auto it = spots_->rbegin(); it != spots_->rend(); ++it) {
+            if (it->dxCall() == call && Trim(it->freqText()) == freq) {
+                mode = RigModeFromText(ReadSpotLineParts(it->line).comment);
+                break;
+            }
+        }
+    }
+    station::TuneToSpot(FromLatin1(freq), mode);
 }
 
 void CPageTable::SendRequest(int page, unsigned kind, const std::string& text) {
@@ -521,6 +552,13 @@ bool CPageTable::eventFilter(QObject* watched, QEvent* event) {
     if (table_ && watched == table_->horizontalHeader()->viewport() &&
         event->type() == QEvent::MouseButtonPress)
         headerMenuShown_ = false;
+    if (table_ && watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && table_->currentIndex().isValid()) {
+            TuneRadio(table_->currentIndex().row());
+            return true;
+        }
+    }
     // The vertical scroll bar comes and goes with the rows; the columns fill what is left.
     if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize)
         ShareColumnWidths();

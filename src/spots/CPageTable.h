@@ -113,6 +113,8 @@ private:
     void ToggleMyContinent();
     void RunFilterDialog();
     void LoadWatchedCalls();
+    // Tunes the radio to the spot of a row (double click, Enter, "Tune radio").
+    void TuneRadio(int row);
 
     SpotTableModel* model_ = nullptr;
     QTableView* table_ = nullptr;

@@ -34,7 +34,7 @@ QStringList VoicePack::SearchFolders() {
     if (QCoreApplication::instance()) {
         QString appDir = QCoreApplication::applicationDirPath();
         folders << appDir + QLatin1Char('/') + kName
-                << QDir::cleanPath(appDir + QStringLiteral("/../share/orvale/") + kName);
+                << platform::InstalledDataFolder() + QLatin1Char('/') + kName;
     }
     folders.removeDuplicates();
     return folders;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -33,6 +34,8 @@
 #include "platform/Text.h"
 #include "spots/LogFile.h"
 #include "spots/TableAppearance.h"
+#include "spots/RigMode.h"
+#include "station/Station.h"
 
 using namespace platform;
 
@@ -165,6 +168,10 @@ void CPageSummit::CreateTable() {
     EnablePressAndHold(table_->viewport());
     connect(table_->viewport(), &QWidget::customContextMenuRequested, this,
             [this] { SendMessage(Handle(), WM_TABLE_CONTEXTMENU); });
+    // Double click or Enter on a row tunes the radio to that spot.
+    connect(table_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { TuneRadio(index.row()); });
+    table_->installEventFilter(this);
 }
 
 void CPageSummit::ApplyRowHeight() {
@@ -639,6 +646,9 @@ void CPageSummit::ShowContextMenu() {
     QAction* copy = menu.addAction(QStringLiteral("Copy as text"));
     menu.addSeparator();
     QAction* details = menu.addAction(QStringLiteral("Details..."));
+    menu.addSeparator();
+    QAction* tune = menu.addAction(QStringLiteral("Tune radio"));
+    tune->setEnabled(station::RigControlOn());
     const QRect cell = table_->visualRect(model_->index(focused.row(), 0));
     const QPoint where = table_->viewport()->mapToGlobal(cell.center());
     QAction* chosen = popupRunner_ ? popupRunner_(menu, where) : menu.exec(where);
@@ -649,7 +659,25 @@ void CPageSummit::ShowContextMenu() {
         SendCallsign(callsign);
     } else if (chosen == details) {
         ShowDetails(callsign, frequency);
+    } else if (chosen == tune) {
+        TuneRadio(focused.row());
     }
+}
+
+void CPageSummit::TuneRadio(int row) {
+    if (row < 0 || row >= model_->DataRowCount()) return;
+    const QString callsign = model_->Row(row).callsign.trimmed();
+    const QString frequency = model_->Row(row).frequency.trimmed();
+    if (callsign.isEmpty() || frequency.isEmpty()) return;
+    // The listing line of the row, found as "Details..." finds it, names the mode.
+    QString line;
+    for (const QString& raw : rawLines_) {
+        if (raw.contains(callsign) && raw.contains(frequency)) {
+            line = raw;
+            break;
+        }
+    }
+    station::TuneToSpot(frequency, RigModeFromText(ToLatin1String(line)));
 }
 
 void CPageSummit::SendCallsign(const QString& callsign) {
@@ -704,6 +732,13 @@ void CPageSummit::OnSize(int cx, int cy) {
 }
 
 bool CPageSummit::eventFilter(QObject* watched, QEvent* event) {
+    if (table_ && watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && table_->currentIndex().isValid()) {
+            TuneRadio(table_->currentIndex().row());
+            return true;
+        }
+    }
     // The vertical scroll bar comes and goes with the rows; the columns fill what is left.
     if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize)
         ShareColumnWidths();

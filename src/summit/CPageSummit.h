@@ -147,6 +147,8 @@ private:
     void ClearTable();
     void SendCallsign(const QString& callsign);
     void ShowDetails(const QString& callsign, const QString& frequency);
+    // Tunes the radio to the spot of a row (double click, Enter, "Tune radio").
+    void TuneRadio(int row);
 
     void OnHttpStatus(int code, std::intptr_t value);
     void CompleteRequest();

@@ -316,3 +316,24 @@ TEST_F(ClusterFiles, OptionsKeepTheReconnectionAndForgetAStoredPassword) {
     EXPECT_FALSE(s.echoCommands);
     EXPECT_EQ(s.fallbackClusters, (QStringList{"VE7CC", "W3LPL"}));
 }
+
+TEST_F(ClusterFiles, SpecialFilesInPlaceOfTheListsNeitherHangNorPassForSaved) {
+    RecordBoxes();
+    // A FIFO named pwl.txt: nothing waits for a writer or a reader, nothing is offered.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pwl.txt")).constData(), 0600), 0);
+    EXPECT_FALSE(password_list::Lookup(Path("pwl.txt"), "DX"));
+    EXPECT_FALSE(password_list::Append(Path("pwl.txt"), "DX", "secret"));
+
+    // clusters.txt replaced by a FIFO: the editor's Save says that it failed.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("clusters.txt")).constData(), 0600), 0);
+    boxes.clear();
+    CClustersDialog editor;
+    editor.New();
+    editor.Table()->item(0, 0)->setText("NEW");
+    editor.Table()->item(0, 1)->setText("host");
+    editor.Table()->item(0, 2)->setText("23");
+    editor.Save();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().startsWith("The file " + Path("clusters.txt") + " could not be saved."))
+        << boxes.last().toStdString();
+}

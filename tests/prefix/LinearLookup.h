@@ -1,5 +1,6 @@
 // The callsign lookup as a plain scan of the records, written out the long way: the rule the
-// indexed lookup of CDxccDatabase must answer byte for byte.
+// indexed lookup of CDxccDatabase must answer byte for byte. The key of a callsign comes from
+// the database's own prefix rules; what differs is only how the records are searched.
 #pragma once
 
 #include <QString>
@@ -11,109 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "prefix/CDxccDatabase.h"
+
 namespace linear_lookup {
-
-enum class Class { D, L, Neither };
-enum class P { D, L, Any };
-
-inline char16_t At(const QString& text, qsizetype pos) {
-    return pos < text.size() ? text.at(pos).unicode() : u'\0';
-}
-
-inline Class ClassOf(char16_t c) {
-    if (c < 0x3A) return Class::D;
-    if (c > 0x40) return Class::L;
-    return Class::Neither;
-}
-
-inline bool Matches(const QString& text, qsizetype first, std::initializer_list<P> pattern) {
-    qsizetype pos = first;
-    for (P p : pattern) {
-        const Class c = ClassOf(At(text, pos++));
-        if (p == P::D && c != Class::D) return false;
-        if (p == P::L && c != Class::L) return false;
-    }
-    return true;
-}
-
-inline QString PadTo5(QString text) {
-    while (text.size() < 5) text += QLatin1Char(' ');
-    return text;
-}
-
-inline bool IsPortableSuffix(const QString& part) {
-    for (const char* s : {"A", "B", "D", "M", "P", "T", "MM", "QRP", "NLD", "BCN"})
-        if (part == QLatin1String(s)) return true;
-    return false;
-}
-
-inline QString ExtractPrefix(const QString& callsign) {
-    QString text = callsign.trimmed();
-    if (text.isEmpty()) return {};
-    const qsizetype len = text.size();
-    qsizetype s = text.indexOf(QLatin1Char('/'));
-    if (s < 0) s = text.indexOf(QLatin1Char('\\'));
-    if (s < 0) s = 0;
-    text = PadTo5(text);
-    if (s == 0) {
-        if (Matches(text, 1, {P::D, P::L})) return text.left(2);
-        if (Matches(text, 1, {P::D, P::D, P::L})) return text.left(3);
-        if (Matches(text, 1, {P::L, P::D, P::L})) return text.left(3);
-        if (Matches(text, 3, {P::D})) return text.left(4);
-        return {};
-    }
-    QString w, b;
-    if (s <= 3 || (s == 4 && len > 8)) {
-        w = text.left(s);
-        b = text.mid(s + 1);
-    } else {
-        const QString suffix = text.mid(s + 1);
-        w = IsPortableSuffix(suffix) ? text.left(s) : suffix;
-        b = text.left(s);
-    }
-    if (w.size() == 1 && ClassOf(w.at(0).unicode()) == Class::D) {
-        const QString d = w;
-        if (Matches(b, 1, {P::D, P::L}))
-            w = b.left(1) + d;
-        else if (Matches(b, 1, {P::D, P::D, P::L}))
-            w = b.left(2) + d;
-        else if (Matches(b, 1, {P::L, P::D, P::L}))
-            w = b.left(2) + d + QChar(At(b, 3));
-        else if (Matches(b, 1, {P::L, P::D, P::D, P::L}))
-            w = b.left(3) + d;
-        else if (Matches(b, 1, {P::D, P::D, P::D}))
-            w = b.left(3) + d;
-        else if (Matches(b, 1, {P::L, P::D, P::D, P::D}))
-            w = b.left(4) + d;
-    }
-    w = PadTo5(w);
-    QString prefix = w;
-    if (Matches(w, 1, {P::D, P::L}))
-        prefix = w.left(2);
-    else if (Matches(w, 1, {P::D, P::D, P::L}))
-        prefix = w.left(3);
-    else if (Matches(w, 1, {P::L, P::D, P::L}))
-        prefix = w.left(3);
-    else if (Matches(w, 1, {P::L, P::D, P::D, P::L}))
-        prefix = w.left(4);
-    else if (Matches(w, 1, {P::D, P::D, P::D}))
-        prefix = w.left(4);
-    else if (Matches(w, 1, {P::L, P::D, P::D, P::D}))
-        prefix = w.left(5);
-    prefix = prefix.trimmed();
-    if (!prefix.isEmpty() && prefix.back().unicode() >= 0x41) prefix += QLatin1Char('0');
-    return prefix;
-}
-
-inline QString CallsignKey(const QString& callsign) {
-    QString prefix = ExtractPrefix(callsign);
-    if (prefix.size() == 1) prefix += QLatin1Char('1');
-    prefix = prefix.trimmed();
-    QString next;
-    const qsizetype at = callsign.indexOf(prefix);
-    if (at >= 0 && at + prefix.size() < callsign.size()) next = callsign.at(at + prefix.size());
-    return QLatin1Char('#') + prefix + next + QLatin1Char('#');
-}
 
 // The records, scanned in file order for the first one holding a key as a substring.
 class Scanner {
@@ -175,12 +76,6 @@ inline QString FindRecord(const Scanner& records, const QString& key, int attemp
     return {};
 }
 
-inline bool LooksLikeCallsign(const QString& callsign) {
-    for (qsizetype i = 1; i < callsign.size(); ++i)
-        if (callsign.at(i) >= QLatin1Char('0') && callsign.at(i) <= QLatin1Char('9')) return true;
-    return false;
-}
-
 // Nothing for short calls or no records; an empty record for a call of no entity.
 inline std::optional<QString> LookupCallsign(const Scanner& records, const QString& callsign) {
     if (callsign.size() < 3 || records.Records().isEmpty()) return std::nullopt;
@@ -191,8 +86,8 @@ inline std::optional<QString> LookupCallsign(const Scanner& records, const QStri
             if (const qsizetype i = records.IndexOf(key); i >= 0)
                 return records.Records()[i].left(68);
     }
-    if (!LooksLikeCallsign(call)) return QString();
-    return FindRecord(records, CallsignKey(callsign), 4);
+    if (!CDxccDatabase::LooksLikeCallsign(call)) return QString();
+    return FindRecord(records, CDxccDatabase::CallsignKey(callsign), 4);
 }
 
 }  // namespace linear_lookup

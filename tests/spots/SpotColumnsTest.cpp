@@ -19,6 +19,7 @@
 #include "prefix/CDxccDatabase.h"
 #include "spots/CPageTable.h"
 #include "spots/CTableFilterDialog.h"
+#include "spots/RigMode.h"
 #include "spots/SpotTableModel.h"
 #include "spots/SpotTableSettings.h"
 #include "support/TempHome.h"
@@ -457,4 +458,27 @@ TEST_F(SpotsPageColumns, FilterDialogStoresWhatThePageApplies) {
     });
     page->TriggerCommand(CPageTable::ID_TABLE_FILTER);
     EXPECT_EQ(page->Model()->HiddenSpotCount(), 1u);
+}
+
+// The radio is set only to modes it has: the table's words, folded to CW, phone and data.
+TEST(RigMode, FromTheSpotsText) {
+    struct {
+        const char* text;
+        station::SpotMode mode;
+    } cases[] = {
+        {"CW 23 dB 25 WPM CQ", station::SpotMode::Cw},
+        {"cw", station::SpotMode::Cw},
+        {"FT8 -12 dB 1234 Hz", station::SpotMode::Digital},
+        {"rtty up 1", station::SpotMode::Digital},
+        {"PSK31", station::SpotMode::Digital},
+        {"59 ssb", station::SpotMode::Phone},
+        {"USB", station::SpotMode::Phone},
+        {"lsb split up 5", station::SpotMode::Phone},
+        {"tnx QSO", station::SpotMode::Unknown},
+        {"CWOPS member", station::SpotMode::Unknown},  // a whole word only
+        {"FM", station::SpotMode::Unknown},            // not a mode the radio is set to
+        {"", station::SpotMode::Unknown},
+        {"ssb, then CW", station::SpotMode::Phone},    // the first named wins
+    };
+    for (const auto& c : cases) EXPECT_EQ(RigModeFromText(c.text), c.mode) << c.text;
 }

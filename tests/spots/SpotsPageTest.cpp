@@ -377,7 +377,7 @@ TEST_F(SpotsPageTest, ContextMenuHandsTheSelectedSpotToTheOtherPages) {
 
     choice = QStringLiteral("DXCC");
     page->OnMessage(WM_TABLE_CONTEXTMENU, 0, 0);
-    EXPECT_EQ(shown, (QStringList{"DXCC", "-", "Copy as text", "Find in the Log"}));
+    EXPECT_EQ(shown, (QStringList{"DXCC", "-", "Copy as text", "Find in the Log", "-", "Tune radio"}));
     EXPECT_EQ(sheet.active, CPageTable::kDxccPage);
     auto dxcc = sheet.pages[3].Of(WM_COPYDATA);
     ASSERT_EQ(dxcc.size(), 1u);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -28,6 +29,9 @@
 #include "summit/CPageSummit.h"
 #include "summit/CSummitUrlDialog.h"
 #include "summit/SummitTableModel.h"
+#include "station/RigClient.h"
+#include "station/Station.h"
+#include "support/Rigctld.h"
 #include "support/HttpStatusRecorder.h"
 #include "support/HttpTestServer.h"
 #include "support/TempHome.h"
@@ -382,7 +386,7 @@ TEST_F(SummitPageTest, ContextMenuDxccCopyAndDetails) {
     page->SetPopupRunner([&](QMenu& menu, const QPoint&) -> QAction* {
         QStringList texts;
         for (QAction* a : menu.actions()) texts << (a->isSeparator() ? "-" : a->text());
-        EXPECT_EQ(texts, (QStringList{"DXCC", "Copy as text", "-", "Details..."}));
+        EXPECT_EQ(texts, (QStringList{"DXCC", "Copy as text", "-", "Details...", "-", "Tune radio"}));
         for (QAction* a : menu.actions())
             if (a->text() == pick) return a;
         return nullptr;
@@ -477,4 +481,32 @@ TEST_F(SummitPageTest, UrlListOpensInTheDesktopsEditor) {
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains("summit.txt"));
     SetOpenDocumentHook(nullptr);
+}
+
+TEST_F(SummitPageTest, DoubleClickAndEnterOnARowTuneTheRadio) {
+    Rigctld daemon(FreeLoopbackPort());
+    ASSERT_TRUE(daemon.Ready()) << "rigctld (Debian libhamlib-utils) is needed";
+    station::RigClient rig;
+    station::StationSettings settings;
+    settings.rigControl = true;
+    settings.rigPort = daemon.Port();
+    rig.Configure(settings);
+    station::SetRig(&rig);
+    Open();
+    ConnectTo("HTML");
+    ASSERT_GE(page->Model()->DataRowCount(), 2);
+    for (int row : {0, 1}) {
+        const qint64 hz = station::KilohertzTextToHz(page->Model()->Row(row).frequency);
+        ASSERT_GT(hz, 0);
+        if (row == 0) {
+            emit page->Table()->doubleClicked(page->Model()->index(row, 0));
+        } else {
+            page->Table()->setCurrentIndex(page->Model()->index(row, 0));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(page->Table(), &enter);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return Rigctld::Ask(daemon.Port(), "f") == QByteArray::number(hz); }))
+            << row;
+    }
+    station::SetRig(nullptr);
 }

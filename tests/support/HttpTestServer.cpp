@@ -8,7 +8,7 @@
 QString HttpTestServer::SupportFolder() {
     QByteArray source = qgetenv("ORVALE_SOURCE_DIR");
     if (!source.isEmpty()) return QString::fromLocal8Bit(source) + QStringLiteral("/tests/support");
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath();
+    return QStringLiteral(ORVALE_TEST_SOURCE_DIR "/tests/support");
 }
 
 // Debian's own interpreter when it is there: a user's version manager may not be set up in CI.

@@ -1,0 +1,38 @@
+// Raises a freedesktop notification (org.freedesktop.Notifications over the session D-Bus)
+// for a custom alert while the program's window is not the active one. Without a session
+// bus or a notification service it does nothing, silently: the sound and the marker remain.
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace station {
+
+class DesktopNotifier : public QObject {
+    Q_OBJECT
+public:
+    // `window` is the one whose activity is checked; nullptr counts as never active.
+    explicit DesktopNotifier(QWidget* window, QObject* parent = nullptr);
+
+    void SetEnabled(bool on) { enabled_ = on; }
+    // Another bus than the session bus (tests run a private one).
+    void SetBus(const QDBusConnection& bus) { bus_ = bus; }
+
+    // The spot line of a custom alert; true when a notification was sent on its way. The
+    // call does not wait for the service's answer.
+    bool NotifyCustomAlert(const QString& spotLine);
+
+private:
+    bool BusAvailable();
+
+    QPointer<QWidget> window_;
+    bool enabled_ = true;
+    std::optional<QDBusConnection> bus_;
+};
+
+}  // namespace station

@@ -1,0 +1,44 @@
+#include "Station.h"
+
+#include "CStationDialog.h"
+#include "DesktopNotifier.h"
+#include "RigClient.h"
+#include "StationServices.h"
+#include "SpotMode.h"
+#include "platform/Modal.h"
+
+namespace station {
+
+namespace {
+RigClient* rig = nullptr;
+DesktopNotifier* notifier = nullptr;
+StationServices* services = nullptr;
+}  // namespace
+
+void SetServices(StationServices* s) { services = s; }
+StationServices* Services() { return services; }
+
+bool NotifyCustomAlert(const QString& spotLine) {
+    return notifier && notifier->NotifyCustomAlert(spotLine);
+}
+
+RigClient* Rig() { return rig; }
+void SetRig(RigClient* r) { rig = r; }
+DesktopNotifier* Notifier() { return notifier; }
+void SetNotifier(DesktopNotifier* n) { notifier = n; }
+
+bool RigControlOn() { return rig && rig->Enabled(); }
+
+bool TuneToSpot(const QString& kilohertzText, SpotMode mode) {
+    if (!rig) return false;
+    return rig->Tune(KilohertzTextToHz(kilohertzText), mode);
+}
+
+bool RunStationDialog(QWidget* parent) {
+    CStationDialog dialog(parent);
+    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+    if (services) services->Reload();
+    return true;
+}
+
+}  // namespace station

@@ -1,0 +1,38 @@
+// The program's station services, set up once by the main window and used by the pages:
+// the radio (tuning to a spot) and desktop notifications.
+#pragma once
+
+#include <QString>
+
+#include "SpotMode.h"
+
+class QWidget;
+
+namespace station {
+
+class RigClient;
+class DesktopNotifier;
+class StationServices;
+
+// nullptr while none is set up (a page tested on its own).
+RigClient* Rig();
+void SetRig(RigClient* rig);
+DesktopNotifier* Notifier();
+void SetNotifier(DesktopNotifier* notifier);
+void SetServices(StationServices* services);
+StationServices* Services();
+
+// A desktop notification with the spot line of a custom alert, when the window is not active
+// and a notification service runs.
+bool NotifyCustomAlert(const QString& spotLine);
+
+// Whether "Tune radio" can do anything now.
+bool RigControlOn();
+// Tunes the radio to a spot given by its frequency text in kHz, and sets the mode unless it is
+// Unknown. False when rig control is off or the text is no frequency.
+bool TuneToSpot(const QString& kilohertzText, SpotMode mode);
+
+// The station settings dialog; on OK the settings are stored and applied.
+bool RunStationDialog(QWidget* parent);
+
+}  // namespace station

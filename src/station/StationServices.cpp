@@ -1,0 +1,57 @@
+#include "StationServices.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "DesktopNotifier.h"
+#include "RigClient.h"
+#include "Station.h"
+
+namespace station {
+
+namespace {
+// Long enough to read a failure, short enough not to linger over the next one.
+constexpr int kStatusMs = 15000;
+}  // namespace
+
+StationServices::StationServices(QMainWindow* window) : QObject(window), window_(window) {
+    rig_ = std::make_unique<RigClient>();
+    notifier_ = std::make_unique<DesktopNotifier>(window);
+    connect(rig_.get(), &RigClient::StatusMessage, this, &StationServices::ShowStatus);
+    connect(rig_.get(), &RigClient::FrequencyRead, this, &StationServices::ShowFrequency);
+    SetRig(rig_.get());
+    SetNotifier(notifier_.get());
+    SetServices(this);
+    Reload();
+}
+
+StationServices::~StationServices() {
+    if (station::Rig() == rig_.get()) SetRig(nullptr);
+    if (station::Notifier() == notifier_.get()) SetNotifier(nullptr);
+    if (station::Services() == this) SetServices(nullptr);
+}
+
+void StationServices::Reload() {
+    const StationSettings settings = StationSettings::Load();
+    rig_->Configure(settings);
+    notifier_->SetEnabled(settings.desktopNotifications);
+    if (frequency_ && !(settings.rigControl && settings.pollFrequency)) frequency_->clear();
+}
+
+void StationServices::ShowStatus(const QString& text) {
+    window_->statusBar()->showMessage(text, kStatusMs);
+}
+
+void StationServices::ShowFrequency(qint64 hz) {
+    if (!frequency_) {
+        frequency_ = new QLabel(window_);
+        frequency_->setAccessibleName(QStringLiteral("Radio frequency"));
+        window_->statusBar()->addPermanentWidget(frequency_);
+    }
+    frequency_->setText(hz > 0 ? QStringLiteral("Radio %1 kHz")
+                                     .arg(QString::number(static_cast<double>(hz) / 1000.0, 'f', 1))
+                               : QString());
+}
+
+}  // namespace station

@@ -1,0 +1,38 @@
+#include "StationSettings.h"
+
+#include "platform/Registry.h"
+
+namespace station {
+
+namespace {
+constexpr int kLongestHost = 255;
+}
+
+StationSettings StationSettings::Load() {
+    StationSettings s;
+    auto key = platform::RegistryKey::Open(kStationKey);
+    if (!key) return s;
+    s.rigControl = key->Switch(QStringLiteral("RigControl"), s.rigControl);
+    if (auto host = key->ReadString(QStringLiteral("RigHost"), kLongestHost);
+        host && !host->trimmed().isEmpty())
+        s.rigHost = host->trimmed();
+    const std::uint32_t port = key->Dword(QStringLiteral("RigPort"), s.rigPort);
+    if (port >= 1 && port <= 65535) s.rigPort = static_cast<int>(port);
+    s.pollFrequency = key->Switch(QStringLiteral("RigPoll"), s.pollFrequency);
+    s.desktopNotifications =
+        key->Switch(QStringLiteral("DesktopNotifications"), s.desktopNotifications);
+    return s;
+}
+
+bool StationSettings::Save() const {
+    auto key = platform::RegistryKey::Create(kStationKey);
+    if (!key) return false;
+    bool ok = key->WriteDword(QStringLiteral("RigControl"), rigControl ? 1 : 0);
+    ok = key->WriteString(QStringLiteral("RigHost"), rigHost) && ok;
+    ok = key->WriteDword(QStringLiteral("RigPort"), static_cast<std::uint32_t>(rigPort)) && ok;
+    ok = key->WriteDword(QStringLiteral("RigPoll"), pollFrequency ? 1 : 0) && ok;
+    ok = key->WriteDword(QStringLiteral("DesktopNotifications"), desktopNotifications ? 1 : 0) && ok;
+    return ok;
+}
+
+}  // namespace station

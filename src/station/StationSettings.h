@@ -1,0 +1,24 @@
+// The station settings: rig control through rigctld, and desktop notifications.
+#pragma once
+
+#include <QString>
+
+namespace station {
+
+struct StationSettings {
+    bool rigControl = false;
+    QString rigHost = QStringLiteral("127.0.0.1");
+    int rigPort = 4532;
+    bool pollFrequency = false;  // show the radio's frequency, asked once a second
+    bool desktopNotifications = true;
+
+    bool operator==(const StationSettings&) const = default;
+
+    // SOFTWARE\Orvale\Station; missing values give the defaults above.
+    static StationSettings Load();
+    bool Save() const;
+};
+
+inline const QString kStationKey = QStringLiteral("SOFTWARE\\Orvale\\Station");
+
+}  // namespace station

@@ -1,0 +1,166 @@
+// The station features as the user meets them in the main window: a spot row, the Enter key
+// and a terminal spot line tune the radio (a real rigctld), the status line tells the
+// outcome, and a watched call raises a desktop notification (a private D-Bus bus).
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+
+#include "app/CCePropertySheet.h"
+#include "cluster/CPageTelnet.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "spots/CPageTable.h"
+#include "spots/SpotTableModel.h"
+#include "station/DesktopNotifier.h"
+#include "station/RigClient.h"
+#include "station/Station.h"
+#include "station/StationSettings.h"
+#include "support/PrivateBus.h"
+#include "support/Pump.h"
+#include "support/Rigctld.h"
+#include "support/TempHome.h"
+#include "termview/TessaryApi.h"
+
+namespace {
+
+const std::string kCwSpot =
+    "DX de Q5AAA:     14025.0  Q1XYZ        CW 599                         1200Z\r\n";
+const std::string kFt8Spot =
+    "DX de Q5BBB:      7074.0  Q2XYZ        FT8 -12 dB                     1201Z\r\n";
+
+class Station : public testing::Test {
+protected:
+    void SetUp() override {
+        TempHome::ResetSettings();
+        platform::SetProgramFolder(qEnvironmentVariable("ORVALE_BIN_DIR"));  // libTessary.so
+        platform::SetMessageBoxHook([](const platform::MessageBoxCall&) {
+            return platform::BoxAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        sheet.reset();
+        platform::SetMessageBoxHook(nullptr);
+    }
+    void Open() {
+        sheet = std::make_unique<CCePropertySheet>();
+        sheet->AddStandardPages();
+        sheet->show();
+        Cluster()->EnsureCreated();
+        Spots()->EnsureCreated();
+    }
+    CPageTelnet* Cluster() { return static_cast<CPageTelnet*>(sheet->Page(0)); }
+    CPageTable* Spots() { return static_cast<CPageTable*>(sheet->Page(1)); }
+    QString Status() { return sheet->statusBar()->currentMessage(); }
+
+    std::unique_ptr<CCePropertySheet> sheet;
+};
+
+}  // namespace
+
+TEST_F(Station, SpotRowsAndTerminalLinesTuneTheRadio) {
+    Rigctld daemon(FreeLoopbackPort());
+    ASSERT_TRUE(daemon.Ready()) << "rigctld (Debian libhamlib-utils) is needed";
+    station::StationSettings settings;
+    settings.rigControl = true;
+    settings.rigPort = daemon.Port();
+    ASSERT_TRUE(settings.Save());
+    Open();
+    Cluster()->ProcessText(kCwSpot + kFt8Spot);
+    QTableView* table = Spots()->Table();
+    ASSERT_TRUE(PumpUntil([&] { return Spots()->Model()->Row(1).Text(0) == "Q2XYZ"; }));
+
+    // Double click on the CW spot's row.
+    sheet->SetActivePage(1);
+    Pump(50);
+    emit table->doubleClicked(Spots()->Model()->index(0, 1));
+    ASSERT_TRUE(PumpUntil([&] { return Status() == "Radio tuned to 14025.0 kHz, CW"; }))
+        << Status().toStdString();
+    EXPECT_EQ(Rigctld::Ask(daemon.Port(), "f"), "14025000");
+    EXPECT_EQ(Rigctld::Ask(daemon.Port(), "m").split('\n').first(), "CW");
+
+    // Enter on the FT8 spot's row.
+    table->setCurrentIndex(Spots()->Model()->index(1, 0));
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return Status() == "Radio tuned to 7074.0 kHz, PKTUSB"; }))
+        << Status().toStdString();
+    EXPECT_EQ(Rigctld::Ask(daemon.Port(), "f"), "7074000");
+
+    // "Tune radio" in the terminal's menu, on the first spot line.
+    sheet->SetActivePage(0);
+    Pump(50);
+    TerminalView& terminal = Cluster()->Terminal();
+    ASSERT_TRUE(terminal.IsLoaded());
+    const long start = static_cast<long>(terminal.Send(tessary::SCI_POSITIONFROMLINE, 0));
+    // SCI_POINTXFROMPOSITION and SCI_POINTYFROMPOSITION: where that line is drawn.
+    const int x = static_cast<int>(terminal.Send(2164, 0, start + 5));
+    const int y = static_cast<int>(terminal.Send(2165, 0, start + 5));
+    auto* area = qobject_cast<QAbstractScrollArea*>(terminal.View());
+    QWidget* surface = area ? area->viewport() : terminal.View();
+    const QPoint at = surface->mapToGlobal(QPoint(x + 2, y + 4));
+    ASSERT_EQ(terminal.LineAt(at), kCwSpot.substr(0, kCwSpot.size() - 2));
+    QStringList offered;
+    Cluster()->SetContextMenuHook([&](QMenu& menu) -> QAction* {
+        for (QAction* a : menu.actions())
+            if (!a->isSeparator()) offered << a->text();
+        for (QAction* a : menu.actions())
+            if (a->text() == "Tune radio" && a->isEnabled()) return a;
+        return nullptr;
+    });
+    Rigctld::Ask(daemon.Port(), "F 3500000");
+    emit terminal.ContextMenuRequested(at);
+    EXPECT_TRUE(offered.contains("Tune radio")) << offered.join(", ").toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return Rigctld::Ask(daemon.Port(), "f") == "14025000"; }));
+
+    // A double click on the FT8 spot's line.
+    const long second = static_cast<long>(terminal.Send(tessary::SCI_POSITIONFROMLINE, 1));
+    const QPoint onSecond(static_cast<int>(terminal.Send(2164, 0, second + 5)) + 2,
+                          static_cast<int>(terminal.Send(2165, 0, second + 5)) + 4);
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, onSecond);
+    EXPECT_TRUE(PumpUntil([&] { return Rigctld::Ask(daemon.Port(), "f") == "7074000"; }));
+
+    // Rig control off: the entry is there but greyed, and a double click sends nothing.
+    settings.rigControl = false;
+    ASSERT_TRUE(settings.Save());
+    station::Rig()->Configure(settings);
+    offered.clear();
+    bool enabled = true;
+    Cluster()->SetContextMenuHook([&](QMenu& menu) -> QAction* {
+        for (QAction* a : menu.actions())
+            if (a->text() == "Tune radio") enabled = a->isEnabled();
+        return nullptr;
+    });
+    emit terminal.ContextMenuRequested(at);
+    EXPECT_FALSE(enabled);
+    Cluster()->SetContextMenuHook(nullptr);
+}
+
+TEST_F(Station, AWatchedCallRaisesADesktopNotificationWhileTheWindowIsInactive) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.Up()) << "dbus-daemon is needed";
+    QDBusConnection service = bus.Connect("service");
+    RecordingNotifications recorder;
+    ASSERT_TRUE(recorder.Register(service));
+    {
+        auto alerts = platform::RegistryKey::Create(platform::kAlertsKey);
+        alerts->WriteString("Content", "Q1XYZ");
+    }
+    Open();
+    station::Notifier()->SetBus(bus.Connect("client"));
+    // Another window has the focus, as when the operator works in a logger.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    PumpUntil([&] { return !sheet->isActiveWindow(); }, 2000);
+    ASSERT_FALSE(sheet->isActiveWindow());
+
+    Cluster()->ProcessText(kFt8Spot + kCwSpot);
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 5000));
+    Pump(200);
+    ASSERT_EQ(recorder.calls.size(), 1) << "only the watched call's spot";
+    EXPECT_EQ(recorder.calls.front().body,
+              QString::fromStdString(kCwSpot.substr(0, kCwSpot.size() - 2)).trimmed());
+}

@@ -1,0 +1,67 @@
+#include "Rigctld.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "LoopbackServer.h"
+#include "Pump.h"
+
+int FreeLoopbackPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+QByteArray Rigctld::Ask(int port, const QByteArray& command) {
+    // rigctld now and then drops a connection it has just accepted: ask again on a new one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            return "<no connection>";
+        }
+        LoopbackServer::SendAll(fd, command.toStdString() + "\n");
+        // The mode comes on two lines (mode, passband), everything else on one.
+        const int lines = command == "m" ? 2 : 1;
+        std::string reply;
+        while (std::count(reply.begin(), reply.end(), '\n') < lines) {
+            std::string more = LoopbackServer::Receive(fd, 1, 3000);
+            if (more.empty()) break;
+            reply += more;
+        }
+        ::close(fd);
+        if (!reply.empty()) return QByteArray::fromStdString(reply).trimmed();
+    }
+    return {};
+}
+
+Rigctld::Rigctld(int port, QStringList extra) : port_(port) {
+    const QString program = QStandardPaths::findExecutable("rigctld");
+    if (program.isEmpty()) return;
+    process_.start(program,
+                   QStringList{"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port)} + extra);
+    if (!process_.waitForStarted()) return;
+    ready_ = PumpUntil([&] { return Ask(port_, "f") != "<no connection>"; }, 5000);
+}
+
+Rigctld::~Rigctld() { Kill(); }
+
+void Rigctld::Kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(3000);
+}
