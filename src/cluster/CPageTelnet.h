@@ -139,8 +139,9 @@ private:
     void PlaySpotAlert() override { alerts_.NoteSpotAlert(replaying_); }
     void PlayWwvAlert() override { alerts_.NoteWwvAlert(replaying_); }
     void TextProcessed() override { alerts_.PlayNotedAlert(); }
+    // A watched call also raises the desktop notification, whatever the sound and marker.
     bool CustomAlertsApply(std::string_view line) override {
-        return alerts_.CustomAlertsApply(line);
+        return !alerts_.CustomCalls().Empty() && !alerts_.CustomCalls().Matches(line).empty();
     }
     void RaiseCustomAlerts(std::string_view line) override;
     void EnqueueSpots(std::span<const DxSpot* const> spots) override;
