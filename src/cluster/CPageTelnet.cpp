@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QToolBar>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -292,6 +293,8 @@ void CPageTelnet::ShowOptions() {
 
 void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
+    terminal_.SetLineLimit(static_cast<long>(settings_.terminalLines));
+    processor_.SetListLimits(settings_.spotRows, settings_.spotRows);
     terminal_.ApplyTerminalStyles(Styles());
     terminal_.SetAutoScroll(!settings_.disableTextScroll);
     session_.ApplySettings(settings_);
@@ -561,8 +564,19 @@ void CPageTelnet::TuneRadio(const std::string& line) {
                         RigModeFromText(ReadSpotLineParts(line).comment));
 }
 
-void CPageTelnet::EnqueueSpot(const DxSpot& spot) {
-    if (alerts_.SpellOn()) alerts_.EnqueueSpot(spot.line, replaying_);
+void CPageTelnet::EnqueueSpots(std::span<const DxSpot* const> spots) {
+    if (!alerts_.SpellOn() || replaying_) return;
+    // Only the newest few can be said in time; the speaker keeps no more than these.
+    if (spots.size() > VoiceSpeaker::kMaxWaiting) spots = spots.last(VoiceSpeaker::kMaxWaiting);
+    std::array<std::string_view, VoiceSpeaker::kMaxWaiting> lines;
+    for (std::size_t i = 0; i < spots.size(); ++i) lines[i] = spots[i]->line;
+    alerts_.EnqueueSpots(std::span(lines.data(), spots.size()), false);
+}
+
+void CPageTelnet::SpotsDropped(std::size_t count) {
+    if (!Host()) return;
+    if (auto* table = dynamic_cast<SpotTableSink*>(Host()->PageWidget(1)))
+        table->DropOldestRows(count);
 }
 
 void CPageTelnet::StartReceiveAnimation() {

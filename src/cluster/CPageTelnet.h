@@ -134,11 +134,18 @@ private:
     void AppendSpotRows(const SpotList& spots) override;
     bool AcceptSpot(const DxSpot& spot) override { return filter_.AcceptSpot(spot); }
     bool ShowAnnouncements() override { return filter_.ShowAnnouncements(); }
-    void PlayAnnouncementAlert() override { alerts_.PlayAnnouncementAlert(replaying_); }
-    void PlaySpotAlert() override { alerts_.PlaySpotAlert(replaying_); }
-    void PlayWwvAlert() override { alerts_.PlayWwvAlert(replaying_); }
+    // A received text's alerts sound once, at its end (TextProcessed).
+    void PlayAnnouncementAlert() override { alerts_.NoteAnnouncementAlert(replaying_); }
+    void PlaySpotAlert() override { alerts_.NoteSpotAlert(replaying_); }
+    void PlayWwvAlert() override { alerts_.NoteWwvAlert(replaying_); }
+    void TextProcessed() override { alerts_.PlayNotedAlert(); }
+    // A watched call also raises the desktop notification, whatever the sound and marker.
+    bool CustomAlertsApply(std::string_view line) override {
+        return !alerts_.CustomCalls().Empty() && !alerts_.CustomCalls().Matches(line).empty();
+    }
     void RaiseCustomAlerts(std::string_view line) override;
-    void EnqueueSpot(const DxSpot& spot) override;
+    void EnqueueSpots(std::span<const DxSpot* const> spots) override;
+    void SpotsDropped(std::size_t count) override;
     // ClusterSessionOwner
     void ShowSessionText(std::string_view text) override { AppendToTerminal(text); }
     void SessionStateChanged() override;

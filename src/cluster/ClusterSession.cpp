@@ -164,8 +164,8 @@ void ClusterSession::HandleOutcome(bool success, const QString& reason) {
         BeginLogin();
         StartKeepAlive();
         // What arrived before the outcome was handled, and a close that came with it.
-        DrainSocket();
-        if (closeDeferred_) {
+        DrainSocket(kDrainTurnBytes);
+        if (closeDeferred_ && !turnPending_) {
             closeDeferred_ = false;
             OnSocketClosed();
         }
@@ -229,12 +229,12 @@ void ClusterSession::EndForExit() {
 void ClusterSession::OnSocketClosed() {
     // A close that comes before the connect's outcome, or while the text waits for an
     // answer, waits its turn: the text before it is shown first.
-    if (connectPending_ || stream_.Held()) {
+    if (connectPending_ || stream_.Held() || turnPending_) {
         closeDeferred_ = true;
         return;
     }
-    DrainSocket();
-    if (stream_.Held()) {
+    DrainSocket(kDrainTurnBytes);
+    if (stream_.Held() || turnPending_) {
         closeDeferred_ = true;
         return;
     }
@@ -283,6 +283,9 @@ std::intptr_t ClusterSession::OnMessage(unsigned message, std::uintptr_t wParam,
         case WM_ASK_CALLSIGN:
             if (askPending_ && stream_.Held()) owner_.CallsignNeeded();
             return 0;
+        case WM_DRAIN_TURN:
+            DrainTurn();
+            return 0;
         default:
             return 0;
     }
@@ -290,18 +293,39 @@ std::intptr_t ClusterSession::OnMessage(unsigned message, std::uintptr_t wParam,
 
 void ClusterSession::OnReceive() {
     deadLinkTimer_.Stop();  // the link lives
-    if (connectPending_ || stream_.Held()) return;
-    DrainSocket();
+    // A turn on its way takes this text too: the notices of one flood's blocks pile up
+    // while a turn runs, and each must not start a turn of its own.
+    if (connectPending_ || stream_.Held() || turnPending_) return;
+    DrainSocket(kDrainTurnBytes);
 }
 
-void ClusterSession::DrainSocket() {
+void ClusterSession::DrainTurn() {
+    turnPending_ = false;
+    if (connectPending_ || stream_.Held()) return;
+    DrainSocket(kDrainTurnBytes);
+    // A close that came behind the flood is handled once its text is shown.
+    if (closeDeferred_ && !turnPending_ && !stream_.Held() && socket_ &&
+        socket_->Pending() == 0) {
+        closeDeferred_ = false;
+        OnSocketClosed();
+    }
+}
+
+void ClusterSession::DrainSocket(std::size_t limit) {
     if (!socket_) return;
     char piece[kReadPiece];
     bool any = false;
+    std::size_t taken = 0;
     while (!stream_.Held() && socket_->Pending() > 0) {
+        if (taken >= limit) {
+            // Posted, so it comes after what the window has waiting (paints, input, timers).
+            if (!turnPending_) turnPending_ = PostMessage(Handle(), WM_DRAIN_TURN);
+            break;
+        }
         int n = socket_->Read(piece, kReadPiece);
         if (n == 0) break;
         any = true;
+        taken += static_cast<std::size_t>(n);
         // A NUL byte means nothing in cluster text: it alone is dropped, not what follows.
         const auto end = std::remove(piece, piece + n, '\0');
         const std::string_view text(piece, static_cast<std::size_t>(end - piece));
@@ -423,8 +447,8 @@ void ClusterSession::CallsignAnswered() {
     // is dropped, as before.
     const bool drop = settings_.callsign.isEmpty() || !connected_;
     Feed([this, drop] { stream_.ResumeHeld(drop); });
-    DrainSocket();
-    if (closeDeferred_ && !stream_.Held()) {
+    DrainSocket(kDrainTurnBytes);
+    if (closeDeferred_ && !stream_.Held() && !turnPending_) {
         closeDeferred_ = false;
         OnSocketClosed();
     }

@@ -99,11 +99,14 @@ public:
     static constexpr std::int64_t kDeadLinkMs = 60000;
     // Failed reconnections to one cluster before the next fallback is tried.
     static constexpr int kAttemptsPerCluster = 3;
+    // Received text handled in one go before the window gets its turn.
+    static constexpr std::size_t kDrainTurnBytes = 32 * 1024;
 
 private:
     enum : unsigned {
         WM_CONNECT_DONE = platform::WM_APP_PRIVATE + 1,
         WM_ASK_CALLSIGN,
+        WM_DRAIN_TURN,
     };
     struct Target {
         QString name;
@@ -114,6 +117,8 @@ private:
     std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
     // PromptHandler
     Answer HandlePrompts(std::string& line) override;
+    // Once logged in and past the login window, no line is a prompt to answer.
+    bool Listening() const override { return connected_ && (!loginDone_ || loginOpen_); }
     void ClearPasswordPrompt() override { awaitingPassword_ = false; }
 
     bool StartAttempt(const Target& target);
@@ -121,7 +126,11 @@ private:
     void HandleOutcome(bool success, const QString& reason);
     void OnReceive();
     void OnSocketClosed();
-    void DrainSocket();
+    // Hands the received text to the stream processing. Without a limit it takes all that
+    // waits; with one it stops after about that many bytes and leaves the rest to a turn of
+    // its own, so that a flood leaves the window time to paint and take input in between.
+    void DrainSocket(std::size_t limit = SIZE_MAX);
+    void DrainTurn();
     // Runs a call into the stream processing, then what the prompts asked to do after it.
     void Feed(const std::function<void()>& call);
     void After(std::function<void()> action) { afterText_.push_back(std::move(action)); }
@@ -166,6 +175,7 @@ private:
     // deliver text (a node sends its login prompt at once), which must wait for the outcome.
     bool connectPending_ = false;
     bool closeDeferred_ = false;
+    bool turnPending_ = false;  // a WM_DRAIN_TURN is on its way
     bool byeArmed_ = true;
     bool timedOut_ = false;
     std::thread connectThread_;

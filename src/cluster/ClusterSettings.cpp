@@ -1,6 +1,7 @@
 #include "ClusterSettings.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "platform/Registry.h"
 
@@ -15,6 +16,10 @@ void ClusterSettings::Load() {
     disableTextScroll = key->Switch(QStringLiteral("DisableTextScroll"), disableTextScroll);
     disableGridScroll = key->Switch(QStringLiteral("DisableGridScroll"), disableGridScroll);
     storePasswords = key->Switch(QStringLiteral("StorePasswords"), storePasswords);
+    terminalLines = key->Dword(QStringLiteral("TerminalLines"), terminalLines);
+    spotRows = key->Dword(QStringLiteral("SpotRows"), spotRows);
+    if (terminalLines > 0) terminalLines = std::max(terminalLines, kFewestLines);
+    if (spotRows > 0) spotRows = std::max(spotRows, kFewestLines);
     keepAlive = key->Switch(QStringLiteral("KeepAlive"), keepAlive);
     keepAlivePeriod = key->Dword(QStringLiteral("KeepAlivePeriod"), keepAlivePeriod);
     if (keepAlivePeriod < kMinimumPeriod) keepAlivePeriod = kMinimumPeriod;

@@ -19,6 +19,11 @@ struct ClusterSettings {
     bool echoCommands = true;         // typed commands are shown in the terminal
     bool reconnect = true;            // reconnect by itself after a drop
     QStringList fallbackClusters;     // where to go, in order, when the cluster stays away
+    // How much a long session keeps; the oldest goes first, 0 keeps everything. The terminal's
+    // lines; the spots of the Spots table, which the spot list (Save Spots) and the
+    // announcement list keep as many of.
+    std::uint32_t terminalLines = 200000;
+    std::uint32_t spotRows = 500000;
     // What loading had to change, in words for the user (an out-of-range value).
     QStringList notices;
 
@@ -33,6 +38,8 @@ struct ClusterSettings {
     // A day: longer periods keep nothing alive, and a huge one once wrapped round to 0 ms.
     static constexpr std::uint32_t kMaximumPeriod = 1440;
     static constexpr int kFallbackLength = 259;
+    // Fewer would hardly show a screenful.
+    static constexpr std::uint32_t kFewestLines = 100;
 };
 
 // Fallback cluster names as typed: separated by commas or blanks.

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <cstring>
 #include <deque>
@@ -68,6 +69,9 @@ struct ClusterSocket::Core {
     mutable std::mutex lock;  // guards queue and pending
     std::deque<ReceiveChunk> queue;
     int pending = 0;
+    // The worker waits for room here: a node that sends faster than the window takes the text
+    // in is slowed down by TCP itself, instead of the text piling up in memory.
+    std::condition_variable room;
 
     DescriptorRef Current() {
         std::lock_guard guard(fdLock);
@@ -89,6 +93,10 @@ struct ClusterSocket::Core {
             d->closed = true;
             if (!onWorker) running = std::move(worker);
         }
+        {
+            std::lock_guard guard(lock);  // a worker waiting for room sees the close
+        }
+        room.notify_all();
         ::shutdown(d->fd, SHUT_RDWR);
         Join(running);
         d.reset();  // closes the descriptor unless a connect in progress still holds it
@@ -129,6 +137,13 @@ struct ClusterSocket::Core {
     static void Receive(const std::shared_ptr<Core>& core, DescriptorRef d) {
         core->receiveLoop = 2;
         while (core->receiveLoop == 2 && !d->closed) {
+            {
+                std::unique_lock guard(core->lock);
+                core->room.wait(guard, [&] {
+                    return core->pending < kMaxQueuedBytes || d->closed;
+                });
+            }
+            if (d->closed) break;
             auto block = std::make_unique<char[]>(kBlockSize);
             ssize_t n = ::recv(d->fd, block.get(), kBlockSize, 0);
             if (n < 0 && errno == EINTR) continue;
@@ -327,6 +342,7 @@ int ClusterSocket::Read(char* destination, int capacity) {
                     static_cast<std::size_t>(take));
         copied += take;
         core_->pending -= take;
+        if (core_->pending < kMaxQueuedBytes) core_->room.notify_one();
         if (take == front.length) {
             core_->queue.pop_front();
         } else {

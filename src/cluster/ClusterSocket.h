@@ -46,6 +46,8 @@ public:
     static bool LibraryStarted();
 
     static constexpr int kBlockSize = 1024;
+    // The most received text that waits for Read; beyond it the worker stops receiving.
+    static constexpr int kMaxQueuedBytes = 64 * 1024;
 
 private:
     struct Core;

@@ -63,6 +63,7 @@ void StreamProcessor::ProcessCut(std::string& text, bool replaying) {
     // What was handled before a held line is shown and listed now.
     FlushTerminal();
     HandOverSpots(replaying);
+    sink_.TextProcessed();
 }
 
 void StreamProcessor::ResumeHeld(bool drop) {
@@ -138,7 +139,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     if (prompts_) {
         if (replaying) {
             prompts_->ClearPasswordPrompt();
-        } else {
+        } else if (prompts_->Listening()) {
             FlushTerminal();  // the prompt handling may write to the terminal itself
             if (prompts_->HandlePrompts(line) == PromptHandler::Answer::Hold) return false;
         }
@@ -150,6 +151,8 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
             if (!replaying) sink_.PlayAnnouncementAlert();
         }
         announcementList_.push_back(line);
+        if (announcementLimit_ && announcementList_.size() > announcementLimit_)
+            announcementList_.pop_front();
         return true;
     }
     if (Contains(line, "DX de ")) {
@@ -161,7 +164,8 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
         }
         terminalBuffer_.append(line).append("\r\n");
         if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
-        if (!replaying) {
+        // The custom marker goes on this line, so it must be the terminal's last one then.
+        if (!replaying && sink_.CustomAlertsApply(line)) {
             FlushTerminal();
             sink_.RaiseCustomAlerts(line);
         }
@@ -189,14 +193,38 @@ void StreamProcessor::FlushTerminal() {
     terminalBuffer_.clear();
 }
 
+void StreamProcessor::SetListLimits(std::size_t spots, std::size_t announcements) {
+    spotLimit_ = spots;
+    announcementLimit_ = announcements;
+    if (announcementLimit_ && announcementList_.size() > announcementLimit_)
+        announcementList_.erase(announcementList_.begin(),
+                                announcementList_.end() - static_cast<std::ptrdiff_t>(announcementLimit_));
+    if (spotLimit_ && spotList_.size() > spotLimit_) {
+        const std::size_t drop = spotList_.size() - spotLimit_;
+        spotList_.erase(spotList_.begin(), spotList_.begin() + static_cast<std::ptrdiff_t>(drop));
+        sink_.SpotsDropped(drop);
+        sink_.AppendSpotRows(spotList_);
+    }
+}
+
 void StreamProcessor::HandOverSpots(bool replaying) {
     if (newSpots_.empty()) return;
     listed_.resize(newSpots_.size(), false);
-    for (std::size_t i = 0; i < newSpots_.size(); ++i) {
-        spotList_.push_back(std::move(newSpots_[i]));
-        if (!replaying && !listed_[i]) sink_.EnqueueSpot(spotList_.back());
+    const std::size_t first = spotList_.size();
+    for (DxSpot& spot : newSpots_) spotList_.push_back(std::move(spot));
+    // A deque keeps its elements in place as it grows, so these stay valid.
+    if (!replaying) {
+        spoken_.clear();
+        for (std::size_t i = 0; i < newSpots_.size(); ++i)
+            if (!listed_[i]) spoken_.push_back(&spotList_[first + i]);
+        if (!spoken_.empty()) sink_.EnqueueSpots(spoken_);
     }
     newSpots_.clear();
     listed_.clear();
+    if (spotLimit_ && spotList_.size() > spotLimit_) {
+        const std::size_t drop = spotList_.size() - spotLimit_;
+        spotList_.erase(spotList_.begin(), spotList_.begin() + static_cast<std::ptrdiff_t>(drop));
+        sink_.SpotsDropped(drop);
+    }
     sink_.AppendSpotRows(spotList_);
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "spots/DxSpot.h"
 
@@ -14,10 +16,13 @@ class PromptHandler {
 public:
     enum class Answer { Go, Hold };
     virtual ~PromptHandler() = default;
-    // Called for every non-empty live line before it is classified; may rewrite the line.
-    // Hold stops the processing at this line: the line and all text after it wait, in
-    // order, until ResumeHeld.
+    // Called for every non-empty live line before it is classified while Listening(); may
+    // rewrite the line. Hold stops the processing at this line: the line and all text after
+    // it wait, in order, until ResumeHeld.
     virtual Answer HandlePrompts(std::string& line) = 0;
+    // Whether lines may be prompts to answer (a login under way). Past the login, lines
+    // stream through without a stop at the prompt handling.
+    virtual bool Listening() const { return true; }
     // While replaying, each line clears the password-prompt state instead.
     virtual void ClearPasswordPrompt() {}
 };
@@ -32,11 +37,20 @@ public:
     virtual void PlayAnnouncementAlert() {}
     virtual void PlaySpotAlert() {}
     virtual void PlayWwvAlert() {}
+    // Whether RaiseCustomAlerts has anything to do for this spot line. Only such a line
+    // is shown at once; the others reach the terminal with the rest of their text.
+    virtual bool CustomAlertsApply(std::string_view) { return true; }
     // After the line has been appended: it is the terminal's last complete line.
     virtual void RaiseCustomAlerts(std::string_view) {}
     virtual void StartReceiveAnimation() {}
-    virtual void EnqueueSpot(const DxSpot&) {}
+    // The new spots of one text to be spoken, in arrival order (not while replaying).
+    virtual void EnqueueSpots(std::span<const DxSpot* const>) {}
+    // The oldest `count` spots have left the spot list (its length limit); called before
+    // AppendSpotRows with the shortened list.
+    virtual void SpotsDropped(std::size_t /*count*/) {}
     virtual void AppendSpotRows(const SpotList&) {}
+    // The end of one processed text: what was raised during it can be acted on once now.
+    virtual void TextProcessed() {}
 };
 
 class StreamProcessor {
@@ -64,6 +78,9 @@ public:
 
     const SpotList& Spots() const { return spotList_; }
     const AnnouncementList& Announcements() const { return announcementList_; }
+    // The longest the two lists get; the oldest entries leave first. 0: no limit.
+    void SetListLimits(std::size_t spots, std::size_t announcements);
+    std::size_t SpotLimit() const { return spotLimit_; }
     void ClearSpotList() { spotList_.clear(); }
     void ClearAnnouncements() { announcementList_.clear(); }
     const std::string& PendingLine() const { return pendingLine_; }
@@ -97,10 +114,13 @@ private:
         bool replaying;
     };
     std::deque<WaitingPiece> waiting_;
-    SpotList newSpots_;
+    std::vector<DxSpot> newSpots_;
     std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
+    std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
     SpotList spotList_;
     AnnouncementList announcementList_;
+    std::size_t spotLimit_ = 0;
+    std::size_t announcementLimit_ = 0;
     std::string terminalBuffer_;
     std::uint64_t trafficCount_ = 0;
 };

@@ -46,11 +46,15 @@ TerminalView::TerminalView(QObject* parent) : QObject(parent) {
     followTimer_.setSingleShot(true);
     followTimer_.setInterval(kFollowIntervalMs);
     connect(&followTimer_, &QTimer::timeout, this, &TerminalView::ScrollToEnd);
+    appendTimer_.setSingleShot(true);
+    appendTimer_.setInterval(kAppendIntervalMs);
+    connect(&appendTimer_, &QTimer::timeout, this, [this] { TakeInPending(); });
 }
 
 TerminalView::~TerminalView() {
     scrollTimer_.stop();
     followTimer_.stop();
+    appendTimer_.stop();
     delete view_.data();
     if (library_ && library_->isLoaded()) library_->unload();
 }
@@ -122,6 +126,7 @@ bool TerminalView::Load(QWidget* parent) {
 std::intptr_t TerminalView::Send(unsigned int message, std::uintptr_t wParam,
                                  std::intptr_t lParam) const {
     if (!view_ || !function_) return 0;
+    if (!pending_.empty()) TakeInPending();
     return function_(instance_, message, wParam, lParam);
 }
 
@@ -180,22 +185,69 @@ void TerminalView::ApplyTerminalStyles(const TerminalStyles& styles) {
 
 void TerminalView::AppendToTerminal(std::string_view bytes) {
     if (!view_ || bytes.empty()) return;
+    pending_.append(bytes);
+    if (appendTimer_.isActive() && pending_.size() < kAppendBatchBytes) return;
+    // Text after a quiet spell goes in at once; a stream goes in every kAppendIntervalMs.
+    const qint64 since = lastTakeIn_.isValid() ? lastTakeIn_.elapsed() : kAppendIntervalMs;
+    if (since >= kAppendIntervalMs || pending_.size() >= kAppendBatchBytes)
+        TakeInPending();
+    else
+        appendTimer_.start(static_cast<int>(kAppendIntervalMs - since));
+}
+
+void TerminalView::TakeInPending() const {
+    if (pending_.empty() || !view_ || !function_) return;
+    const std::string text = std::move(pending_);
+    pending_.clear();
+    auto* self = const_cast<TerminalView*>(this);
+    self->appendTimer_.stop();
+    self->lastTakeIn_.start();
     Send(SCI_SETREADONLY, 0);
-    Send(SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
+    Send(SCI_APPENDTEXT, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
     if (autoScroll_) {
-        // Scrolling repaints the whole view; one repaint per piece would make a fast cluster
-        // cost a repaint every millisecond, so the caret moves now and the view follows soon.
+        // Scrolling repaints the whole view, so the caret moves now and the view follows soon.
         Send(SCI_SETEMPTYSELECTION, static_cast<std::uintptr_t>(TextLength()));
-        if (!followTimer_.isActive()) followTimer_.start();
+        if (!followTimer_.isActive()) self->followTimer_.start();
     }
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETREADONLY, 1);
+    if (lineLimit_ > 0) self->CutToLimit(std::max(lineLimit_ / 20, 1L));
+}
+
+void TerminalView::SetLineLimit(long lines) {
+    lineLimit_ = std::max(lines, 0L);
+    if (lineLimit_ > 0) CutToLimit(0);
+}
+
+long TerminalView::TextLines() const {
+    const long lines = LineCount();
+    // The text ends with a line end, so Scintilla counts an empty last line.
+    return TextLength() > 0 && Send(SCI_POSITIONFROMLINE, lines - 1) == TextLength() ? lines - 1
+                                                                                     : lines;
+}
+
+void TerminalView::CutToLimit(long slack) {
+    if (!view_ || lineLimit_ <= 0) return;
+    const long over = TextLines() - lineLimit_;
+    if (over <= 0 || over < slack) return;
+    const long end = static_cast<long>(Send(SCI_POSITIONFROMLINE, over));
+    // A reader who scrolled back keeps the lines in front of him.
+    const long topLine =
+        static_cast<long>(Send(SCI_DOCLINEFROMVISIBLE, Send(SCI_GETFIRSTVISIBLELINE)));
+    Send(SCI_SETREADONLY, 0);
+    Send(SCI_DELETERANGE, 0, end);
+    Send(SCI_EMPTYUNDOBUFFER);
+    Send(SCI_SETREADONLY, 1);
+    if (!autoScroll_)
+        Send(SCI_SETFIRSTVISIBLELINE, Send(SCI_VISIBLEFROMDOCLINE, std::max(topLine - over, 0L)));
+    findPos_ = std::max(findPos_ - end, 0L);
 }
 
 void TerminalView::RestartScrollTimer(int milliseconds) { scrollTimer_.start(milliseconds); }
 
 void TerminalView::OnScrollTimer() {
     scrollTimer_.stop();
+    CutToLimit(0);  // the text has come to rest: back to the limit exactly
     ScrollToEnd();
 }
 

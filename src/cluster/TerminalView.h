@@ -2,6 +2,7 @@
 // Scintilla messages only (set-up, colours, appending, scrolling, find, markers, clearing).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLibrary>
 #include <QObject>
 #include <QPoint>
@@ -72,14 +73,27 @@ public:
     void SetupTerminal(const TerminalStyles& styles);
     void ApplyTerminalStyles(const TerminalStyles& styles);
 
-    // Adds 8-bit text at the end; with auto scroll on the caret goes to the end at once and
-    // the view follows it within kFollowIntervalMs.
+    // Adds 8-bit text at the end; with auto scroll on the caret goes to the end and the view
+    // follows it within kFollowIntervalMs. Text that streams in reaches the view at most
+    // every kAppendIntervalMs (every append makes it lay out and paint itself again), and at
+    // once for anything that asks the view (every message sent first takes the text in).
     void AppendToTerminal(std::string_view bytes);
+    static constexpr int kAppendIntervalMs = 40;
+    static constexpr std::size_t kAppendBatchBytes = 1 << 20;
     // Timer 1: a second after the last received text, the caret goes to the end once more
     // (when auto scroll is on). Restarting it coalesces bursts into one scroll.
     void RestartScrollTimer(int milliseconds = kScrollDelayMs);
     bool ScrollTimerActive() const { return scrollTimer_.isActive(); }
     bool FollowPending() const { return followTimer_.isActive(); }
+
+    // The scrollback: at most `lines` lines are kept, the oldest leave first; 0 keeps all.
+    // Removing lines from the top moves the whole text, so while text streams in the view
+    // lets the text grow a twentieth past the limit and then cuts it back to the limit; a
+    // second after the last text (timer 1) it cuts back exactly.
+    void SetLineLimit(long lines);
+    long LineLimit() const { return lineLimit_; }
+    // Lines of text (the empty line after the last line end is not counted).
+    long TextLines() const;
 
     void SetAutoScroll(bool on) { autoScroll_ = on; }
     bool AutoScroll() const { return autoScroll_; }
@@ -132,6 +146,10 @@ protected:
 
 private:
     void OnScrollTimer();
+    // Hands the text waiting for the view to it.
+    void TakeInPending() const;
+    // Removes the oldest lines beyond the limit when more than `slack` lines are over it.
+    void CutToLimit(long slack);
     void ScrollToEnd();
     void SetStyle(int style, std::uint32_t fore, std::uint32_t back, int size,
                   const QByteArray& font);
@@ -144,8 +162,12 @@ private:
 
     QTimer scrollTimer_;
     QTimer followTimer_;
+    QTimer appendTimer_;
+    QElapsedTimer lastTakeIn_;
+    mutable std::string pending_;  // appended text the view has not taken in yet
     bool autoScroll_ = true;
     bool wordWrap_ = false;
     long findPos_ = 0;
+    long lineLimit_ = 0;
     std::string lastFindText_;
 };

@@ -282,6 +282,11 @@ void CPageTable::AppendSpotRows(const SpotList& spots) {
     ScheduleViewUpdate();
 }
 
+void CPageTable::DropOldestRows(std::size_t count) {
+    model_->DropOldestSpots(count);
+    ScheduleViewUpdate();
+}
+
 void CPageTable::RefillInArrivalOrder(const SpotList& spots) {
     spots_ = &spots;
     model_->RefillInArrivalOrder(spots);

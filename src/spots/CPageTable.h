@@ -47,6 +47,7 @@ public:
     // pointer to it for "Save Spots...".
     void AppendSpotRows(const SpotList& spots) override;
     void RefillInArrivalOrder(const SpotList& spots) override;
+    void DropOldestRows(std::size_t count) override;
 
     // The Cluster page's "Send" button height, from which the row height follows.
     void SetButtonHeight(int pixels);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,11 @@ private:
     std::uint8_t callStart_ = 0, callLength_ = 0, freqStart_ = 0, freqLength_ = 0;
 };
 
-// Accepted spot lines in arrival order.
-using SpotList = std::vector<DxSpot>;
-// Announcement lines in arrival order.
-using AnnouncementList = std::vector<std::string>;
+// Accepted spot lines in arrival order. A deque: the oldest leave at the front when the list
+// reaches its length limit.
+using SpotList = std::deque<DxSpot>;
+// Announcement lines in arrival order, limited in the same way.
+using AnnouncementList = std::deque<std::string>;
 
 // The Spots page's table as the Cluster page feeds it.
 class SpotTableSink {
@@ -36,6 +38,8 @@ public:
     virtual ~SpotTableSink() = default;
     // Gives every spot of the list that has no row yet a row.
     virtual void AppendSpotRows(const SpotList& spots) = 0;
+    // The oldest `count` spots have left the list: their rows go too.
+    virtual void DropOldestRows(std::size_t count) = 0;
     // Rewrites all data rows from the list in arrival order.
     virtual void RefillInArrivalOrder(const SpotList& spots) = 0;
 };

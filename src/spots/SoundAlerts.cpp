@@ -19,7 +19,9 @@ void SoundAlerts::LoadAlertSettings() {
     settings_ = ReadAlertSettings();
     // Always rebuilt, so that a list the user cleared stops alerting.
     customCalls_ = CustomCallList::Parse(platform::ToLatin1String(settings_.customCalls));
-    speaker_.ApplySettings(ReadVoiceSettings());
+    const VoiceSettings voice = ReadVoiceSettings();
+    spellOn_ = voice.spellOn;
+    speaker_.ApplySettings(voice);
 }
 
 void SoundAlerts::PlayAlert(const QString& file, bool requireFolder, int builtin) const {
@@ -45,6 +47,30 @@ void SoundAlerts::PlayAnnouncementAlert(bool replaying) const {
 void SoundAlerts::PlayWwvAlert(bool replaying) const {
     if (replaying || !settings_.wwvSoundOn) return;
     PlayAlert(settings_.wwvSoundFile, false, BuiltinSounds::Wwv);
+}
+
+void SoundAlerts::PlayNotedAlert() {
+    const Alert alert = noted_;
+    noted_ = Alert::None;
+    switch (alert) {
+        case Alert::Spot:
+            PlaySpotAlert(false);
+            break;
+        case Alert::Announcement:
+            PlayAnnouncementAlert(false);
+            break;
+        case Alert::Wwv:
+            PlayWwvAlert(false);
+            break;
+        case Alert::None:
+            break;
+    }
+}
+
+bool SoundAlerts::CustomAlertsApply(std::string_view line) const {
+    if ((!settings_.customSoundOn && !settings_.customMarkerOn) || customCalls_.Empty())
+        return false;
+    return !customCalls_.Matches(line).empty();
 }
 
 void SoundAlerts::RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying) {

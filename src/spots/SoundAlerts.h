@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,14 +32,29 @@ public:
     void PlaySpotAlert(bool replaying) const;
     void PlayAnnouncementAlert(bool replaying) const;
     void PlayWwvAlert(bool replaying) const;
+    // The same three alerts for a burst: while a received text is processed its alerts are
+    // only noted, and PlayNotedAlert at its end plays the last one noted, once. Every sound
+    // stops the one playing, so this is what the burst would have let the user hear; it
+    // spares the sound output a restart per line.
+    void NoteSpotAlert(bool replaying) { Note(Alert::Spot, replaying, settings_.spotSoundOn); }
+    void NoteAnnouncementAlert(bool replaying) {
+        Note(Alert::Announcement, replaying, settings_.announcementSoundOn);
+    }
+    void NoteWwvAlert(bool replaying) { Note(Alert::Wwv, replaying, settings_.wwvSoundOn); }
+    void PlayNotedAlert();
+    // Whether RaiseCustomAlerts would sound or mark anything for this line.
+    bool CustomAlertsApply(std::string_view line) const;
     // For a shown spot line just appended as `terminalLine` that holds a custom entry: the
     // custom sound (in the background, at most one at a time) and the marker.
     void RaiseCustomAlerts(std::string_view line, int terminalLine, bool replaying);
 
     // Spelling is on (the page hands new spots to EnqueueSpot only then).
-    bool SpellOn() const { return speaker_.Settings().spellOn; }
+    bool SpellOn() const { return spellOn_; }
     void EnqueueSpot(const std::string& line, bool replaying) {
         speaker_.EnqueueSpot(line, replaying);
+    }
+    void EnqueueSpots(std::span<const std::string_view> lines, bool replaying) {
+        speaker_.EnqueueSpots(lines, replaying);
     }
     // Ends the voice speaker within a bounded wait; call before the page goes away.
     void Shutdown() { speaker_.Shutdown(); }
@@ -49,6 +65,10 @@ public:
     VoiceSpeaker& Speaker() { return speaker_; }
 
 private:
+    enum class Alert { None, Spot, Announcement, Wwv };
+    void Note(Alert alert, bool replaying, bool on) {
+        if (!replaying && on) noted_ = alert;
+    }
     void PlayAlert(const QString& file, bool requireFolder, int builtin) const;
     void PlayCustomSound();
 
@@ -57,5 +77,7 @@ private:
     BuiltinSounds builtins_;
     VoiceSpeaker speaker_;
     MarkLine mark_;
+    Alert noted_ = Alert::None;
+    bool spellOn_ = true;  // a copy of the voice setting, read once per spot batch
     std::optional<platform::SoundTicket> customSound_;  // the custom sound started last
 };

@@ -44,13 +44,13 @@ struct StringKey {
 // Spot times carry no date: rows older than this (by the table's clock) never fold again.
 constexpr std::uint32_t kLongestFoldAgeSeconds = 12 * 3600;
 
-std::uint64_t FoldHash(std::string_view call, int band) {
+std::uint32_t FoldHash(std::string_view call, int band) {
     std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(band + 1);
     for (unsigned char c : call) {
         h ^= c;
         h *= 1099511628211ull;
     }
-    return h ^ (h >> 31);
+    return static_cast<std::uint32_t>(h ^ (h >> 31));
 }
 
 int MinutesApart(int a, int b) {
@@ -100,9 +100,10 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
     const SpotRow& row = Row(dataRow);
     if (column == kCallColumn || column == kFrequencyColumn)
         return platform::FromLatin1(row.Text(column));
-    if (row.spot == SpotRow::kNoSpot || row.spot >= facts_.size()) return {};
-    const SpotFacts& f = facts_[row.spot];
-    const bool haveLine = spots_ && row.spot < spots_->size();
+    if (!Listed(row.spot)) return {};
+    const std::size_t at = Offset(row.spot);
+    const SpotFacts& f = facts_[at];
+    const bool haveLine = spots_ && at < spots_->size();
     switch (column) {
         case kTimeColumn:
             if (f.minute < 0) return {};
@@ -123,13 +124,13 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
         }
         case kSpotterColumn:
             return haveLine
-                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[row.spot].line).spotter)
+                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at].line).spotter)
                        : QString();
         case kSpotterContinentColumn:
             return EntityContinent(f.spotterEntity);
         case kCommentColumn:
             return haveLine
-                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[row.spot].line).comment)
+                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at].line).comment)
                        : QString();
         case kSnrColumn:
             return f.hasSnr ? QString::number(f.snr) : QString();
@@ -251,6 +252,7 @@ void SpotTableModel::SetDatabase(std::shared_ptr<const CDxccDatabase> database) 
     if (!facts_.empty()) {
         // Every listed spot is looked up again in the new records.
         facts_.clear();
+        groupOf_.clear();
         if (spots_) {
             beginResetModel();
             ForgetSpots();
@@ -292,7 +294,8 @@ void SpotTableModel::Refold() {
     const std::size_t rows = rows_.size();
     ForgetSpots();
     rows_.assign(rows, kEmptyRow);
-    for (std::uint32_t j = 0; j < facts_.size(); ++j) Place(j);
+    groupOf_.assign(facts_.size(), kEmptyRow);
+    for (std::size_t j = 0; j < facts_.size(); ++j) Place(base_ + static_cast<std::uint32_t>(j));
     if (sorted_) OrderRows(sortColumn_, ascending_);
     announced_ = rows_.size();
     endResetModel();
@@ -302,11 +305,15 @@ void SpotTableModel::Refold() {
 // Everything learnt from the spots except their facts; the rows become empty.
 void SpotTableModel::ForgetSpots() {
     groups_.clear();
+    gone_.clear();
     placeOf_.clear();
     foldTable_.clear();
     foldCount_ = 0;
+    foldTombstones_ = 0;
     spottersSeen_.clear();
     hidden_ = 0;
+    goneRows_ = 0;
+    goneGroups_ = 0;
     std::fill(rows_.begin(), rows_.end(), kEmptyRow);
     firstEmpty_ = 0;
 }
@@ -324,6 +331,7 @@ void SpotTableModel::ClearSpots(int fillerRows) {
     const bool hadHidden = hidden_ > 0;
     beginResetModel();
     facts_.clear();
+    groupOf_.clear();
     ForgetSpots();
     rows_.assign(static_cast<std::size_t>(std::max(fillerRows, 0)), kEmptyRow);
     announced_ = rows_.size();
@@ -340,10 +348,137 @@ void SpotTableModel::EnsureDataRows(int count) {
 // therefore only grow the rows; the views hear of them in one go, as often as the page
 // likes, so a replay of a million spots costs the views a pass per redraw, not per piece.
 void SpotTableModel::AnnounceRows() {
+    RemoveGoneRows();
     if (announced_ >= rows_.size()) return;
     beginInsertRows({}, static_cast<int>(announced_), DataRowCount() - 1);
     announced_ = rows_.size();
     endInsertRows();
+}
+
+void SpotTableModel::DropOldestSpots(std::size_t count) {
+    const std::size_t taken = std::min(count, facts_.size());
+    const std::size_t hiddenBefore = hidden_;
+    for (std::size_t k = 0; k < taken; ++k) {
+        const std::uint32_t group = groupOf_[k];
+        if (group == kHiddenSpot) {
+            --hidden_;
+        } else if (group < groups_.size() && groups_[group].spot == base_ + k) {
+            // Its newest spot leaves, and the older ones it folded left before.
+            groups_[group].spot = SpotRow::kNoSpot;
+            gone_[group] = 1;
+            ++goneRows_;
+            ++goneGroups_;
+        }
+    }
+    facts_.erase(facts_.begin(), facts_.begin() + static_cast<std::ptrdiff_t>(taken));
+    groupOf_.erase(groupOf_.begin(), groupOf_.begin() + static_cast<std::ptrdiff_t>(taken));
+    // Spots beyond those taken left before the table saw them.
+    base_ += static_cast<std::uint32_t>(count);
+    if (hidden_ != hiddenBefore) emit HiddenSpotsChanged();
+    if (goneRows_ > 0) emit RowsPending();
+}
+
+// Removing rows costs the views a pass over all rows, so it is done in one go per view
+// update. In arrival order the rows that go are mostly the top ones; when others stand
+// between them (a fold kept an old row alive, or a sort), they are first gathered below the
+// rows the views know, the others keeping their order.
+void SpotTableModel::RemoveGoneRows() {
+    if (goneRows_ == 0) return;
+    goneRows_ = 0;
+    auto gone = [this](std::uint32_t group) { return Gone(group); };
+    const auto known = static_cast<std::ptrdiff_t>(announced_);
+    // Rows the views have not heard of go quietly.
+    rows_.erase(std::remove_if(rows_.begin() + known, rows_.end(), gone), rows_.end());
+    std::ptrdiff_t top = 0;
+    while (top < known && Gone(rows_[static_cast<std::size_t>(top)])) ++top;
+    const std::ptrdiff_t count =
+        top + std::count_if(rows_.begin() + top, rows_.begin() + known, gone);
+    if (count > 0 && count == top) {
+        beginRemoveRows({}, 0, static_cast<int>(count) - 1);
+        rows_.erase(rows_.begin(), rows_.begin() + count);
+        announced_ -= static_cast<std::size_t>(count);
+        endRemoveRows();
+    } else if (count > 0) {
+        emit layoutAboutToBeChanged();
+        std::vector<std::uint32_t> newPlace(static_cast<std::size_t>(known));
+        std::vector<std::uint32_t> order;
+        order.reserve(static_cast<std::size_t>(known));
+        for (std::ptrdiff_t i = 0; i < known; ++i) {
+            if (!Gone(rows_[static_cast<std::size_t>(i)])) {
+                newPlace[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(order.size());
+                order.push_back(rows_[static_cast<std::size_t>(i)]);
+            }
+        }
+        for (std::ptrdiff_t i = 0; i < known; ++i) {
+            if (Gone(rows_[static_cast<std::size_t>(i)])) {
+                newPlace[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(order.size());
+                order.push_back(rows_[static_cast<std::size_t>(i)]);
+            }
+        }
+        std::copy(order.begin(), order.end(), rows_.begin());
+        const QModelIndexList persistent = persistentIndexList();
+        if (!persistent.isEmpty()) {
+            QModelIndexList moved;
+            moved.reserve(persistent.size());
+            for (const QModelIndex& p : persistent)
+                moved.append(index(static_cast<int>(newPlace[static_cast<std::size_t>(p.row())]),
+                                   p.column()));
+            changePersistentIndexList(persistent, moved);
+        }
+        emit layoutChanged();
+        beginRemoveRows({}, static_cast<int>(known - count), static_cast<int>(known) - 1);
+        rows_.erase(rows_.begin() + (known - count), rows_.begin() + known);
+        announced_ -= static_cast<std::size_t>(count);
+        endRemoveRows();
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i] != kEmptyRow) placeOf_[rows_[i]] = static_cast<std::uint32_t>(i);
+    FindFirstEmptyFrom(0);
+    // A quarter of the groups gone: they are forgotten, and the others renumbered.
+    if (goneGroups_ > 1024 && goneGroups_ * 4 > groups_.size()) CompactGroups();
+}
+
+// No row names a gone group any more (RemoveGoneRows ran), and no listed spot does either:
+// a group goes with its newest spot, after the older ones.
+void SpotTableModel::CompactGroups() {
+    std::vector<std::uint32_t> newId(groups_.size(), kEmptyRow);
+    std::size_t kept = 0;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        if (gone_[g]) continue;
+        newId[g] = static_cast<std::uint32_t>(kept);
+        if (kept != g) groups_[kept] = groups_[g];
+        placeOf_[kept] = placeOf_[g];
+        ++kept;
+    }
+    groups_.resize(kept);
+    gone_.assign(kept, 0);
+    placeOf_.resize(kept);
+    auto renumber = [&newId](std::uint32_t& group) {
+        if (group < newId.size()) group = newId[group];
+    };
+    for (std::uint32_t& group : rows_) renumber(group);
+    for (std::uint32_t& group : groupOf_) renumber(group);
+    std::unordered_set<std::uint64_t> seen;
+    seen.reserve(spottersSeen_.size());
+    for (std::uint64_t key : spottersSeen_) {
+        const std::uint32_t group = newId[static_cast<std::size_t>(key >> 32)];
+        if (group != kEmptyRow)
+            seen.insert((static_cast<std::uint64_t>(group) << 32) | (key & 0xFFFFFFFFu));
+    }
+    spottersSeen_.swap(seen);
+    // The fold table names the newest group of each DX call and band; when that one went,
+    // the older ones of its call and band went before it.
+    for (FoldSlot& slot : foldTable_) {
+        if (slot.group == 0 || slot.group == kFoldTombstone) continue;
+        const std::uint32_t group = newId[slot.group - 1];
+        if (group == kEmptyRow) {
+            slot.group = kFoldTombstone;
+            ++foldTombstones_;
+        } else {
+            slot.group = group + 1;
+        }
+    }
+    goneGroups_ = 0;
 }
 
 void SpotTableModel::FindFirstEmptyFrom(std::size_t from) {
@@ -377,37 +512,57 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
 std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
     if (foldTable_.empty()) return kEmptyRow;
     const std::size_t mask = foldTable_.size() - 1;
-    for (std::size_t i = FoldHash(call, band) & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = foldTable_[i];
-        if (slot == 0) return kEmptyRow;
-        const SpotRow& row = groups_[slot - 1];
-        if (row.band == band && row.Text(kCallColumn) == call) return slot - 1;
+    const std::uint32_t hash = FoldHash(call, band);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const FoldSlot& slot = foldTable_[i];
+        if (slot.group == 0) return kEmptyRow;
+        if (slot.group == kFoldTombstone || slot.hash != hash) continue;
+        const SpotRow& row = groups_[slot.group - 1];
+        if (row.band == band && row.Text(kCallColumn) == call)
+            return row.spot == SpotRow::kNoSpot ? kEmptyRow : slot.group - 1;
+    }
+}
+
+// Keys are unique in the table, so the entries move by their hashes alone.
+void SpotTableModel::RehashFolds(std::size_t size) {
+    std::vector<FoldSlot> old(size);
+    old.swap(foldTable_);
+    const std::size_t mask = size - 1;
+    foldCount_ = 0;
+    foldTombstones_ = 0;
+    for (const FoldSlot& slot : old) {
+        if (slot.group == 0 || slot.group == kFoldTombstone) continue;
+        std::size_t i = slot.hash & mask;
+        while (foldTable_[i].group != 0) i = (i + 1) & mask;
+        foldTable_[i] = slot;
+        ++foldCount_;
     }
 }
 
 // The newest row of a DX call and band takes the place of an older one in the fold table.
 void SpotTableModel::RememberFold(std::uint32_t group) {
     if ((foldCount_ + 1) * 2 > foldTable_.size()) {
-        std::vector<std::uint32_t> old;
-        old.swap(foldTable_);
-        foldTable_.assign(old.empty() ? 1024 : old.size() * 2, 0);
-        foldCount_ = 0;
-        for (std::uint32_t slot : old)
-            if (slot != 0) RememberFold(slot - 1);
+        // Grows with the entries in use; a table full of tombstones is only cleaned.
+        const std::size_t live = foldCount_ - foldTombstones_ + 1;
+        std::size_t size = 1024;
+        while (size < live * 4) size *= 2;
+        RehashFolds(std::max(size, foldTable_.size()));
     }
     const SpotRow& row = groups_[group];
     const std::string_view call = row.Text(kCallColumn);
     const std::size_t mask = foldTable_.size() - 1;
-    for (std::size_t i = FoldHash(call, row.band) & mask;; i = (i + 1) & mask) {
-        std::uint32_t& slot = foldTable_[i];
-        if (slot == 0) {
-            slot = group + 1;
+    const std::uint32_t hash = FoldHash(call, row.band);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        FoldSlot& slot = foldTable_[i];
+        if (slot.group == 0) {
+            slot = {hash, group + 1};
             ++foldCount_;
             return;
         }
-        const SpotRow& other = groups_[slot - 1];
+        if (slot.group == kFoldTombstone || slot.hash != hash) continue;
+        const SpotRow& other = groups_[slot.group - 1];
         if (other.band == row.band && other.Text(kCallColumn) == call) {
-            slot = group + 1;
+            slot.group = group + 1;
             return;
         }
     }
@@ -415,17 +570,18 @@ void SpotTableModel::RememberFold(std::uint32_t group) {
 
 void SpotTableModel::Fold(std::uint32_t group, std::uint32_t spot) {
     SpotRow& row = groups_[group];
-    const SpotFacts& f = facts_[spot];
+    const SpotFacts& f = facts_[Offset(spot)];
+    groupOf_[Offset(spot)] = group;
     auto key = [group](std::uint32_t spotter) {
         return (static_cast<std::uint64_t>(group) << 32) | spotter;
     };
     if (!row.spottersTracked) {
-        spottersSeen_.insert(key(facts_[row.spot].spotterHash));
+        spottersSeen_.insert(key(facts_[Offset(row.spot)].spotterHash));
         row.spottersTracked = true;
     }
     if (spottersSeen_.insert(key(f.spotterHash)).second && row.spotters < UINT16_MAX)
         ++row.spotters;
-    const SpotRow newest = SpotRow::FromSpot((*spots_)[spot]);
+    const SpotRow newest = SpotRow::FromSpot((*spots_)[Offset(spot)]);
     row.cells[kFrequencyColumn] = newest.cells[kFrequencyColumn];
     row.spot = spot;
     row.minute = f.minute;
@@ -434,8 +590,8 @@ void SpotTableModel::Fold(std::uint32_t group, std::uint32_t spot) {
 }
 
 void SpotTableModel::NewRow(std::uint32_t spot) {
-    const SpotFacts& f = facts_[spot];
-    SpotRow row = SpotRow::FromSpot((*spots_)[spot]);
+    const SpotFacts& f = facts_[Offset(spot)];
+    SpotRow row = SpotRow::FromSpot((*spots_)[Offset(spot)]);
     row.spot = spot;
     row.minute = f.minute;
     row.arrival = f.arrival;
@@ -443,6 +599,8 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
     row.watched = IsWatched(row.Text(kCallColumn));
     const auto group = static_cast<std::uint32_t>(groups_.size());
     groups_.push_back(row);
+    gone_.push_back(0);
+    groupOf_[Offset(spot)] = group;
     if (firstEmpty_ >= rows_.size()) rows_.resize(firstEmpty_ + 1, kEmptyRow);
     rows_[firstEmpty_] = group;
     placeOf_.push_back(static_cast<std::uint32_t>(firstEmpty_));
@@ -454,13 +612,14 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
 // A spot the filters let through folds into the row of its DX call and band when that row's
 // newest spot is at most foldMinutes older (by the spots' own times); otherwise it gets a row.
 void SpotTableModel::Place(std::uint32_t spot) {
-    const SpotFacts& f = facts_[spot];
+    const SpotFacts& f = facts_[Offset(spot)];
     if (!Passes(f)) {
+        groupOf_[Offset(spot)] = kHiddenSpot;
         ++hidden_;
         return;
     }
     if (settings_.foldMinutes > 0) {
-        const std::uint32_t group = FindFold((*spots_)[spot].dxCall(), f.band);
+        const std::uint32_t group = FindFold((*spots_)[Offset(spot)].dxCall(), f.band);
         if (group != kEmptyRow) {
             const SpotRow& row = groups_[group];
             if (MinutesApart(row.minute, f.minute) <= settings_.foldMinutes &&
@@ -482,7 +641,8 @@ void SpotTableModel::Consume(const SpotList& spots) {
     const std::uint32_t arrival = Seconds();
     for (std::size_t j = facts_.size(); j < n; ++j) {
         facts_.push_back(SpotFacts::Of(spots[j], database_.get(), minute, arrival));
-        Place(static_cast<std::uint32_t>(j));
+        groupOf_.push_back(kEmptyRow);
+        Place(base_ + static_cast<std::uint32_t>(j));
     }
     if (hidden_ != hiddenBefore) emit HiddenSpotsChanged();
 }
@@ -503,6 +663,8 @@ void SpotTableModel::AppendSpotRows(const SpotList& spots) {
 void SpotTableModel::RefillInArrivalOrder(const SpotList& spots) {
     if (spots.size() < facts_.size()) ClearSpots(DataRowCount());
     Consume(spots);
+    RemoveGoneRows();
+    if (goneGroups_ > 0) CompactGroups();
     // Groups stand in the order of their first spot, which is the arrival order.
     for (std::size_t r = 0; r < rows_.size(); ++r)
         rows_[r] = r < groups_.size() ? static_cast<std::uint32_t>(r) : kEmptyRow;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <deque>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -80,6 +81,11 @@ public:
     void AppendSpotRows(const SpotList& spots);
     // Rows in arrival order, empty rows after them; the sort state stays.
     void RefillInArrivalOrder(const SpotList& spots);
+    // The oldest `count` spots have left the front of the spot list (its length limit). A row
+    // whose newest spot left goes with it, wherever a sort has put it; the views learn of it
+    // with the next AnnounceRows (see RowsPending), and the row shows no more than its DX
+    // call and frequency until then.
+    void DropOldestSpots(std::size_t count);
 
     // Sorts every data row, empty ones included, and remembers column and direction.
     void Sort(int column, bool ascending);
@@ -104,17 +110,28 @@ signals:
 
 private:
     static constexpr std::uint32_t kEmptyRow = UINT32_MAX;
+    // In groupOf_: a spot the filters keep out.
+    static constexpr std::uint32_t kHiddenSpot = UINT32_MAX - 1;
 
     void Consume(const SpotList& spots);
     void Place(std::uint32_t spot);
     bool Passes(const SpotFacts& facts) const;
     std::uint32_t FindFold(std::string_view call, int band) const;
     void RememberFold(std::uint32_t group);
+    void RehashFolds(std::size_t size);
     void Fold(std::uint32_t group, std::uint32_t spot);
     void NewRow(std::uint32_t spot);
     void Refold();
     void ForgetSpots();
     void FindFirstEmptyFrom(std::size_t from);
+    void RemoveGoneRows();
+    void CompactGroups();
+    // A spot's place in the list, from its number.
+    std::size_t Offset(std::uint32_t spot) const { return static_cast<std::uint32_t>(spot - base_); }
+    bool Listed(std::uint32_t spot) const {
+        return spot != SpotRow::kNoSpot && Offset(spot) < facts_.size();
+    }
+    bool Gone(std::uint32_t group) const { return group != kEmptyRow && gone_[group] != 0; }
     void OrderRows(int column, bool ascending);
     void EmitRowChanged(std::size_t row);
     bool IsWatched(std::string_view call) const;
@@ -127,20 +144,40 @@ private:
     std::shared_ptr<const CDxccDatabase> database_;
     // Continent bit of each record of the database.
     std::vector<std::uint32_t> continentBits_;
+    // Spots are numbered in arrival order (the count wraps around; only differences are
+    // used); this is the number of the list's first spot, and rows name their spot by it, so
+    // that dropping the oldest spots renumbers nothing.
+    std::uint32_t base_ = 0;
     // One per spot of the list taken so far, in list order.
-    std::vector<SpotFacts> facts_;
+    std::deque<SpotFacts> facts_;
+    // The same: the group each spot went to, or kHiddenSpot.
+    std::deque<std::uint32_t> groupOf_;
     // Rows holding spots, in the order their first spot came.
     std::vector<SpotRow> groups_;
+    // Per group: its newest spot left the list (its row is to go).
+    std::vector<std::uint8_t> gone_;
     // The table in view order: a group, or kEmptyRow for a filler row.
     std::vector<std::uint32_t> rows_;
     // The view row of each group.
     std::vector<std::uint32_t> placeOf_;
-    // Open hash table of group + 1 by DX call and band, for folding.
-    std::vector<std::uint32_t> foldTable_;
-    std::size_t foldCount_ = 0;
+    // Open hash table of group + 1 by DX call and band, for folding. Each slot keeps the
+    // hash, so that growing the table never reads the rows again; a group that went leaves
+    // a tombstone until the next growth.
+    struct FoldSlot {
+        std::uint32_t hash = 0;
+        std::uint32_t group = 0;  // group + 1; 0: free
+    };
+    static constexpr std::uint32_t kFoldTombstone = UINT32_MAX;
+    std::vector<FoldSlot> foldTable_;
+    std::size_t foldCount_ = 0;       // slots in use, tombstones included
+    std::size_t foldTombstones_ = 0;
     // (group, spotter) pairs of rows that folded more than one spot.
     std::unordered_set<std::uint64_t> spottersSeen_;
     std::size_t hidden_ = 0;
+    // Groups whose newest spot left the list: their rows wait for AnnounceRows to go, their
+    // places in groups_ for the next compaction.
+    std::size_t goneRows_ = 0;
+    std::size_t goneGroups_ = 0;
     SpotTableSettings settings_;
     CustomCallList watched_;
     // How many rows the views know of (rowCount); never more than rows_.

@@ -10,9 +10,13 @@
 // Everything the speaker thread touches. The thread holds its own reference, so a speaker
 // that outlives a bounded shutdown never reaches into a destroyed VoiceSpeaker.
 struct VoiceSpeaker::Shared {
+    struct Waiting {
+        std::string line;
+        std::chrono::steady_clock::time_point since;
+    };
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
-    std::deque<std::string> queue;
+    std::deque<Waiting> queue;
     bool running = false;
     bool stopping = false;
     VoiceSettings settings;
@@ -36,13 +40,17 @@ void Speak(std::shared_ptr<VoiceSpeaker::Shared> shared) {
         std::shared_ptr<const VoicePack> pack;
         {
             std::lock_guard lock(s.mutex);
+            // A spot that waited too long is no news any more.
+            const auto now = std::chrono::steady_clock::now();
+            while (!s.queue.empty() && now - s.queue.front().since > VoiceSpeaker::kMaxWait)
+                s.queue.pop_front();
             if (s.stopping || !s.settings.spellOn || s.queue.empty()) {
                 s.queue.clear();
                 s.running = false;
                 s.changed.notify_all();
                 return;
             }
-            line = std::move(s.queue.front());
+            line = std::move(s.queue.front().line);
             s.queue.pop_front();
             // A snapshot: the dialog may reload the settings while this spot is spoken.
             settings = s.settings;
@@ -88,10 +96,21 @@ VoiceSettings VoiceSpeaker::Settings() const {
 }
 
 void VoiceSpeaker::EnqueueSpot(const std::string& line, bool replaying) {
-    if (replaying) return;
+    const std::string_view one(line);
+    EnqueueSpots(std::span(&one, 1), replaying);
+}
+
+void VoiceSpeaker::EnqueueSpots(std::span<const std::string_view> lines, bool replaying) {
+    if (replaying || lines.empty()) return;
+    // Only the newest few can be spoken in time; the others are never copied.
+    if (lines.size() > kMaxWaiting) lines = lines.last(kMaxWaiting);
     std::unique_lock lock(shared_->mutex);
     if (!shared_->settings.spellOn || shared_->stopping) return;
-    shared_->queue.push_back(line);
+    const auto now = std::chrono::steady_clock::now();
+    for (std::string_view line : lines) {
+        if (shared_->queue.size() >= kMaxWaiting) shared_->queue.pop_front();
+        shared_->queue.push_back({std::string(line), now});
+    }
     if (shared_->running) return;
     shared_->running = true;
     lock.unlock();

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "AlertSettings.h"
@@ -30,8 +32,14 @@ public:
     VoiceSettings Settings() const;
 
     // Queues a spot line and starts the speaker when none runs. Nothing is queued while
-    // spelling is off or a log is replayed.
+    // spelling is off or a log is replayed. Speech is slow (a spot takes a few seconds), so
+    // only the newest kMaxWaiting spots wait: a newer spot pushes the oldest waiting one out,
+    // and one that waited longer than kMaxWait is dropped unspoken.
     void EnqueueSpot(const std::string& line, bool replaying);
+    // The new spots of one received block, oldest first.
+    void EnqueueSpots(std::span<const std::string_view> lines, bool replaying);
+    static constexpr std::size_t kMaxWaiting = 2;
+    static constexpr std::chrono::seconds kMaxWait{10};
 
     bool Running() const;
     std::size_t Queued() const;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "cluster/CPageTelnet.h"
@@ -15,6 +17,7 @@
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "platform/SoundOutput.h"
 #include "support/FakeCluster.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
@@ -268,4 +271,67 @@ TEST_F(ClusterPage, APromptSentTheMomentTheConnectionOpensIsAnswered) {
         page->Disconnect();
         page->Disconnect();
     }
+}
+
+// A long flood past the scrollback and spot limits: the newest lines and spots stay, the
+// oldest went, and the counts are the limits.
+TEST_F(ClusterPage, AFloodPastTheLimitsKeepsTheNewestLinesAndSpots) {
+    {
+        auto key = RegistryKey::Create(kClusterKey);
+        key->WriteDword("TerminalLines", 100);
+        key->WriteDword("SpotRows", 100);
+    }
+    // With its terminal view, as the program has it.
+    ASSERT_TRUE(QFile::link(qEnvironmentVariable("ORVALE_BIN_DIR") + "/libTessary.so",
+                            folder.path() + "/libTessary.so"));
+    Open();
+    ASSERT_TRUE(page->Terminal().IsLoaded());
+    ConnectPage();
+    auto spotLine = [](int i) {
+        char call[16];
+        std::snprintf(call, sizeof call, "Q%dA%04d", i % 10, i);
+        std::string line = kSpot;
+        line.replace(26, std::strlen(call), call);
+        return line;
+    };
+    constexpr int kCount = 3000;
+    std::string flood;
+    for (int i = 0; i < kCount; ++i) flood += spotLine(i) + "\r\n";
+    fake.Send(flood);
+    ASSERT_TRUE(PumpUntil([&] { return page->Stream().TrafficCount() >= flood.size(); }, 20000));
+
+    const SpotList& spots = page->Stream().Spots();
+    ASSERT_EQ(spots.size(), 100u);
+    EXPECT_EQ(spots.front().line, spotLine(kCount - 100));
+    EXPECT_EQ(spots.back().line, spotLine(kCount - 1));
+    // While text streams in, the terminal may run a little past its limit; once it has come
+    // to rest (timer 1) it holds the limit exactly.
+    TerminalView& view = page->Terminal();
+    EXPECT_LE(view.TextLines(), 105);
+    ASSERT_TRUE(PumpUntil([&] { return !view.ScrollTimerActive(); }, 5000));
+    ASSERT_EQ(view.TextLines(), 100);
+    const std::string text = view.Text();
+    EXPECT_EQ(text.substr(0, kSpot.size()), spotLine(kCount - 100));
+    EXPECT_EQ(text.substr(text.size() - kSpot.size() - 2), spotLine(kCount - 1) + "\r\n");
+}
+
+// Alerts of one received block sound once, not once per line.
+TEST_F(ClusterPage, ABurstOfSpotAlertsPlaysOnce) {
+    {
+        auto key = RegistryKey::Create(kAlertsKey);
+        key->WriteDword("DXSpots", 1);
+        key->WriteDword("Spell", 0);
+    }
+    std::vector<int> played;
+    SetSoundHook([&](const SoundRequest& r) { played.push_back(r.soundId); });
+    Open();
+    std::string burst;
+    for (int i = 0; i < 12; ++i) burst += kSpot + "\r\n";
+    page->ProcessText(burst);
+    EXPECT_EQ(page->Stream().Spots().size(), 12u);
+    EXPECT_EQ(played, std::vector<int>{145});
+    page->ProcessText(burst + "WWV de W0AAA: SFI=150\r\n");
+    // The last alert of the block is the one heard.
+    EXPECT_EQ(played, (std::vector<int>{145, 143}));
+    SetSoundHook(nullptr);
 }

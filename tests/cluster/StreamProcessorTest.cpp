@@ -13,6 +13,8 @@ struct Recorder : StreamSink, PromptHandler {
     std::vector<std::string> prompts;
     std::vector<std::string> events;
     std::vector<std::size_t> rowCounts;
+    std::size_t dropped = 0;
+    int texts = 0;
     bool showAnnouncements = true;
     bool holdOnLogin = false;
     long long blockedBelow = 0;
@@ -38,7 +40,11 @@ struct Recorder : StreamSink, PromptHandler {
         events.push_back("custom:" + std::string(line.substr(0, 5)));
     }
     void StartReceiveAnimation() override { events.push_back("animation"); }
-    void EnqueueSpot(const DxSpot& spot) override { events.push_back("voice:" + std::string(spot.dxCall())); }
+    void EnqueueSpots(std::span<const DxSpot* const> spots) override {
+        for (const DxSpot* spot : spots) events.push_back("voice:" + std::string(spot->dxCall()));
+    }
+    void SpotsDropped(std::size_t count) override { dropped += count; }
+    void TextProcessed() override { ++texts; }
     void AppendSpotRows(const SpotList& spots) override { rowCounts.push_back(spots.size()); }
 };
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -270,6 +271,81 @@ TEST_F(SpotColumns, NewColumnsSortByTheirValues) {
     EXPECT_EQ(Filled(), (Texts{"VK2ABC 14027.0", "DL1ABC 14026.0", "JA1ABC 14025.0"}));
     EXPECT_TRUE(model.IsNumericColumn(M::kTimeColumn));
     EXPECT_FALSE(model.IsNumericColumn(M::kCountryColumn));
+}
+
+// The spot list drops its oldest spots (its length limit): a row goes when its newest spot
+// leaves, wherever a sort put it; rows that folded a younger spot stay and still read their
+// values; hidden spots that leave no longer count.
+TEST_F(SpotColumns, RowsLeaveWithTheirNewestSpot) {
+    SpotTableSettings noSkimmers;
+    noSkimmers.skimmer = SkimmerFilter::Hide;
+    model.SetSettings(noSkimmers);
+    Arrive({
+        Line("DL1AA", "14025.0", "JA1ABC", "CW", "1200Z"),
+        Line("DL1AA", "14030.0", "DL1ABC", "CW", "1201Z"),
+        Line("EA5WU-#", "14025.0", "UA9ABC", "CW 8 dB", "1201Z"),  // hidden by the filter
+        Line("DL2BB", "14026.0", "JA1ABC", "up", "1205Z"),   // folds into the first row
+        Line("DL1AA", "14027.0", "VK2ABC", "CW", "1206Z"),
+        Line("DL1AA", "7027.0", "ZL1ABC", "CW", "1207Z"),
+    });
+    ASSERT_EQ(model.HiddenSpotCount(), 1u);
+    model.Sort(M::kCallColumn, false);  // ZL1ABC VK2ABC JA1ABC DL1ABC, then the filler rows
+    const QPersistentModelIndex vk(model.index(RowOf("VK2ABC"), M::kCommentColumn));
+    auto drop = [&](std::size_t n) {
+        spots.erase(spots.begin(), spots.begin() + static_cast<std::ptrdiff_t>(n));
+        model.DropOldestSpots(n);
+        model.AppendSpotRows(spots);
+        model.AnnounceRows();
+    };
+    drop(3);
+    EXPECT_EQ(Filled(), (Texts{"ZL1ABC 7027.0", "VK2ABC 14027.0", "JA1ABC 14026.0"}));
+    EXPECT_EQ(model.rowCount(), model.DataRowCount());
+    EXPECT_EQ(model.HiddenSpotCount(), 0u);
+    EXPECT_EQ(Cell("JA1ABC", M::kCommentColumn), QStringLiteral("up"));
+    EXPECT_EQ(Cell("JA1ABC", M::kSpottersColumn), QStringLiteral("2"));
+    ASSERT_TRUE(vk.isValid());
+    EXPECT_EQ(vk.row(), RowOf("VK2ABC"));
+    // A row in the middle of a sorted table.
+    drop(1);
+    EXPECT_EQ(Filled(), (Texts{"ZL1ABC 7027.0", "VK2ABC 14027.0"}));
+    EXPECT_EQ(vk.row(), RowOf("VK2ABC"));
+    EXPECT_EQ(vk.data().toString(), QStringLiteral("CW"));
+    // New spots still fold into the rows that stay, and get rows of their own.
+    Arrive({Line("DL3CC", "7027.5", "ZL1ABC", "", "1210Z"),
+            Line("DL3CC", "14025.0", "JA1ABC", "", "1210Z")});
+    EXPECT_EQ(Cell("ZL1ABC", M::kSpottersColumn), QStringLiteral("2"));
+    EXPECT_EQ(Filled().size(), 3u);
+    EXPECT_EQ(model.CellText(RowOf("JA1ABC"), M::kSpottersColumn), QStringLiteral("1"));
+    // Back in arrival order, the newest last.
+    model.RefillInArrivalOrder(spots);
+    EXPECT_EQ(Filled(), (Texts{"VK2ABC 14027.0", "ZL1ABC 7027.5", "JA1ABC 14025.0"}));
+}
+
+// A long flood through a short list: thousands of rows come and go (their places are reused
+// many times over), and the table ends with the newest spots, folded as they came.
+TEST_F(SpotColumns, ALongFloodThroughAShortListKeepsTheNewestRows) {
+    constexpr std::size_t kLimit = 500;
+    for (int i = 0; i < 6000; ++i) {
+        const int k = i / 2;
+        const std::string call = "JA" + std::to_string(k % 9 + 1) + "A" + std::to_string(k);
+        // Every call is spotted twice in a row, by two spotters: one row per call.
+        spots.push_back(DxSpot::FromLine(Line(i % 2 ? "DL2BB" : "DL1AA", "14025.0", call, "CW",
+                                              "1200Z")));
+        if (spots.size() > kLimit) {
+            spots.pop_front();
+            model.DropOldestSpots(1);
+        }
+        model.AppendSpotRows(spots);
+        if (i % 97 == 0) model.AnnounceRows();
+    }
+    model.AnnounceRows();
+    const Texts rows = Filled();
+    ASSERT_EQ(rows.size(), kLimit / 2);
+    EXPECT_EQ(rows.front(), "JA6A2750 14025.0");
+    EXPECT_EQ(rows.back(), "JA3A2999 14025.0");
+    EXPECT_EQ(model.CellText(0, M::kSpottersColumn), QStringLiteral("2"));
+    EXPECT_EQ(model.CellText(0, M::kCountryColumn), QStringLiteral("Japan"));
+    EXPECT_EQ(model.rowCount(), model.DataRowCount());
 }
 
 // The page: columns hidden from the header's menu and kept, the filter dialog, "my continent"

@@ -11,6 +11,7 @@
 #include "cluster/CPageTelnet.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
 #include "spots/CPageTable.h"
 #include "spots/SpotTableModel.h"
 #include "spots/SpotTableSettings.h"
@@ -136,4 +137,25 @@ TEST_F(SpotsFlood, TheTableNamesFoldsAndFiltersWhatTheNodeSends) {
     EXPECT_GE(RowOf("UA9ABC"), 0);  // Asiatic Russia
     EXPECT_EQ(RowOf("F5ABC"), -1);
     EXPECT_EQ(Spots()->StatusText(), QStringLiteral("101 spots hidden by filters"));
+}
+
+// A flood past the spot limit: the table keeps a row for each of the newest spots only, and
+// "Save Spots" has as many.
+TEST_F(SpotsFlood, AFloodPastTheSpotLimitKeepsTheNewestRows) {
+    RegistryKey::Create(kClusterKey)->WriteDword("SpotRows", 100);
+    Cluster()->LoadClusterSettings();
+    Cluster()->ConnectTo("FAKE");
+    ASSERT_TRUE(fake.WaitForClient());
+    ASSERT_TRUE(PumpUntil([&] { return Cluster()->IsConnected(); }));
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood += Line("DL1AA", "14025.0", "JA1A" + std::to_string(i), "CW", "1200Z");
+    fake.Flood(flood, 1, false);
+    ASSERT_TRUE(PumpUntil([&] { return RowOf("JA1A999") >= 0; }, 20000));
+    Pump(200);
+    EXPECT_EQ(Cluster()->Stream().Spots().size(), 100u);
+    EXPECT_EQ(FilledRows(), 100);
+    EXPECT_EQ(Model().rowCount(), Model().DataRowCount());
+    EXPECT_EQ(RowOf("JA1A899"), -1);
+    EXPECT_EQ(Model().CellText(RowOf("JA1A900"), M::kCountryColumn), QStringLiteral("Japan"));
 }

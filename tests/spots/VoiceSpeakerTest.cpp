@@ -222,6 +222,50 @@ TEST_F(SpeakerTest, SpellingOffFinishesTheCurrentSpotAndDropsTheQueue) {
     EXPECT_EQ(events, Words({"221", "201"}));  // the rest of the current spot only
 }
 
+// A flood while the speaker is slow: the backlog never grows past the newest few spots, and
+// after the spot being spoken those newest ones are what is heard.
+TEST_F(SpeakerTest, AFloodKeepsTheSpeechBacklogToTheNewestSpots) {
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    bool started = false, release = false;
+    platform::SetSoundHook([&](const platform::SoundRequest& r) {
+        std::unique_lock lock(gateMutex);
+        events.push_back(QString::number(r.soundId));
+        started = true;
+        gate.notify_all();
+        gate.wait(lock, [&] { return release; });
+    });
+    speaker.EnqueueSpot(Spot("K1", "14025.0"), false);
+    {
+        std::unique_lock lock(gateMutex);
+        ASSERT_TRUE(gate.wait_for(lock, 5s, [&] { return started; }));
+    }
+    // 20,000 spots in blocks of 50 and one by one, the last two being G3 and G4.
+    const std::string flood = Spot("W2", "14025.0");
+    std::vector<std::string_view> block(50, flood);
+    std::size_t mostWaiting = 0;
+    for (int i = 0; i < 390; ++i) {
+        speaker.EnqueueSpots(block, false);
+        mostWaiting = std::max(mostWaiting, speaker.Queued());
+    }
+    for (int i = 0; i < 500; ++i) {
+        speaker.EnqueueSpot(flood, false);
+        mostWaiting = std::max(mostWaiting, speaker.Queued());
+    }
+    const std::string g3 = Spot("G3", "14025.0"), g4 = Spot("G4", "14025.0");
+    const std::string_view last[] = {g3, g4};
+    speaker.EnqueueSpots(last, false);
+    EXPECT_LE(mostWaiting, VoiceSpeaker::kMaxWaiting);
+    EXPECT_EQ(speaker.Queued(), 2u);
+    {
+        std::lock_guard lock(gateMutex);
+        release = true;
+        gate.notify_all();
+    }
+    ASSERT_TRUE(speaker.WaitUntilIdle(5s));
+    EXPECT_EQ(events, Words({"221", "201", "217", "203", "217", "204"}));
+}
+
 TEST(VoiceShutdownTest, ShutdownCutsALongWordShort) {
     UseTestAudioDriver();
     // A real word of 5 s on the dummy driver; shutdown must not wait for its end.

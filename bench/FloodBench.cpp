@@ -1,0 +1,446 @@
+// The shipped program under a spot flood, measured the way a user runs it: the main window
+// with its five pages as "Orvale --connect" builds it (shown, offscreen), default settings,
+// the real socket, and a loopback node that sends realistic spot lines as fast as the
+// client takes them. Each measurement runs in a fresh client process (this program started
+// again with --client), so that its CPU time and resident memory are the client's alone;
+// this process is the node.
+//
+// Reported per flood size: CPU microseconds per spot and spots per CPU second (the client's
+// process CPU time from the first byte to the last spot handled), resident bytes per spot
+// kept (growth of the client's resident memory over the spots in its spot list), and the
+// event loop's longest stall during the flood. The replay of a saved log of the same kind
+// is set against a plain read-and-split of the same file (CPU time of each).
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "FloodText.h"
+#include "app/CCePropertySheet.h"
+#include "cluster/CPageTelnet.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "spots/CPageTable.h"
+#include "spots/SpotTableModel.h"
+#include "spots/SpotTableSettings.h"
+#include "support/LoopbackServer.h"
+#include "support/Pump.h"
+
+namespace {
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+qint64 ThreadCpuNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// --- The client (a fresh process per measurement) -----------------------------------------
+
+// The event loop's longest stall: a fine timer notes the longest time between two of its
+// ticks beyond its period.
+class StallMeter : public QObject {
+public:
+    static constexpr int kPeriodMs = 5;
+    StallMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(kPeriodMs);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void Start() {
+        clock_.start();
+        last_ = -1;
+        longest_ = 0;
+        timer_.start();
+    }
+    double LongestStallMs() const {
+        return std::max(0.0, static_cast<double>(longest_) / 1e6 - kPeriodMs);
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+    qint64 longest_ = 0;
+};
+
+// Notes the event that took longest to handle (outermost only), to tell what a stall was.
+class TimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_++ > 0) {
+            const bool r = QApplication::notify(receiver, event);
+            --depth_;
+            return r;
+        }
+        // The receiver may be gone once its event is handled (a deferred delete).
+        const char* className = receiver->metaObject()->className();
+        const int type = static_cast<int>(event->type());
+        QElapsedTimer t;
+        t.start();
+        const qint64 cpuBefore = ThreadCpuNanoseconds();
+        const bool r = QApplication::notify(receiver, event);
+        --depth_;
+        const qint64 ns = t.nsecsElapsed();
+        longestCpu = std::max(longestCpu, ThreadCpuNanoseconds() - cpuBefore);
+        if (ns > longest) {
+            longest = ns;
+            what = std::string(className) + " event " + std::to_string(type);
+        }
+        return r;
+    }
+    qint64 longest = 0;
+    qint64 longestCpu = 0;  // the CPU time of the costliest event
+    std::string what;
+
+private:
+    int depth_ = 0;
+};
+
+// The program folder of a user who installed Orvale: the shipped data files, the terminal
+// library, and one cluster named FLOOD on the node's port.
+struct UserSetup {
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    explicit UserSetup(unsigned port) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        const QString bin = QCoreApplication::applicationDirPath();
+        QDir().mkpath(folder.path() + "/url");
+        for (const QString& name : QDir(bin + "/url").entryList(QDir::Files))
+            QFile::copy(bin + "/url/" + name, folder.path() + "/url/" + name);
+        QFile::link(bin + "/libTessary.so", folder.path() + "/libTessary.so");
+        QFile list(folder.path() + "/url/clusters.txt");
+        list.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        list.write(QStringLiteral("FLOOD          127.0.0.1                %1\n").arg(port).toLatin1());
+        list.close();
+        platform::SetProgramFolder(folder.path());
+    }
+};
+
+// The window as the program builds it, shown, with the late pages made (3 s after start).
+struct MainWindow {
+    CCePropertySheet sheet;
+    CPageTelnet* cluster = nullptr;
+    MainWindow() {
+        sheet.AddStandardPages();
+        sheet.show();
+        cluster = static_cast<CPageTelnet*>(sheet.Page(0));
+        cluster->EnsureCreated();
+        PumpUntil([this] { return sheet.Page(1)->IsCreated() && sheet.Page(4)->IsCreated(); },
+                  10000);
+        Pump(200);
+    }
+    std::size_t TableRows() const {
+        auto* table = static_cast<CPageTable*>(sheet.Page(1));
+        return static_cast<std::size_t>(table->Model()->rowCount());
+    }
+};
+
+// Prints the figures and ends the client at once: taking the window down is not measured.
+[[noreturn]] void ReportAndExit(const std::map<std::string, double>& figures) {
+    for (const auto& [name, value] : figures) std::printf("%s=%.6f\n", name.c_str(), value);
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// Connects to the node, takes `bytes` of flood and reports. `fewColumns`: the Spots table
+// shows DX and KHz only (the user hid the others), to set against the default of all.
+[[noreturn]] void RunFloodClient(unsigned port, std::size_t bytes, bool fewColumns) {
+    UserSetup setup(port);
+    if (fewColumns) {
+        SpotTableSettings settings = ReadSpotTableSettings();
+        settings.hiddenColumns = ((1u << SpotTableModel::kColumnCount) - 1) &
+                                 ~((1u << SpotTableModel::kCallColumn) |
+                                   (1u << SpotTableModel::kFrequencyColumn));
+        WriteSpotTableSettings(settings);
+    }
+    MainWindow window;
+    StallMeter stalls;
+    const long residentBefore = ResidentBytes();
+    window.cluster->ConnectTo(QStringLiteral("FLOOD"));
+    if (!PumpUntil([&] { return window.cluster->IsConnected(); }, 10000)) _exit(3);
+
+    // The node sends once told that the clocks run.
+    const double cpuStart = ProcessCpuSeconds();
+    stalls.Start();
+    auto* app = dynamic_cast<TimingApplication*>(QCoreApplication::instance());
+    app->longest = app->longestCpu = 0;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QEventLoop loop;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (window.cluster->Stream().TrafficCount() >= bytes) loop.quit();
+    });
+    watch.start();
+    loop.exec();
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    const double stall = stalls.LongestStallMs();
+    std::fprintf(stderr, "longest event: %.1f ms, %s\n", static_cast<double>(app->longest) / 1e6,
+                 app->what.c_str());
+    Pump(300);  // the table and the view catch up as they would on screen
+    const long residentAfter = ResidentBytes();
+    const std::size_t spots = window.cluster->Stream().Spots().size();
+    ReportAndExit({{"cpu_s", cpu},
+                  {"spots_kept", static_cast<double>(spots)},
+                  {"table_rows", static_cast<double>(window.TableRows())},
+                  {"terminal_lines",
+                   static_cast<double>(window.cluster->Terminal().LineCount())},
+                  {"resident_growth", static_cast<double>(residentAfter - residentBefore)},
+                  {"longest_stall_ms", stall},
+                  {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6}});
+}
+
+// Replays a saved log through "Open Log..." and reports.
+[[noreturn]] void RunReplayClient(const QString& path) {
+    UserSetup setup(1);
+    MainWindow window;
+    const long residentBefore = ResidentBytes();
+    const double before = ProcessCpuSeconds();
+    window.cluster->ReplayLater(path);
+    window.cluster->ReplayLog();
+    const double cpu = ProcessCpuSeconds() - before;
+    Pump(300);
+    ReportAndExit({{"cpu_s", cpu},
+                  {"spots_kept", static_cast<double>(window.cluster->Stream().Spots().size())},
+                  {"table_rows", static_cast<double>(window.TableRows())},
+                  {"terminal_lines",
+                   static_cast<double>(window.cluster->Terminal().LineCount())},
+                  {"resident_growth",
+                   static_cast<double>(ResidentBytes() - residentBefore)}});
+}
+
+// --- The node (this process) ----------------------------------------------------------------
+
+std::string self;
+
+// Runs this program as a client with `args`; its figures come back through a pipe.
+struct Client {
+    pid_t pid = -1;
+    int out = -1;
+    explicit Client(const std::vector<std::string>& args) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            std::vector<char*> argv{const_cast<char*>(self.c_str())};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(self.c_str(), argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        out = fds[0];
+    }
+    // Waits for the client's word that it is ready for the flood.
+    bool WaitUntilReady() {
+        std::string line;
+        char c;
+        while (read(out, &c, 1) == 1) {
+            if (c == '\n') return line == "ready";
+            line += c;
+        }
+        return false;
+    }
+    std::map<std::string, double> Figures() {
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(out, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        close(out);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::map<std::string, double> figures;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line))
+            if (auto eq = line.find('='); eq != std::string::npos)
+                figures[line.substr(0, eq)] = std::stod(line.substr(eq + 1));
+        return figures;
+    }
+};
+
+void BM_FloodShippedProgram(benchmark::State& state) {
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
+    flood::Generator generator;
+    if (!generator.Ready()) {
+        state.SkipWithError("no callsign list (Debian package hamradio-files)");
+        return;
+    }
+    const std::string text = generator.Lines(count);
+    for (auto _ : state) {
+        LoopbackServer node;
+        Client client({"--client", "flood", std::to_string(node.Port()), std::to_string(text.size()),
+                       std::to_string(state.range(1))});
+        const int peer = node.Accept(20000);
+        if (peer < 0) {
+            state.SkipWithError("the client did not connect");
+            return;
+        }
+        if (!client.WaitUntilReady()) {
+            state.SkipWithError("the client did not get ready");
+            return;
+        }
+        LoopbackServer::SendAll(peer, text);
+        auto f = client.Figures();
+        LoopbackServer::Close(peer);
+        if (f.empty()) {
+            state.SkipWithError("the client gave no figures");
+            return;
+        }
+        const double spots = static_cast<double>(count);
+        state.counters["cpu_us_per_spot"] = f["cpu_s"] * 1e6 / spots;
+        state.counters["spots_per_cpu_s"] = spots / f["cpu_s"];
+        state.counters["bytes_per_spot_kept"] = f["resident_growth"] / std::max(1.0, f["spots_kept"]);
+        state.counters["longest_stall_ms"] = f["longest_stall_ms"];
+        // The same in CPU time: what the stall would be on an idle machine.
+        state.counters["longest_event_cpu_ms"] = f["longest_event_cpu_ms"];
+        state.counters["spots_kept"] = f["spots_kept"];
+        state.counters["table_rows"] = f["table_rows"];
+        state.counters["terminal_lines"] = f["terminal_lines"];
+    }
+}
+
+// Reading a file and cutting it into lines, with nothing else done: the yardstick.
+double ReadAndSplitCpuSeconds(const std::string& path, std::size_t* lines) {
+    const double before = ProcessCpuSeconds();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> buffer(64 * 1024);
+    std::string carry;
+    std::size_t count = 0, length = 0;
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::size_t n = static_cast<std::size_t>(in.gcount());
+        std::string_view piece(buffer.data(), n);
+        while (!piece.empty()) {
+            const std::size_t end = piece.find('\n');
+            if (end == std::string_view::npos) {
+                carry.append(piece);
+                break;
+            }
+            std::string_view line = piece.substr(0, end);
+            if (!carry.empty()) {
+                carry.append(line);
+                line = carry;
+            }
+            length += line.size();
+            ++count;
+            carry.clear();
+            piece.remove_prefix(end + 1);
+        }
+    }
+    benchmark::DoNotOptimize(length);
+    *lines = count;
+    return ProcessCpuSeconds() - before;
+}
+
+void BM_ReplayShippedProgram(benchmark::State& state) {
+    const std::size_t count = static_cast<std::size_t>(state.range(0));
+    flood::Generator generator;
+    if (!generator.Ready()) {
+        state.SkipWithError("no callsign list (Debian package hamradio-files)");
+        return;
+    }
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/log.txt").toStdString();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << generator.Lines(count);
+    }
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        ReadAndSplitCpuSeconds(path, &lines);  // the file in the page cache for both
+        const double yardstick = ReadAndSplitCpuSeconds(path, &lines);
+        auto f = Client({"--client", "replay", path}).Figures();
+        if (f.empty()) {
+            state.SkipWithError("the client gave no figures");
+            return;
+        }
+        state.counters["replay_cpu_s"] = f["cpu_s"];
+        state.counters["read_and_split_cpu_s"] = yardstick;
+        state.counters["replay_over_read"] = f["cpu_s"] / yardstick;
+        state.counters["spots_kept"] = f["spots_kept"];
+        state.counters["table_rows"] = f["table_rows"];
+        state.counters["terminal_lines"] = f["terminal_lines"];
+        state.counters["bytes_per_spot_kept"] = f["resident_growth"] / std::max(1.0, f["spots_kept"]);
+    }
+}
+
+}  // namespace
+
+// Second argument 0: the defaults (every Spots column shown); 1: DX and KHz only.
+BENCHMARK(BM_FloodShippedProgram)
+    ->ArgNames({"spots", "few_columns"})
+    ->Args({20000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ReplayShippedProgram)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    self = "/proc/self/exe";
+    char path[4096];
+    if (ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1); n > 0)
+        self.assign(path, static_cast<std::size_t>(n));
+    if (argc >= 3 && std::strcmp(argv[1], "--client") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+        TimingApplication app(argc, argv);
+        platform::SetMessageBoxHook(
+            [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
+        if (std::strcmp(argv[2], "flood") == 0 && argc >= 6)
+            RunFloodClient(static_cast<unsigned>(std::stoul(argv[3])),
+                           static_cast<std::size_t>(std::stoull(argv[4])),
+                           std::strcmp(argv[5], "1") == 0);
+        if (std::strcmp(argv[2], "replay") == 0 && argc >= 4)
+            RunReplayClient(QString::fromLocal8Bit(argv[3]));
+        return 2;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
