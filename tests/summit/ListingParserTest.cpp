@@ -239,6 +239,8 @@ TEST(ListingParser, MalformedPagesGiveWhatTheyHoldAndNoMore) {
         const ListingResult r = ListingParser::Parse(c.page, Listing());
         EXPECT_EQ(r.fillTable, c.rows > 0);
         EXPECT_EQ(r.rows.size(), std::size_t(c.rows));
-        if (c.rows > 0) EXPECT_EQ(r.rows[0].callsign, "JA1XYZ");
+        if (c.rows > 0) {
+            EXPECT_EQ(r.rows[0].callsign, "JA1XYZ");
+        }
     }
 }
