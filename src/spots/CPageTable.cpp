@@ -43,7 +43,6 @@ constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48, 40,  44
                                                              30, 84, 56, 180, 36, 38,  44};
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
-constexpr int kLongestFace = 31;
 constexpr qint64 kViewIntervalMs = 50;
 const QString kDisableGridScroll = QStringLiteral("DisableGridScroll");
 
@@ -250,19 +249,7 @@ void CPageTable::ShareColumnWidths() {
 
 void CPageTable::ApplyTableAppearance() {
     if (!table_) return;
-    const TableAppearance a = ReadTableAppearance(QGuiApplication::palette());
-    QFont font(a.face.left(kLongestFace));
-    const int height = FontHeightForPoints(IntegerValue(a.sizeText), dpi_);
-    if (height != 0) font.setPixelSize(std::abs(height));
-    table_->setFont(font);
-    table_->horizontalHeader()->setFont(font);
-    QPalette palette = table_->palette();
-    palette.setColor(QPalette::Base, a.background);
-    palette.setColor(QPalette::Text, a.text);
-    palette.setColor(QPalette::Highlight, a.selection);
-    palette.setColor(QPalette::HighlightedText,
-                     QGuiApplication::palette().color(QPalette::HighlightedText));
-    table_->setPalette(palette);
+    ApplyTableAppearanceTo(table_, dpi_);
     // The rows keep their height whatever the font; the columns follow its widths.
     ApplyRowHeight();
     ShareColumnWidths();

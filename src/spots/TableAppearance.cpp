@@ -1,5 +1,9 @@
 #include "TableAppearance.h"
 
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <cstdlib>
+
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
@@ -85,4 +89,20 @@ TableAppearance ReadTableAppearance(const QPalette& system) {
         a.sizeText = font->sizeText;
     }
     return a;
+}
+
+void ApplyTableAppearanceTo(QTableView* table, int dpi) {
+    const TableAppearance a = ReadTableAppearance(QGuiApplication::palette());
+    QFont font(a.face.left(kLongestFace));
+    const int height = FontHeightForPoints(platform::IntegerValue(a.sizeText), dpi);
+    if (height != 0) font.setPixelSize(std::abs(height));
+    table->setFont(font);
+    table->horizontalHeader()->setFont(font);
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::Base, a.background);
+    palette.setColor(QPalette::Text, a.text);
+    palette.setColor(QPalette::Highlight, a.selection);
+    palette.setColor(QPalette::HighlightedText,
+                     QGuiApplication::palette().color(QPalette::HighlightedText));
+    table->setPalette(palette);
 }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPalette>
 #include <QString>
+#include <QTableView>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -47,3 +48,7 @@ QColor ColorFromDword(std::uint32_t value, const QColor& automatic);
 // The font height in pixels for a size in points: negative (a character height),
 // -(points x dpi / 72) rounded half away from zero; 0 lets the platform choose.
 int FontHeightForPoints(long long points, int dpi);
+
+// Gives a table (cells and header) the stored font and colours; the system's highlighted
+// text colour stays. Row heights and column widths are the caller's.
+void ApplyTableAppearanceTo(QTableView* table, int dpi);

@@ -45,7 +45,6 @@ constexpr int kFrequencyWidth = 54;
 constexpr int kMargin = 2;
 constexpr int kStatusHeight = 22;
 constexpr int kLongestCallsign = 31;
-constexpr int kLongestFace = 31;
 const QString kLastSummitLink = QStringLiteral("LastSummitLink");
 
 bool IsProgress(int code) {
@@ -228,19 +227,7 @@ void CPageSummit::UpdateSortIndicator(bool shown) {
 
 void CPageSummit::ApplyTableAppearance() {
     if (!table_) return;
-    const TableAppearance a = ReadTableAppearance(QGuiApplication::palette());
-    QFont font(a.face.left(kLongestFace));
-    const int height = FontHeightForPoints(IntegerValue(a.sizeText), dpi_);
-    if (height != 0) font.setPixelSize(std::abs(height));
-    table_->setFont(font);
-    table_->horizontalHeader()->setFont(font);
-    QPalette palette = table_->palette();
-    palette.setColor(QPalette::Base, a.background);
-    palette.setColor(QPalette::Text, a.text);
-    palette.setColor(QPalette::Highlight, a.selection);
-    palette.setColor(QPalette::HighlightedText,
-                     QGuiApplication::palette().color(QPalette::HighlightedText));
-    table_->setPalette(palette);
+    ApplyTableAppearanceTo(table_, dpi_);
     // The rows keep their height whatever the font.
     ApplyRowHeight();
     table_->viewport()->update();
