@@ -211,7 +211,7 @@ void TerminalView::TakeInPending() const {
     }
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETREADONLY, 1);
-    if (lineLimit_ > 0) self->CutToLimit(std::max(lineLimit_ / 20, 1L));
+    if (lineLimit_ > 0) self->CutToLimit(std::max(lineLimit_ / 10, 1L));
 }
 
 void TerminalView::SetLineLimit(long lines) {
@@ -234,8 +234,12 @@ void TerminalView::CutToLimit(long slack) {
     // A reader who scrolled back keeps the lines in front of him.
     const long topLine =
         static_cast<long>(Send(SCI_DOCLINEFROMVISIBLE, Send(SCI_GETFIRSTVISIBLELINE)));
+    // The lines that stay keep their styles: telling the view so spares a styling pass over
+    // the whole text at the next paint (it would restart from the cut).
+    const long styled = static_cast<long>(Send(SCI_GETENDSTYLED));
     Send(SCI_SETREADONLY, 0);
     Send(SCI_DELETERANGE, 0, end);
+    if (styled > end) Send(SCI_STARTSTYLING, static_cast<std::uintptr_t>(styled - end), 0xff);
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETREADONLY, 1);
     if (!autoScroll_)

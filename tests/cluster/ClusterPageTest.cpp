@@ -307,7 +307,7 @@ TEST_F(ClusterPage, AFloodPastTheLimitsKeepsTheNewestLinesAndSpots) {
     // While text streams in, the terminal may run a little past its limit; once it has come
     // to rest (timer 1) it holds the limit exactly.
     TerminalView& view = page->Terminal();
-    EXPECT_LE(view.TextLines(), 105);
+    EXPECT_LE(view.TextLines(), 110);
     ASSERT_TRUE(PumpUntil([&] { return !view.ScrollTimerActive(); }, 5000));
     ASSERT_EQ(view.TextLines(), 100);
     const std::string text = view.Text();

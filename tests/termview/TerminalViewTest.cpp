@@ -76,6 +76,23 @@ TEST_F(TerminalViewTest, AutoScrollFollowsTheEndOnlyWhenOn) {
     EXPECT_GT(firstVisible(), 350);
 }
 
+// Cutting the oldest lines leaves the others styled: the next paint does not style the whole
+// scrollback again from the top.
+TEST_F(TerminalViewTest, CuttingToTheLimitKeepsTheStylesOfTheLinesThatStay) {
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += kSpots;  // 200 lines
+    terminal_.AppendToTerminal(many);
+    terminal_.Send(tessary::SCI_COLOURISE, 0, static_cast<std::intptr_t>(-1));
+    ASSERT_EQ(terminal_.Send(tessary::SCI_GETENDSTYLED), terminal_.TextLength());
+    terminal_.SetLineLimit(100);
+    ASSERT_EQ(terminal_.TextLines(), 100);
+    EXPECT_EQ(terminal_.Text(), many.substr(many.size() / 2));
+    EXPECT_EQ(terminal_.Send(tessary::SCI_GETENDSTYLED), terminal_.TextLength());
+    EXPECT_EQ(terminal_.Send(tessary::SCI_GETSTYLEAT, 0), tessary::kStyleSpot);
+    EXPECT_EQ(terminal_.Send(tessary::SCI_GETSTYLEAT, static_cast<std::uintptr_t>(LineStart(1))),
+              tessary::kStylePlain);
+}
+
 TEST_F(TerminalViewTest, WordWrapToggledTwiceReturnsToItsStart) {
     EXPECT_TRUE(terminal_.ToggleWordWrap());
     EXPECT_EQ(terminal_.Send(SCI_GETWRAPMODE), 1);
