@@ -70,8 +70,11 @@ struct ClusterSocket::Core {
     std::deque<ReceiveChunk> queue;
     int pending = 0;
     // The worker waits for room here: a node that sends faster than the window takes the text
-    // in is slowed down by TCP itself, instead of the text piling up in memory.
+    // in is slowed down by TCP itself, instead of the text piling up in memory. Once full, it
+    // waits until half the queue is read, so that a flood wakes it once per half queue, not
+    // once per block read.
     std::condition_variable room;
+    bool waitingForRoom = false;
 
     DescriptorRef Current() {
         std::lock_guard guard(fdLock);
@@ -139,9 +142,13 @@ struct ClusterSocket::Core {
         while (core->receiveLoop == 2 && !d->closed) {
             {
                 std::unique_lock guard(core->lock);
-                core->room.wait(guard, [&] {
-                    return core->pending < kMaxQueuedBytes || d->closed;
-                });
+                if (core->pending >= kMaxQueuedBytes) {
+                    core->waitingForRoom = true;
+                    core->room.wait(guard, [&] {
+                        return core->pending <= kMaxQueuedBytes / 2 || d->closed;
+                    });
+                    core->waitingForRoom = false;
+                }
             }
             if (d->closed) break;
             auto block = std::make_unique<char[]>(kBlockSize);
@@ -342,7 +349,8 @@ int ClusterSocket::Read(char* destination, int capacity) {
                     static_cast<std::size_t>(take));
         copied += take;
         core_->pending -= take;
-        if (core_->pending < kMaxQueuedBytes) core_->room.notify_one();
+        if (core_->waitingForRoom && core_->pending <= kMaxQueuedBytes / 2)
+            core_->room.notify_one();
         if (take == front.length) {
             core_->queue.pop_front();
         } else {
