@@ -307,9 +307,7 @@ void SpotTableModel::ForgetSpots() {
     groups_.clear();
     gone_.clear();
     placeOf_.clear();
-    foldTable_.clear();
-    foldCount_ = 0;
-    foldTombstones_ = 0;
+    for (FoldShard& shard : folds_) shard = FoldShard{};
     spottersSeen_.clear();
     hidden_ = 0;
     goneRows_ = 0;
@@ -443,14 +441,18 @@ void SpotTableModel::RemoveGoneRows() {
 void SpotTableModel::CompactGroups() {
     std::vector<std::uint32_t> newId(groups_.size(), kEmptyRow);
     std::size_t kept = 0;
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
+    // Iterators: indexing a deque costs a division per access, and this walks every row.
+    auto to = groups_.begin();
+    auto from = groups_.begin();
+    for (std::size_t g = 0; g < newId.size(); ++g, ++from) {
         if (gone_[g]) continue;
         newId[g] = static_cast<std::uint32_t>(kept);
-        if (kept != g) groups_[kept] = groups_[g];
+        if (kept != g) *to = *from;
+        ++to;
         placeOf_[kept] = placeOf_[g];
         ++kept;
     }
-    groups_.resize(kept);
+    groups_.erase(to, groups_.end());
     gone_.assign(kept, 0);
     placeOf_.resize(kept);
     auto renumber = [&newId](std::uint32_t& group) {
@@ -458,24 +460,29 @@ void SpotTableModel::CompactGroups() {
     };
     for (std::uint32_t& group : rows_) renumber(group);
     for (std::uint32_t& group : groupOf_) renumber(group);
+    // The pairs move to their new numbers as they are, without a new node each.
     std::unordered_set<std::uint64_t> seen;
     seen.reserve(spottersSeen_.size());
-    for (std::uint64_t key : spottersSeen_) {
-        const std::uint32_t group = newId[static_cast<std::size_t>(key >> 32)];
-        if (group != kEmptyRow)
-            seen.insert((static_cast<std::uint64_t>(group) << 32) | (key & 0xFFFFFFFFu));
+    while (!spottersSeen_.empty()) {
+        auto node = spottersSeen_.extract(spottersSeen_.begin());
+        const std::uint32_t group = newId[static_cast<std::size_t>(node.value() >> 32)];
+        if (group == kEmptyRow) continue;
+        node.value() = (static_cast<std::uint64_t>(group) << 32) | (node.value() & 0xFFFFFFFFu);
+        seen.insert(std::move(node));
     }
     spottersSeen_.swap(seen);
     // The fold table names the newest group of each DX call and band; when that one went,
     // the older ones of its call and band went before it.
-    for (FoldSlot& slot : foldTable_) {
-        if (slot.group == 0 || slot.group == kFoldTombstone) continue;
-        const std::uint32_t group = newId[slot.group - 1];
-        if (group == kEmptyRow) {
-            slot.group = kFoldTombstone;
-            ++foldTombstones_;
-        } else {
-            slot.group = group + 1;
+    for (FoldShard& shard : folds_) {
+        for (FoldSlot& slot : shard.table) {
+            if (slot.group == 0 || slot.group == kFoldTombstone) continue;
+            const std::uint32_t group = newId[slot.group - 1];
+            if (group == kEmptyRow) {
+                slot.group = kFoldTombstone;
+                ++shard.tombstones;
+            } else {
+                slot.group = group + 1;
+            }
         }
     }
     goneGroups_ = 0;
@@ -510,11 +517,12 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
 }
 
 std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
-    if (foldTable_.empty()) return kEmptyRow;
-    const std::size_t mask = foldTable_.size() - 1;
     const std::uint32_t hash = FoldHash(call, band);
+    const FoldShard& shard = folds_[hash >> (32 - kFoldShardBits)];
+    if (shard.table.empty()) return kEmptyRow;
+    const std::size_t mask = shard.table.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const FoldSlot& slot = foldTable_[i];
+        const FoldSlot& slot = shard.table[i];
         if (slot.group == 0) return kEmptyRow;
         if (slot.group == kFoldTombstone || slot.hash != hash) continue;
         const SpotRow& row = groups_[slot.group - 1];
@@ -524,39 +532,41 @@ std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
 }
 
 // Keys are unique in the table, so the entries move by their hashes alone.
-void SpotTableModel::RehashFolds(std::size_t size) {
+void SpotTableModel::RehashFolds(FoldShard& shard, std::size_t size) {
     std::vector<FoldSlot> old(size);
-    old.swap(foldTable_);
+    old.swap(shard.table);
     const std::size_t mask = size - 1;
-    foldCount_ = 0;
-    foldTombstones_ = 0;
+    shard.count = 0;
+    shard.tombstones = 0;
     for (const FoldSlot& slot : old) {
         if (slot.group == 0 || slot.group == kFoldTombstone) continue;
         std::size_t i = slot.hash & mask;
-        while (foldTable_[i].group != 0) i = (i + 1) & mask;
-        foldTable_[i] = slot;
-        ++foldCount_;
+        while (shard.table[i].group != 0) i = (i + 1) & mask;
+        shard.table[i] = slot;
+        ++shard.count;
     }
 }
 
 // The newest row of a DX call and band takes the place of an older one in the fold table.
 void SpotTableModel::RememberFold(std::uint32_t group) {
-    if ((foldCount_ + 1) * 2 > foldTable_.size()) {
-        // Grows with the entries in use; a table full of tombstones is only cleaned.
-        const std::size_t live = foldCount_ - foldTombstones_ + 1;
-        std::size_t size = 1024;
-        while (size < live * 4) size *= 2;
-        RehashFolds(std::max(size, foldTable_.size()));
-    }
     const SpotRow& row = groups_[group];
     const std::string_view call = row.Text(kCallColumn);
-    const std::size_t mask = foldTable_.size() - 1;
     const std::uint32_t hash = FoldHash(call, row.band);
+    FoldShard& shard = ShardOf(folds_, hash);
+    // At most 70 % full; a growth leaves it at most 35 % full. A shard full of tombstones is
+    // only cleaned.
+    if ((shard.count + 1) * 10 > shard.table.size() * 7) {
+        const std::size_t live = shard.count - shard.tombstones + 1;
+        std::size_t size = 16;
+        while (size * 35 < live * 100) size *= 2;
+        RehashFolds(shard, size);
+    }
+    const std::size_t mask = shard.table.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        FoldSlot& slot = foldTable_[i];
+        FoldSlot& slot = shard.table[i];
         if (slot.group == 0) {
             slot = {hash, group + 1};
-            ++foldCount_;
+            ++shard.count;
             return;
         }
         if (slot.group == kFoldTombstone || slot.hash != hash) continue;

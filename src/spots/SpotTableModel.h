@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <array>
 #include <deque>
 #include <memory>
 #include <unordered_set>
@@ -118,7 +119,6 @@ private:
     bool Passes(const SpotFacts& facts) const;
     std::uint32_t FindFold(std::string_view call, int band) const;
     void RememberFold(std::uint32_t group);
-    void RehashFolds(std::size_t size);
     void Fold(std::uint32_t group, std::uint32_t spot);
     void NewRow(std::uint32_t spot);
     void Refold();
@@ -152,8 +152,9 @@ private:
     std::deque<SpotFacts> facts_;
     // The same: the group each spot went to, or kHiddenSpot.
     std::deque<std::uint32_t> groupOf_;
-    // Rows holding spots, in the order their first spot came.
-    std::vector<SpotRow> groups_;
+    // Rows holding spots, in the order their first spot came. A deque: growing never copies
+    // the rows that are there.
+    std::deque<SpotRow> groups_;
     // Per group: its newest spot left the list (its row is to go).
     std::vector<std::uint8_t> gone_;
     // The table in view order: a group, or kEmptyRow for a filler row.
@@ -162,15 +163,26 @@ private:
     std::vector<std::uint32_t> placeOf_;
     // Open hash table of group + 1 by DX call and band, for folding. Each slot keeps the
     // hash, so that growing the table never reads the rows again; a group that went leaves
-    // a tombstone until the next growth.
+    // a tombstone until the next growth. The table is cut into shards by the hash's top
+    // bits, each growing on its own: a growth moves a small part of the entries, never all
+    // of them at once (which, at half a million rows, held the window up for tens of ms).
     struct FoldSlot {
         std::uint32_t hash = 0;
         std::uint32_t group = 0;  // group + 1; 0: free
     };
+    struct FoldShard {
+        std::vector<FoldSlot> table;
+        std::size_t count = 0;  // slots in use, tombstones included
+        std::size_t tombstones = 0;
+    };
     static constexpr std::uint32_t kFoldTombstone = UINT32_MAX;
-    std::vector<FoldSlot> foldTable_;
-    std::size_t foldCount_ = 0;       // slots in use, tombstones included
-    std::size_t foldTombstones_ = 0;
+    static constexpr int kFoldShardBits = 8;
+    static FoldShard& ShardOf(std::array<FoldShard, 1u << kFoldShardBits>& shards,
+                              std::uint32_t hash) {
+        return shards[hash >> (32 - kFoldShardBits)];
+    }
+    static void RehashFolds(FoldShard& shard, std::size_t size);
+    std::array<FoldShard, 1u << kFoldShardBits> folds_;
     // (group, spotter) pairs of rows that folded more than one spot.
     std::unordered_set<std::uint64_t> spottersSeen_;
     std::size_t hidden_ = 0;
