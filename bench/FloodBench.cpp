@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "FloodText.h"
 #include "app/CCePropertySheet.h"
 #include "cluster/CPageTelnet.h"
+#include "platform/MemoryReuse.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "spots/CPageTable.h"
@@ -67,6 +69,17 @@ long ResidentBytes() {
 }
 
 // --- The client (a fresh process per measurement) -----------------------------------------
+
+// With ORVALE_BENCH_PERF_FIFO naming the control FIFO of "perf record --control=fifo:... -D -1",
+// the profile covers the flood alone (not the start-up or the node).
+void TellProfiler(const char* command) {
+    const char* fifo = std::getenv("ORVALE_BENCH_PERF_FIFO");
+    if (!fifo || !*fifo) return;
+    if (FILE* f = std::fopen(fifo, "w")) {
+        std::fprintf(f, "%s\n", command);
+        std::fclose(f);
+    }
+}
 
 // The event loop's longest stall: a fine timer notes the longest time between two of its
 // ticks beyond its period.
@@ -197,6 +210,7 @@ struct MainWindow {
     if (!PumpUntil([&] { return window.cluster->IsConnected(); }, 10000)) _exit(3);
 
     // The node sends once told that the clocks run.
+    TellProfiler("enable");
     const double cpuStart = ProcessCpuSeconds();
     stalls.Start();
     auto* app = dynamic_cast<TimingApplication*>(QCoreApplication::instance());
@@ -212,6 +226,7 @@ struct MainWindow {
     watch.start();
     loop.exec();
     const double cpu = ProcessCpuSeconds() - cpuStart;
+    TellProfiler("disable");
     const double stall = stalls.LongestStallMs();
     std::fprintf(stderr, "longest event: %.1f ms, %s\n", static_cast<double>(app->longest) / 1e6,
                  app->what.c_str());
@@ -233,10 +248,12 @@ struct MainWindow {
     UserSetup setup(1);
     MainWindow window;
     const long residentBefore = ResidentBytes();
+    TellProfiler("enable");
     const double before = ProcessCpuSeconds();
     window.cluster->ReplayLater(path);
     window.cluster->ReplayLog();
     const double cpu = ProcessCpuSeconds() - before;
+    TellProfiler("disable");
     Pump(300);
     ReportAndExit({{"cpu_s", cpu},
                   {"spots_kept", static_cast<double>(window.cluster->Stream().Spots().size())},
@@ -428,6 +445,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--client") == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+        platform::KeepFreedMemoryForReuse();  // as the program does at its start
         TimingApplication app(argc, argv);
         platform::SetMessageBoxHook(
             [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });

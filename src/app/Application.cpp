@@ -17,6 +17,7 @@
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterSocket.h"
 #include "platform/Artwork.h"
+#include "platform/MemoryReuse.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
@@ -109,6 +110,7 @@ int Run(int argc, char** argv) {
         return PrintDxccLookup(options.lookup);
     }
 
+    platform::KeepFreedMemoryForReuse();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvale"));
     QApplication::setApplicationVersion(QStringLiteral(ORVALE_VERSION));

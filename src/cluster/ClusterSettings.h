@@ -22,7 +22,7 @@ struct ClusterSettings {
     // How much a long session keeps; the oldest goes first, 0 keeps everything. The terminal's
     // lines; the spots of the Spots table, which the spot list (Save Spots) and the
     // announcement list keep as many of.
-    std::uint32_t terminalLines = 200000;
+    std::uint32_t terminalLines = 50000;
     std::uint32_t spotRows = 500000;
     // What loading had to change, in words for the user (an out-of-range value).
     QStringList notices;
