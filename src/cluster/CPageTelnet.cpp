@@ -422,12 +422,36 @@ void CPageTelnet::ReplayLater(const QString& path) {
 void CPageTelnet::ReplayLog() {
     replayTimer_.stop();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // A log longer than the terminal and the lists keep is replayed from where its kept
+    // part begins: the lines before it would be shown, looked up and listed only to be
+    // dropped again.
+    const std::uint64_t start = processor_.ReplayStart(
+        [this](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
+            // Stopped by the end of the program: no place is found, nothing is skipped.
+            bool ending = false;
+            const bool read = log_file::Replay(
+                logPath_,
+                [&](std::string_view piece) {
+                    ending = platform::ProgramEnding();
+                    return !ending && feed(piece);
+                },
+                from);
+            return read && !ending;
+        },
+        settings_.terminalLines);
+    // The bytes passed over count as replayed traffic all the same.
+    processor_.AddTraffic(start);
     // In pieces: a log of any size replays in bounded memory, and a signal to end the
     // program stops it between two pieces.
-    const bool read = log_file::Replay(logPath_, [this](std::string_view piece) {
-        ProcessText(piece, true);
-        return !platform::ProgramEnding();
-    });
+    const bool read = log_file::Replay(
+        logPath_,
+        [this](std::string_view piece) {
+            ProcessText(piece, true);
+            return !platform::ProgramEnding();
+        },
+        start);
+    // The replayed text has come to rest: the terminal goes back to its line limit exactly.
+    terminal_.RestartScrollTimer();
     update();
     QGuiApplication::restoreOverrideCursor();
     // A replay that shows nothing must not look like an empty log.

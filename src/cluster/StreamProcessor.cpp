@@ -2,6 +2,11 @@
 
 #include "ShowDxAnswer.h"
 
+#include <string.h>
+
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 // Terminal text goes out in batches of about this size: few appends, little memory.
@@ -20,6 +25,10 @@ bool Contains(std::string_view s, std::string_view what) {
 
 bool EndsWith(std::string_view s, std::string_view what) {
     return s.size() >= what.size() && s.substr(s.size() - what.size()) == what;
+}
+
+bool IsAnnouncement(std::string_view line) {
+    return Contains(line, "To ALL ") || Contains(line, "ALL de ");
 }
 
 // An unfinished last line that asks for an answer (login, callsign, password).
@@ -51,7 +60,7 @@ void StreamProcessor::ProcessText(std::string_view piece, bool replaying) {
 void StreamProcessor::ProcessCut(std::string& text, bool replaying) {
     // Each line is handled right after it is cut, while it is still in the cache.
     std::string line;  // one buffer for every line: no allocation per line
-    const std::size_t heldAt = CutLines(text, [&](std::size_t start, std::size_t length) {
+    const std::size_t heldAt = CutLines(text, pendingLine_, [&](std::size_t start, std::size_t length) {
         if (length == 0) return true;
         line.assign(text, start, length);
         return ProcessLine(line, replaying);
@@ -72,7 +81,7 @@ void StreamProcessor::ResumeHeld(bool drop) {
     std::string text = std::move(heldText_);
     heldText_.clear();
     if (drop)
-        CutLines(text, [](std::size_t, std::size_t) { return true; });
+        CutLines(text, pendingLine_, [](std::size_t, std::size_t) { return true; });
     else
         ProcessCut(text, false);
     while (!held_ && !waiting_.empty()) {
@@ -100,7 +109,7 @@ void StreamProcessor::ShowPendingPrompt() {
 // Lines end at CR (an LF right after it belongs to it) or at a bare LF; two BELs stand for a
 // CR LF. One pass over the text: every search starts where the previous one stopped.
 template <typename OnLine>
-std::size_t StreamProcessor::CutLines(std::string& text, OnLine onLine) {
+std::size_t StreamProcessor::CutLines(std::string& text, std::string& pending, OnLine onLine) {
     std::size_t pos = 0;
     std::size_t belScan = 0;
     while (pos < text.size()) {
@@ -122,7 +131,7 @@ std::size_t StreamProcessor::CutLines(std::string& text, OnLine onLine) {
             if (LooksLikePrompt(rest) || rest.size() >= kMaxPendingLine) {
                 if (!onLine(pos, rest.size())) return pos;
             } else {
-                pendingLine_.assign(rest);
+                pending.assign(rest);
             }
             return std::string::npos;
         }
@@ -145,7 +154,9 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
         }
     }
 
-    if (Contains(line, "To ALL ") || Contains(line, "ALL de ")) {
+    DxSpot spot;
+    const LineKind kind = Classify(line, spot);
+    if (kind == LineKind::Announcement) {
         if (sink_.ShowAnnouncements()) {
             terminalBuffer_.append(line).append("\r\n");
             if (!replaying) sink_.PlayAnnouncementAlert();
@@ -155,9 +166,8 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
             announcementList_.pop_front();
         return true;
     }
-    if (Contains(line, "DX de ")) {
-        DxSpot spot = DxSpot::FromLine(line);
-        if (!sink_.AcceptSpot(spot)) return true;
+    if (kind == LineKind::RefusedSpot) return true;
+    if (kind == LineKind::SpotLine) {
         if (line.compare(0, 5, "DX de") == 0) {
             if (!replaying) sink_.PlaySpotAlert();
             if (!spot.dxCall().empty()) newSpots_.push_back(std::move(spot));
@@ -175,16 +185,29 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     if (!replaying && Contains(line, "WWV")) sink_.PlayWwvAlert();
     // A line of the node's spot listing (sh/dx) is shown as it came and listed as a spot,
     // silently: these spots are not new.
-    if (auto spotLine = show_dx::ToSpotLine(line)) {
-        DxSpot spot = DxSpot::FromLine(*spotLine);
-        if (!spot.dxCall().empty() && sink_.AcceptSpot(spot)) {
-            newSpots_.push_back(std::move(spot));
-            listed_.resize(newSpots_.size(), false);
-            listed_.back() = true;
-        }
+    if (kind == LineKind::ListedSpot) {
+        newSpots_.push_back(std::move(spot));
+        listed_.resize(newSpots_.size(), false);
+        listed_.back() = true;
     }
     if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
     return true;
+}
+
+StreamProcessor::LineKind StreamProcessor::Classify(std::string_view line, DxSpot& spot) const {
+    if (IsAnnouncement(line)) return LineKind::Announcement;
+    if (Contains(line, "DX de ")) {
+        spot = DxSpot::FromLine(line);
+        return sink_.AcceptSpot(spot) ? LineKind::SpotLine : LineKind::RefusedSpot;
+    }
+    if (auto spotLine = show_dx::ToSpotLine(line)) {
+        DxSpot listed = DxSpot::FromLine(*spotLine);
+        if (!listed.dxCall().empty() && sink_.AcceptSpot(listed)) {
+            spot = std::move(listed);
+            return LineKind::ListedSpot;
+        }
+    }
+    return LineKind::Other;
 }
 
 void StreamProcessor::FlushTerminal() {
@@ -227,4 +250,125 @@ void StreamProcessor::HandOverSpots(bool replaying) {
         sink_.SpotsDropped(drop);
     }
     sink_.AppendSpotRows(spotList_);
+}
+
+StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line) const {
+    LineEffect effect;
+    if (line.empty()) return effect;
+    DxSpot spot;
+    switch (Classify(line, spot)) {
+        case LineKind::Announcement:
+            effect.announcement = true;
+            effect.shown = sink_.ShowAnnouncements();
+            break;
+        case LineKind::RefusedSpot: break;
+        case LineKind::SpotLine:
+            effect.shown = true;
+            effect.spot = line.compare(0, 5, "DX de") == 0 && !spot.dxCall().empty();
+            break;
+        case LineKind::ListedSpot:
+            effect.shown = true;
+            effect.spot = true;
+            break;
+        case LineKind::Other: effect.shown = true; break;
+    }
+    return effect;
+}
+
+// Cuts replayed pieces into lines exactly as ProcessText does, without processing them, and
+// tells for each line where in the text it starts and whether the cutting could start afresh
+// there: with nothing of an earlier line pending. (Whether a BEL there would become a CR or
+// an LF makes no difference: either ends a line, and the empty lines between are skipped.)
+class ReplayLines {
+public:
+    explicit ReplayLines(std::uint64_t offset) : offset_(offset) {}
+
+    template <typename OnLine>  // onLine(start, line, fresh)
+    void Feed(std::string_view piece, OnLine onLine) {
+        const std::size_t pendingSize = pending_.size();
+        text_.assign(pending_).append(piece);
+        pending_.clear();
+        const std::uint64_t base = offset_ - pendingSize;
+        StreamProcessor::CutLines(text_, pending_, [&](std::size_t start, std::size_t length) {
+            onLine(base + start, std::string_view(text_).substr(start, length),
+                   start > 0 || pendingSize == 0);
+            return true;
+        });
+        offset_ += piece.size();
+    }
+
+    // Whether the text the next piece makes (with the line pending in front) holds `what`
+    // anywhere: one quick search before a look at every line.
+    bool TextHas(std::string_view piece, std::string_view what) const {
+        const std::size_t overlap = std::min(pending_.size(), what.size() - 1);
+        std::string joint = pending_.substr(pending_.size() - overlap);
+        joint.append(piece.substr(0, std::min(piece.size(), what.size() - 1)));
+        return Find(pending_, what) || Find(joint, what) || Find(piece, what);
+    }
+
+private:
+    static bool Find(std::string_view text, std::string_view what) {
+        return ::memmem(text.data(), text.size(), what.data(), what.size()) != nullptr;
+    }
+
+    std::uint64_t offset_;  // of the next piece in the text
+    std::string pending_;
+    std::string text_;
+};
+
+std::uint64_t StreamProcessor::ReplayStart(const ReadText& read, std::size_t terminalLines) const {
+    // A text that joins a waiting line, or waits itself, is replayed whole.
+    if (terminalLines == 0 || spotLimit_ == 0 || announcementLimit_ == 0 || held_ ||
+        !pendingLine_.empty())
+        return 0;
+    // First the places where a replay could begin: the first of every piece (read and cut
+    // only, nothing decided). And the first announcement: fewer than the list keeps must all
+    // be replayed.
+    std::vector<std::uint64_t> starts;
+    ReplayLines scan(0);
+    std::uint64_t end = 0;
+    std::uint64_t firstAnnouncement = UINT64_MAX;
+    bool whole = read(0, [&](std::string_view piece) {
+        const std::uint64_t pieceStart = end;
+        end += piece.size();
+        bool found = false;
+        const bool lookForAnnouncements =
+            firstAnnouncement == UINT64_MAX && (scan.TextHas(piece, "To ALL ") || scan.TextHas(piece, "ALL de "));
+        scan.Feed(piece, [&](std::uint64_t start, std::string_view line, bool fresh) {
+            if (fresh && !found && start >= pieceStart) {
+                starts.push_back(start);
+                found = true;
+            }
+            if (lookForAnnouncements && firstAnnouncement == UINT64_MAX && IsAnnouncement(line))
+                firstAnnouncement = start;
+        });
+        return true;
+    });
+    if (!whole || starts.size() < 2) return 0;
+    // Then back from the end, a stretch at a time, what the lines leave, until the part read
+    // fills the terminal and both lists: what lies before it would be dropped again.
+    std::size_t shown = 0, spots = 0, announcements = 0;
+    for (std::size_t i = starts.size(); i-- > 0;) {
+        const std::uint64_t stretchEnd = i + 1 < starts.size() ? starts[i + 1] : end;
+        ReplayLines lines(starts[i]);
+        bool past = false;
+        if (!read(starts[i], [&](std::string_view piece) {
+                lines.Feed(piece, [&](std::uint64_t start, std::string_view line, bool) {
+                    if (start >= stretchEnd) {
+                        past = true;
+                        return;
+                    }
+                    const LineEffect effect = ReplayEffect(line);
+                    shown += effect.shown;
+                    spots += effect.spot;
+                    announcements += effect.announcement;
+                });
+                return !past;
+            }))
+            return 0;
+        if (shown >= terminalLines && spots >= spotLimit_ &&
+            (announcements >= announcementLimit_ || starts[i] <= firstAnnouncement))
+            return starts[i];
+    }
+    return 0;
 }

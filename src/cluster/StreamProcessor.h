@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -90,12 +91,41 @@ public:
     // A line that never ends is processed as a line once it is this long.
     static constexpr std::size_t kMaxPendingLine = 64 * 1024;
 
+    // What one complete line leaves when it is replayed, decided as the processing decides
+    // it (the page's filter included) but without doing anything: whether it is shown on
+    // the terminal, listed as a spot, listed as an announcement.
+    struct LineEffect {
+        bool shown = false;
+        bool spot = false;
+        bool announcement = false;
+    };
+    LineEffect ReplayEffect(std::string_view line) const;
+
+    // Reads a text from byte `from` on, handing its pieces to `feed` until it answers false;
+    // false when the text cannot be read. From any `from`, the pieces must end where they
+    // end when it is read from the start (a replay feeds the same pieces).
+    using ReadText = std::function<bool(std::uint64_t from,
+                                        const std::function<bool(std::string_view)>& feed)>;
+    // Where a replay of the text `read` gives may begin and leave the same terminal text and
+    // lists as a replay of all of it: the text before it would only be dropped again by the
+    // limits (the terminal keeps `terminalLines` lines, the lists their limits). A line
+    // boundary where the cutting into lines starts afresh; 0 when every part is kept (a
+    // limit of 0, a text within the limits, an unfinished line waiting in front).
+    std::uint64_t ReplayStart(const ReadText& read, std::size_t terminalLines) const;
+
 private:
+    // ListedSpot: a line of the node's spot listing (sh/dx) whose spot the filter accepts.
+    enum class LineKind { Announcement, RefusedSpot, SpotLine, ListedSpot, Other };
+    // The processing's decision about one line, the same for live and replayed text. A
+    // SpotLine and a ListedSpot leave their spot in `spot`.
+    LineKind Classify(std::string_view line, DxSpot& spot) const;
+
     // Calls onLine(start, length) for each complete line (or prompt) of `text`, in order,
-    // and keeps an unfinished last line in pendingLine_. When onLine answers false the
+    // and keeps an unfinished last line in `pending`. When onLine answers false the
     // cutting stops and the start of that line is returned; npos when all was cut.
     template <typename OnLine>
-    std::size_t CutLines(std::string& text, OnLine onLine);
+    static std::size_t CutLines(std::string& text, std::string& pending, OnLine onLine);
+    friend class ReplayLines;
     // Cuts and handles a text that already holds the pending line in front.
     void ProcessCut(std::string& text, bool replaying);
     // False when the prompt handling holds the line.

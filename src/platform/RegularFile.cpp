@@ -143,4 +143,8 @@ qint64 RegularFile::Read(char* destination, qint64 capacity) {
     return ReadSome(fd_, destination, capacity);
 }
 
+bool RegularFile::Seek(qint64 offset) {
+    return fd_ >= 0 && offset >= 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == offset;
+}
+
 }  // namespace platform

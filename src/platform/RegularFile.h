@@ -46,6 +46,8 @@ public:
     // Up to `capacity` bytes; 0 at the end, -1 on an error.
     qint64 Read(char* destination, qint64 capacity);
     qint64 Size() const { return size_; }
+    // The next Read starts `offset` bytes into the file.
+    bool Seek(qint64 offset);
 
 private:
     int fd_ = -1;

@@ -142,19 +142,30 @@ bool Write(const QString& path, const QByteArray& content, const QByteArray& foo
     return true;
 }
 
-bool Replay(const QString& path, const std::function<bool(std::string_view)>& feed) {
+bool Replay(const QString& path, const std::function<bool(std::string_view)>& feed,
+            std::uint64_t from) {
     platform::RegularFile file;
     if (file.Open(path) != platform::FileStatus::Ok) return false;
+    if (from > 0 && !file.Seek(static_cast<qint64>(from))) return false;
     std::vector<char> piece(kReplayPiece);
+    // Where the pieces end decides how a line cut between two of them is read (a prompt
+    // waits for no line end), so every replay of the file cuts it at the same places.
+    std::size_t want = kReplayPiece - static_cast<std::size_t>(from % kReplayPiece);
     for (;;) {
-        const qint64 n = file.Read(piece.data(), static_cast<qint64>(piece.size()));
-        if (n <= 0) break;
-        std::string_view text(piece.data(), static_cast<std::size_t>(n));
+        std::size_t got = 0;
+        while (got < want) {
+            const qint64 n = file.Read(piece.data() + got, static_cast<qint64>(want - got));
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (got == 0) break;
+        std::string_view text(piece.data(), got);
         // The text ends at the first NUL byte.
         const std::size_t nul = text.find('\0');
         if (nul != std::string_view::npos) text = text.substr(0, nul);
         if (!text.empty() && !feed(text)) break;
-        if (nul != std::string_view::npos) break;
+        if (nul != std::string_view::npos || got < want) break;
+        want = kReplayPiece;
     }
     return true;
 }

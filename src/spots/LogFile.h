@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -33,8 +34,10 @@ bool Write(const QString& path, const QByteArray& content, const QByteArray& foo
 // Hands the file's bytes up to the first NUL to `feed` in pieces of at most kReplayPiece
 // bytes, so that a log of any size is replayed in bounded memory; `feed` returns false to
 // stop. False when the file cannot be read; one that is not a regular file is refused (and
-// the user told) before anything is read from it.
-bool Replay(const QString& path, const std::function<bool(std::string_view)>& feed);
+// the user told) before anything is read from it. With `from`, the bytes from there on: the
+// pieces still end at multiples of kReplayPiece, where they end in a replay from the start.
+bool Replay(const QString& path, const std::function<bool(std::string_view)>& feed,
+            std::uint64_t from = 0);
 inline constexpr std::size_t kReplayPiece = 64 * 1024;
 
 // The file's bytes up to the first NUL, read as Replay does; nullopt when it cannot be read.

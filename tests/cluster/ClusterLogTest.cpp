@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "cluster/CPageTelnet.h"
 #include "dialogs/CWFileDialog.h"
@@ -149,4 +152,67 @@ TEST_F(ClusterLog, AutoScrollStaysInStepWithItsMenuAfterASettingsReload) {
     page->Terminal().RestartScrollTimer(1);
     ASSERT_TRUE(PumpUntil([&] { return !page->Terminal().ScrollTimerActive(); }));
     EXPECT_EQ(page->Terminal().CurrentPos(), page->Terminal().TextLength());
+}
+
+// A log past the limits, with refused spots among the last ones kept and lines of every
+// ending, replays to the same terminal text, spots, announcements and traffic count as all of
+// it fed through the page, though most of it is passed over.
+TEST_F(ClusterLog, ALogPastTheLimitsReplaysToWhatTheWholeLogGives) {
+    {
+        auto key = RegistryKey::Create(kClusterKey);
+        key->WriteDword("TerminalLines", 300);
+        key->WriteDword("SpotRows", 200);
+    }
+    platform::RegistryKey::Create(platform::kFilterKey)->WriteDword("40m", 0);
+    std::string log;
+    const char* ends[] = {"\r\n", "\n", "\r", "\a\a"};
+    for (int i = 0; i < 6000; ++i) {
+        std::string line = kSpot;
+        char call[16];
+        std::snprintf(call, sizeof call, "Q%dA%04d", i % 10, i);
+        line.replace(26, std::strlen(call), call);
+        if (i % 3 == 0 || (i > 5600 && i < 5800)) line.replace(17, 7, " 7025.0");  // refused
+        // Fewer announcements than the list keeps: all of them stay.
+        if (i > 5000 && i % 10 == 7) line = std::string("To ALL de Q1AB: meeting at ") + call;
+        if (i % 40 == 3) line = "WWV de W0AAA <18>:   SFI=150, A=5, K=1, No Storms";
+        log += line + ends[i % 4];
+    }
+    const QString path = folder.path() + "/long.txt";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(log.data(), static_cast<qint64>(log.size()));
+    }
+
+    auto whole = NewPage();
+    ASSERT_TRUE(whole->Terminal().IsLoaded());
+    ASSERT_TRUE(log_file::Replay(path, [&](std::string_view piece) {
+        whole->ProcessText(piece, true);
+        return true;
+    }));
+    auto replayed = NewPage();
+    const std::uint64_t start = replayed->Stream().ReplayStart(
+        [&](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
+            return log_file::Replay(path, feed, from);
+        },
+        300);
+    EXPECT_GT(start, log.size() / 2);
+    replayed->ReplayLater(path);
+    ASSERT_TRUE(PumpUntil([&] { return !replayed->ReplayTimer().isActive(); }, 5000));
+
+    auto lines = [](const SpotList& spots) {
+        std::vector<std::string> v;
+        for (const DxSpot& s : spots) v.push_back(s.line);
+        return v;
+    };
+    EXPECT_EQ(lines(replayed->Stream().Spots()), lines(whole->Stream().Spots()));
+    EXPECT_EQ(replayed->Stream().Spots().size(), 200u);
+    EXPECT_EQ(replayed->Stream().Announcements(), whole->Stream().Announcements());
+    EXPECT_EQ(replayed->Stream().TrafficCount(), whole->Stream().TrafficCount());
+    // Both terminals at rest hold the newest 300 lines.
+    whole->Terminal().SetLineLimit(300);
+    ASSERT_TRUE(PumpUntil([&] { return !replayed->Terminal().ScrollTimerActive(); }, 5000));
+    EXPECT_EQ(replayed->Terminal().TextLines(), 300);
+    EXPECT_EQ(replayed->Terminal().Text(), whole->Terminal().Text());
+    EXPECT_TRUE(boxes.isEmpty());
 }

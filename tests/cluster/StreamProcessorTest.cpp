@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <tuple>
+
 #include "cluster/StreamProcessor.h"
 
 namespace {
@@ -313,4 +319,156 @@ TEST(StreamProcessor, ShowDxAnswerLinesJoinTheSpotList) {
     sink.blockedBelow = 10000;  // the filter decides on them as on any spot
     p.ProcessText("   7003.5 JA1XYZ       3-Dec-2026 0101Z     <DL1ABC>\r\n");
     EXPECT_EQ(p.Spots().size(), 2u);
+}
+
+namespace {
+
+// A replayed text read in pieces that end at multiples of `piece` bytes, from any place.
+StreamProcessor::ReadText PiecesOf(const std::string& text, std::size_t piece) {
+    return [&text, piece](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
+        std::size_t at = static_cast<std::size_t>(from);
+        while (at < text.size()) {
+            const std::size_t next = std::min(text.size(), (at / piece + 1) * piece);
+            if (!feed(std::string_view(text).substr(at, next - at))) break;
+            at = next;
+        }
+        return true;
+    };
+}
+
+// The last `count` lines of a terminal text (each ends with CR LF).
+std::string LastLines(const std::string& text, std::size_t count) {
+    std::size_t at = text.size();
+    for (std::size_t n = 0; n <= count && at > 0; ++n) {
+        const std::size_t end = text.rfind("\r\n", at - 1);
+        if (end == std::string::npos) return text;
+        if (n < count) at = end;
+        else return text.substr(end + 2);
+    }
+    return text.substr(at);
+}
+
+std::vector<std::string> Lines(const SpotList& spots) {
+    std::vector<std::string> lines;
+    for (const DxSpot& s : spots) lines.push_back(s.line);
+    return lines;
+}
+
+}  // namespace
+
+// A log longer than the limits keep, replayed from the place ReplayStart finds, leaves the
+// same terminal lines, spots and announcements as the whole of it: whatever its line ends
+// (BEL pairs open across lines included), prompts cut at the end of a piece, long lines,
+// refused spots and hidden announcements.
+TEST(StreamProcessor, AReplayFromItsStartLeavesWhatTheWholeLogLeaves) {
+    enum Ends { CrLf, Lf, Cr, Bels, Mixed };
+    struct Case {
+        Ends ends;
+        std::size_t piece;
+        std::size_t terminalLines, spotLimit, announcementLimit;
+        bool showAnnouncements;
+        enum { Throughout, Late, Early } announcements;  // Late, Early: few, near one end
+        int belEvery;                // a lone BEL in every n-th line: pairs open across lines
+    } cases[] = {
+        {CrLf, 64, 100, 60, 10, true, Case::Throughout, 0},
+        {Lf, 100, 60, 100, 10, true, Case::Throughout, 0},
+        {Cr, 64, 100, 60, 10, false, Case::Throughout, 0},
+        {Bels, 73, 100, 60, 10, true, Case::Throughout, 0},
+        {Mixed, 64, 100, 60, 10, true, Case::Throughout, 29},
+        {Mixed, 200, 40, 150, 10, false, Case::Throughout, 0},
+        {Mixed, 64, 100, 60, 1000, true, Case::Late, 0},
+        {Mixed, 64, 100, 60, 1000, true, Case::Early, 0},  // all of them stay
+        {CrLf, 64, 100, 60, 10, true, Case::Throughout, 2},
+        {Mixed, 96, 100, 60, 10, true, Case::Throughout, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ends " << c.ends << ", piece " << c.piece
+                                        << ", limits " << c.terminalLines << "/" << c.spotLimit
+                                        << "/" << c.announcementLimit);
+        std::string log;
+        const int count = 3000;
+        for (int i = 0; i < count; ++i) {
+            char call[16];
+            std::snprintf(call, sizeof call, "Q%dA%04d", i % 10, i);
+            std::string line;
+            if (i % 7 == 0 && (c.announcements == Case::Throughout ||
+                               (c.announcements == Case::Late && i > count - 40) ||
+                               (c.announcements == Case::Early && i > 200 && i < 240)))
+                line = std::string("To ALL de Q1AB: message ") + call;
+            else if (i % 13 == 2)
+                line = "Please enter your password:";  // a prompt, also when cut
+            else if (i % 17 == 5)
+                line = "WWV de W0AAA <18>:   SFI=150, A=5, K=1, No Storms";
+            else if (i % 23 == 9)
+                line = "   7003.5 JA1XYZ       3-Dec-2026 0101Z     <DL1ABC>";  // listing
+            else if (i % 211 == 100)
+                line = std::string(300, 'x');
+            else {
+                line = kSpot;
+                line.replace(26, std::strlen(call), call);
+                // Every third spot (and a run of them) on 40 m, which the filter refuses.
+                if (i % 3 == 0 || (i > 2500 && i < 2800)) line.replace(17, 7, " 7025.0");
+            }
+            Ends ends = c.ends == Mixed ? static_cast<Ends>(i % 4) : c.ends;
+            if (c.belEvery && i % c.belEvery == 1) line.insert(10, "\a");
+            static const char* kEnds[] = {"\r\n", "\n", "\r", "\a\a"};
+            log += line + kEnds[ends];
+            if (i % 31 == 0) log += "\r\n";  // an empty line
+        }
+        log += "an unfinished last line";
+
+        auto replay = [&](Recorder& sink, bool whole) {
+            Processor p(sink);
+            sink.showAnnouncements = c.showAnnouncements;
+            sink.blockedBelow = 10000;
+            p.SetListLimits(c.spotLimit, c.announcementLimit);
+            const std::uint64_t start = whole ? 0 : p.ReplayStart(PiecesOf(log, c.piece), c.terminalLines);
+            PiecesOf(log, c.piece)(start, [&](std::string_view piece) {
+                p.ProcessText(piece, true);
+                return true;
+            });
+            return std::make_tuple(start, Lines(p.Spots()), p.Announcements(), p.PendingLine());
+        };
+        Recorder wholeSink, partSink;
+        const auto [zero, wholeSpots, wholeAnnouncements, wholePending] = replay(wholeSink, true);
+        const auto [start, partSpots, partAnnouncements, partPending] = replay(partSink, false);
+        if (c.announcements == Case::Early)
+            EXPECT_LT(start, log.size() / 10);
+        else
+            EXPECT_GT(start, log.size() / 2);  // most of it is passed over
+        EXPECT_EQ(LastLines(partSink.terminal, c.terminalLines),
+                  LastLines(wholeSink.terminal, c.terminalLines));
+        EXPECT_GE(std::count(partSink.terminal.begin(), partSink.terminal.end(), '\n'),
+                  static_cast<long>(c.terminalLines));
+        EXPECT_EQ(partSpots, wholeSpots);
+        EXPECT_EQ(partSpots.size(), c.spotLimit);
+        EXPECT_EQ(partAnnouncements, wholeAnnouncements);
+        EXPECT_EQ(partPending, wholePending);
+    }
+}
+
+// Nothing is passed over when a limit is off, when the log fits, or when an unfinished line
+// waits in front of the replay (the log's first line joins it).
+TEST(StreamProcessor, AReplayStartsAtTheBeginningWhenEverythingIsKept) {
+    std::string log;
+    for (int i = 0; i < 400; ++i) log += kSpot + "\r\n";
+    struct Case {
+        std::size_t terminalLines, spotLimit, announcementLimit;
+        std::string pending;
+    } cases[] = {
+        {0, 100, 100, ""}, {100, 0, 100, ""}, {100, 100, 0, ""},
+        {500, 100, 100, ""}, {100, 500, 100, ""}, {100, 100, 100, "DX de Q5AAA:  "},
+    };
+    for (const Case& c : cases) {
+        Recorder sink;
+        Processor p(sink);
+        p.SetListLimits(c.spotLimit, c.announcementLimit);
+        p.ProcessText(c.pending, true);
+        EXPECT_EQ(p.ReplayStart(PiecesOf(log, 64), c.terminalLines), 0u)
+            << c.terminalLines << "/" << c.spotLimit << "/" << c.announcementLimit;
+    }
+    Recorder sink;
+    Processor p(sink);
+    p.SetListLimits(100, 100);
+    EXPECT_GT(p.ReplayStart(PiecesOf(log, 64), 100), 0u);
 }
