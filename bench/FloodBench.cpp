@@ -9,7 +9,8 @@
 // process CPU time from the first byte to the last spot handled), resident bytes per spot
 // kept (growth of the client's resident memory over the spots in its spot list), and the
 // event loop's longest stall during the flood. The replay of a saved log of the same kind
-// is set against a plain read-and-split of the same file (CPU time of each).
+// is set against a plain read-and-split of the same file (CPU time of each), and against
+// reading it line by line into strings.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -32,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "FloodText.h"
 #include "app/CCePropertySheet.h"
@@ -391,6 +393,18 @@ double ReadAndSplitCpuSeconds(const std::string& path, std::size_t* lines) {
     return ProcessCpuSeconds() - before;
 }
 
+// The same with the standard library's line reader, each line kept as a string: what a
+// program that reads a log line by line does before it does anything with the lines.
+double GetlineCpuSeconds(const std::string& path) {
+    const double before = ProcessCpuSeconds();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    benchmark::DoNotOptimize(lines.data());
+    return ProcessCpuSeconds() - before;
+}
+
 void BM_ReplayShippedProgram(benchmark::State& state) {
     const std::size_t count = static_cast<std::size_t>(state.range(0));
     flood::Generator generator;
@@ -408,6 +422,7 @@ void BM_ReplayShippedProgram(benchmark::State& state) {
         std::size_t lines = 0;
         ReadAndSplitCpuSeconds(path, &lines);  // the file in the page cache for both
         const double yardstick = ReadAndSplitCpuSeconds(path, &lines);
+        const double getline = GetlineCpuSeconds(path);
         auto f = Client({"--client", "replay", path}).Figures();
         if (f.empty()) {
             state.SkipWithError("the client gave no figures");
@@ -416,6 +431,8 @@ void BM_ReplayShippedProgram(benchmark::State& state) {
         state.counters["replay_cpu_s"] = f["cpu_s"];
         state.counters["read_and_split_cpu_s"] = yardstick;
         state.counters["replay_over_read"] = f["cpu_s"] / yardstick;
+        state.counters["getline_cpu_s"] = getline;
+        state.counters["replay_over_getline"] = f["cpu_s"] / getline;
         state.counters["spots_kept"] = f["spots_kept"];
         state.counters["table_rows"] = f["table_rows"];
         state.counters["terminal_lines"] = f["terminal_lines"];
