@@ -425,7 +425,7 @@ void CPageTelnet::ReplayLog() {
     // A log longer than the terminal and the lists keep is replayed from where its kept
     // part begins: the lines before it would be shown, looked up and listed only to be
     // dropped again.
-    const std::uint64_t start = processor_.ReplayStart(
+    const StreamProcessor::ReplayPlan plan = processor_.ReplayStart(
         [this](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
             // Stopped by the end of the program: no place is found, nothing is skipped.
             bool ending = false;
@@ -440,7 +440,8 @@ void CPageTelnet::ReplayLog() {
         },
         settings_.terminalLines);
     // The bytes passed over count as replayed traffic all the same.
-    processor_.AddTraffic(start);
+    processor_.AddTraffic(plan.start);
+    processor_.BeginReplay(plan);
     // In pieces: a log of any size replays in bounded memory, and a signal to end the
     // program stops it between two pieces.
     const bool read = log_file::Replay(
@@ -449,7 +450,8 @@ void CPageTelnet::ReplayLog() {
             ProcessText(piece, true);
             return !platform::ProgramEnding();
         },
-        start);
+        plan.start);
+    processor_.EndReplay();
     // The replayed text has come to rest: the terminal goes back to its line limit exactly.
     terminal_.RestartScrollTimer();
     update();

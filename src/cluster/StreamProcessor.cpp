@@ -40,7 +40,30 @@ bool LooksLikePrompt(std::string_view text) {
 
 }  // namespace
 
+void StreamProcessor::BeginReplay(const ReplayPlan& plan) {
+    replayPlanned_ = true;
+    replayAt_ = plan.start;
+    shownFrom_ = plan.shownFrom;
+}
+
 void StreamProcessor::ProcessText(std::string_view piece, bool replaying) {
+    if (replaying && replayPlanned_ && !held_ && replayAt_ < shownFrom_) {
+        // The part before the shown lines is handled with the terminal quiet. It ends at a
+        // line boundary, so the cutting into lines is the same as in one piece.
+        const std::size_t quiet =
+            static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), shownFrom_ - replayAt_));
+        replayAt_ += quiet;
+        terminalQuiet_ = true;
+        ProcessPiece(piece.substr(0, quiet), true);
+        terminalQuiet_ = false;
+        piece.remove_prefix(quiet);
+        if (piece.empty()) return;
+    }
+    if (replaying && replayPlanned_) replayAt_ += piece.size();
+    ProcessPiece(piece, replaying);
+}
+
+void StreamProcessor::ProcessPiece(std::string_view piece, bool replaying) {
     if (held_) {
         // Text keeps its order: it waits behind the held line.
         waiting_.push_back(WaitingPiece{std::string(piece), replaying});
@@ -212,7 +235,7 @@ StreamProcessor::LineKind StreamProcessor::Classify(std::string_view line, DxSpo
 
 void StreamProcessor::FlushTerminal() {
     if (terminalBuffer_.empty()) return;
-    sink_.AppendToTerminal(terminalBuffer_);
+    if (!terminalQuiet_) sink_.AppendToTerminal(terminalBuffer_);
     terminalBuffer_.clear();
 }
 
@@ -316,11 +339,12 @@ private:
     std::string text_;
 };
 
-std::uint64_t StreamProcessor::ReplayStart(const ReadText& read, std::size_t terminalLines) const {
+StreamProcessor::ReplayPlan StreamProcessor::ReplayStart(const ReadText& read,
+                                                         std::size_t terminalLines) const {
     // A text that joins a waiting line, or waits itself, is replayed whole.
     if (terminalLines == 0 || spotLimit_ == 0 || announcementLimit_ == 0 || held_ ||
         !pendingLine_.empty())
-        return 0;
+        return {};
     // First the places where a replay could begin: the first of every piece (read and cut
     // only, nothing decided). And the first announcement: fewer than the list keeps must all
     // be replayed.
@@ -344,10 +368,13 @@ std::uint64_t StreamProcessor::ReplayStart(const ReadText& read, std::size_t ter
         });
         return true;
     });
-    if (!whole || starts.size() < 2) return 0;
+    if (!whole || starts.size() < 2) return {};
     // Then back from the end, a stretch at a time, what the lines leave, until the part read
     // fills the terminal and both lists: what lies before it would be dropped again.
+    // On the way, the latest place from which the terminal still fills: the lines before
+    // it need not be shown, even when the lists need all of the text.
     std::size_t shown = 0, spots = 0, announcements = 0;
+    std::uint64_t shownFrom = 0;
     for (std::size_t i = starts.size(); i-- > 0;) {
         const std::uint64_t stretchEnd = i + 1 < starts.size() ? starts[i + 1] : end;
         ReplayLines lines(starts[i]);
@@ -365,10 +392,11 @@ std::uint64_t StreamProcessor::ReplayStart(const ReadText& read, std::size_t ter
                 });
                 return !past;
             }))
-            return 0;
+            return {};
+        if (shown >= terminalLines && shownFrom == 0) shownFrom = starts[i];
         if (shown >= terminalLines && spots >= spotLimit_ &&
             (announcements >= announcementLimit_ || starts[i] <= firstAnnouncement))
-            return starts[i];
+            return {starts[i], shownFrom};
     }
-    return 0;
+    return {0, shownFrom};
 }

@@ -107,11 +107,21 @@ public:
     using ReadText = std::function<bool(std::uint64_t from,
                                         const std::function<bool(std::string_view)>& feed)>;
     // Where a replay of the text `read` gives may begin and leave the same terminal text and
-    // lists as a replay of all of it: the text before it would only be dropped again by the
-    // limits (the terminal keeps `terminalLines` lines, the lists their limits). A line
-    // boundary where the cutting into lines starts afresh; 0 when every part is kept (a
-    // limit of 0, a text within the limits, an unfinished line waiting in front).
-    std::uint64_t ReplayStart(const ReadText& read, std::size_t terminalLines) const;
+    // lists as a replay of all of it: the text before `start` would only be dropped again by
+    // the limits (the terminal keeps `terminalLines` lines, the lists their limits), and the
+    // lines before `shownFrom` are listed but need not be shown (the terminal would drop
+    // them again). Both are line boundaries where the cutting into lines starts afresh;
+    // 0 when every part is kept (a limit of 0, a text within the limits, an unfinished line
+    // waiting in front).
+    struct ReplayPlan {
+        std::uint64_t start = 0;
+        std::uint64_t shownFrom = 0;
+    };
+    ReplayPlan ReplayStart(const ReadText& read, std::size_t terminalLines) const;
+    // The replayed pieces that follow are the text from plan.start on, in order: the lines
+    // before plan.shownFrom are handled but not shown. Until EndReplay.
+    void BeginReplay(const ReplayPlan& plan);
+    void EndReplay() { replayPlanned_ = false; }
 
 private:
     // ListedSpot: a line of the node's spot listing (sh/dx) whose spot the filter accepts.
@@ -131,6 +141,7 @@ private:
     // False when the prompt handling holds the line.
     bool ProcessLine(std::string& line, bool replaying);
     void FlushTerminal();
+    void ProcessPiece(std::string_view piece, bool replaying);
     void HandOverSpots(bool replaying);
 
     StreamSink& sink_;
@@ -152,5 +163,11 @@ private:
     std::size_t spotLimit_ = 0;
     std::size_t announcementLimit_ = 0;
     std::string terminalBuffer_;
+    // A planned replay: the place of the next replayed piece in its text, and where the
+    // shown part begins; lines before it leave the terminal alone.
+    bool replayPlanned_ = false;
+    std::uint64_t replayAt_ = 0;
+    std::uint64_t shownFrom_ = 0;
+    bool terminalQuiet_ = false;
     std::uint64_t trafficCount_ = 0;
 };

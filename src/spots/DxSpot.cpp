@@ -28,6 +28,6 @@ DxSpot DxSpot::FromLine(std::string_view text) {
     if (std::size_t blank = freq.find(' '); blank != std::string_view::npos)
         freq = freq.substr(blank + 1);
     place(platform::Trim(freq), spot.freqStart_, spot.freqLength_);
-    spot.freqKHz = platform::IntegerValue(Piece(line, 15, 8));
+    spot.freqKHz = static_cast<std::int32_t>(platform::IntegerValue(Piece(line, 15, 8)));
     return spot;
 }

@@ -9,7 +9,9 @@
 
 struct DxSpot {
     std::string line;       // the "DX de" line without line end, trailing blanks removed
-    long long freqKHz = 0;  // the integer value of characters 15-22
+    // The integer value of characters 15-22 (eight characters: 32 bits hold it, and a
+    // spot list of half a million spots is 4 MB smaller than with 64).
+    std::int32_t freqKHz = 0;
 
     // Characters 25-38, trimmed.
     std::string_view dxCall() const { return Field(callStart_, callLength_); }

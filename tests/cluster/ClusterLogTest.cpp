@@ -195,7 +195,7 @@ TEST_F(ClusterLog, ALogPastTheLimitsReplaysToWhatTheWholeLogGives) {
         [&](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
             return log_file::Replay(path, feed, from);
         },
-        300);
+        300).start;
     EXPECT_GT(start, log.size() / 2);
     replayed->ReplayLater(path);
     ASSERT_TRUE(PumpUntil([&] { return !replayed->ReplayTimer().isActive(); }, 5000));

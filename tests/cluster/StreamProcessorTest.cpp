@@ -422,12 +422,17 @@ TEST(StreamProcessor, AReplayFromItsStartLeavesWhatTheWholeLogLeaves) {
             sink.showAnnouncements = c.showAnnouncements;
             sink.blockedBelow = 10000;
             p.SetListLimits(c.spotLimit, c.announcementLimit);
-            const std::uint64_t start = whole ? 0 : p.ReplayStart(PiecesOf(log, c.piece), c.terminalLines);
-            PiecesOf(log, c.piece)(start, [&](std::string_view piece) {
+            const StreamProcessor::ReplayPlan plan =
+                whole ? StreamProcessor::ReplayPlan{}
+                      : p.ReplayStart(PiecesOf(log, c.piece), c.terminalLines);
+            p.BeginReplay(plan);
+            PiecesOf(log, c.piece)(plan.start, [&](std::string_view piece) {
                 p.ProcessText(piece, true);
                 return true;
             });
-            return std::make_tuple(start, Lines(p.Spots()), p.Announcements(), p.PendingLine());
+            p.EndReplay();
+            return std::make_tuple(plan.start, Lines(p.Spots()), p.Announcements(),
+                                   p.PendingLine());
         };
         Recorder wholeSink, partSink;
         const auto [zero, wholeSpots, wholeAnnouncements, wholePending] = replay(wholeSink, true);
@@ -438,8 +443,11 @@ TEST(StreamProcessor, AReplayFromItsStartLeavesWhatTheWholeLogLeaves) {
             EXPECT_GT(start, log.size() / 2);  // most of it is passed over
         EXPECT_EQ(LastLines(partSink.terminal, c.terminalLines),
                   LastLines(wholeSink.terminal, c.terminalLines));
-        EXPECT_GE(std::count(partSink.terminal.begin(), partSink.terminal.end(), '\n'),
-                  static_cast<long>(c.terminalLines));
+        // The terminal is given the lines it keeps, and few more: those before them are
+        // not shown only to be dropped.
+        const long shown = std::count(partSink.terminal.begin(), partSink.terminal.end(), '\n');
+        EXPECT_GE(shown, static_cast<long>(c.terminalLines));
+        EXPECT_LE(shown, static_cast<long>(c.terminalLines) + 12);
         EXPECT_EQ(partSpots, wholeSpots);
         EXPECT_EQ(partSpots.size(), c.spotLimit);
         EXPECT_EQ(partAnnouncements, wholeAnnouncements);
@@ -464,11 +472,17 @@ TEST(StreamProcessor, AReplayStartsAtTheBeginningWhenEverythingIsKept) {
         Processor p(sink);
         p.SetListLimits(c.spotLimit, c.announcementLimit);
         p.ProcessText(c.pending, true);
-        EXPECT_EQ(p.ReplayStart(PiecesOf(log, 64), c.terminalLines), 0u)
+        EXPECT_EQ(p.ReplayStart(PiecesOf(log, 64), c.terminalLines).start, 0u)
             << c.terminalLines << "/" << c.spotLimit << "/" << c.announcementLimit;
     }
     Recorder sink;
     Processor p(sink);
     p.SetListLimits(100, 100);
-    EXPECT_GT(p.ReplayStart(PiecesOf(log, 64), 100), 0u);
+    EXPECT_GT(p.ReplayStart(PiecesOf(log, 64), 100).start, 0u);
+    // Fewer spots than the list keeps: all of the log is replayed, but the terminal is given
+    // only the lines it keeps.
+    p.SetListLimits(500, 100);
+    const StreamProcessor::ReplayPlan plan = p.ReplayStart(PiecesOf(log, 64), 100);
+    EXPECT_EQ(plan.start, 0u);
+    EXPECT_GT(plan.shownFrom, log.size() / 2);
 }
