@@ -518,7 +518,7 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
 
 std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
     const std::uint32_t hash = FoldHash(call, band);
-    const FoldShard& shard = folds_[hash >> (32 - kFoldShardBits)];
+    const FoldShard& shard = folds_[ShardIndex(hash)];
     if (shard.table.empty()) return kEmptyRow;
     const std::size_t mask = shard.table.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -552,7 +552,7 @@ void SpotTableModel::RememberFold(std::uint32_t group) {
     const SpotRow& row = groups_[group];
     const std::string_view call = row.Text(kCallColumn);
     const std::uint32_t hash = FoldHash(call, row.band);
-    FoldShard& shard = ShardOf(folds_, hash);
+    FoldShard& shard = folds_[ShardIndex(hash)];
     // At most 70 % full; a growth leaves it at most 35 % full. A shard full of tombstones is
     // only cleaned.
     if ((shard.count + 1) * 10 > shard.table.size() * 7) {

@@ -177,10 +177,7 @@ private:
     };
     static constexpr std::uint32_t kFoldTombstone = UINT32_MAX;
     static constexpr int kFoldShardBits = 8;
-    static FoldShard& ShardOf(std::array<FoldShard, 1u << kFoldShardBits>& shards,
-                              std::uint32_t hash) {
-        return shards[hash >> (32 - kFoldShardBits)];
-    }
+    static std::size_t ShardIndex(std::uint32_t hash) { return hash >> (32 - kFoldShardBits); }
     static void RehashFolds(FoldShard& shard, std::size_t size);
     std::array<FoldShard, 1u << kFoldShardBits> folds_;
     // (group, spotter) pairs of rows that folded more than one spot.
