@@ -8,8 +8,6 @@
 #include "CColourPicker.h"
 #include "DialogPieces.h"
 #include "ModalDriver.h"
-#include "platform/MessageBox.h"
-#include "platform/Registry.h"
 
 namespace dialogs {
 
@@ -50,12 +48,8 @@ void CTelnetColorsDialog::ShowColours(const TerminalColourValues& colours) {
 }
 
 void CTelnetColorsDialog::PressOk() {
-    // Closing as if stored would lose the user's choice without a word: say so and stay.
     if (!StoreTerminalColours(Colours())) {
-        platform::ShowMessageBox(this,
-                                 QStringLiteral("The colors could not be stored in %1.")
-                                     .arg(platform::SettingsFilePath()),
-                                 platform::BoxIcon::Error);
+        SayNotStored(this, QStringLiteral("colors"));
         return;
     }
     accept();

@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "CColourPicker.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
 
 namespace dialogs {
 
@@ -30,6 +32,13 @@ OkCancelDefault MakeOkCancelDefault(QWidget* dialog) {
         row.layout->addWidget(button);
     }
     return row;
+}
+
+void SayNotStored(QWidget* dialog, const QString& what) {
+    platform::ShowMessageBox(dialog,
+                             QStringLiteral("The %1 could not be stored in %2.")
+                                 .arg(what, platform::SettingsFilePath()),
+                             platform::BoxIcon::Error);
 }
 
 }  // namespace dialogs

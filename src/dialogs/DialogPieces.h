@@ -1,5 +1,5 @@
-// Pieces the appearance dialogs share: a labelled colour button and the row of OK, Cancel
-// and Default buttons.
+// Pieces the appearance dialogs share: a labelled colour button, the row of OK, Cancel and
+// Default buttons, and the word that a choice could not be stored.
 #pragma once
 
 #include <QString>
@@ -27,5 +27,9 @@ struct OkCancelDefault {
     QHBoxLayout* layout = nullptr;
 };
 OkCancelDefault MakeOkCancelDefault(QWidget* dialog);
+
+// Tells the user that `what` ("font", "colors") could not be stored in the settings file:
+// closing as if stored would lose the choice without a word, so the dialog stays open.
+void SayNotStored(QWidget* dialog, const QString& what);
 
 }  // namespace dialogs

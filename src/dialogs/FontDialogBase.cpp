@@ -12,8 +12,6 @@
 #include <algorithm>
 
 #include "DialogPieces.h"
-#include "platform/MessageBox.h"
-#include "platform/Registry.h"
 
 namespace dialogs {
 
@@ -127,10 +125,7 @@ void FontDialogBase::UpdatePreview() { preview_->setFont(choice_->PreviewFont())
 
 void FontDialogBase::PressOk() {
     if (!Store(face_->currentText(), size_->currentText())) {
-        platform::ShowMessageBox(
-            this,
-            QStringLiteral("The font could not be stored in %1.").arg(platform::SettingsFilePath()),
-            platform::BoxIcon::Error);
+        SayNotStored(this, QStringLiteral("font"));
         return;
     }
     accept();

@@ -9,8 +9,6 @@
 #include "dialogs/CColourPicker.h"
 #include "dialogs/DialogPieces.h"
 #include "dialogs/ModalDriver.h"
-#include "platform/MessageBox.h"
-#include "platform/Registry.h"
 
 using namespace dialogs;
 
@@ -57,12 +55,8 @@ void CTableColorsDialog::PressDefault() {
 }
 
 void CTableColorsDialog::PressOk() {
-    // Closing as if stored would lose the user's choice without a word: say so and stay.
     if (!StoreTableColours(Colours())) {
-        platform::ShowMessageBox(this,
-                                 QStringLiteral("The colors could not be stored in %1.")
-                                     .arg(platform::SettingsFilePath()),
-                                 platform::BoxIcon::Error);
+        SayNotStored(this, QStringLiteral("colors"));
         return;
     }
     accept();
