@@ -336,4 +336,9 @@ TEST_F(ClusterFiles, SpecialFilesInPlaceOfTheListsNeitherHangNorPassForSaved) {
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_TRUE(boxes.last().startsWith("The file " + Path("clusters.txt") + " could not be saved."))
         << boxes.last().toStdString();
+    // The readers' warnings come once the current call is over (here, before the next test
+    // could see them): the FIFO in place of pwl.txt is named once.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.filter(Path("pwl.txt") + " is not a regular file.").size(), 1)
+        << boxes.join(" | ").toStdString();
 }

@@ -82,7 +82,7 @@ TEST_F(ClusterLog, SavedLogReplaysToTheSameTextAndSpots) {
     EXPECT_EQ(QByteArray::fromStdString(replayed->Terminal().Text()), saved);
     EXPECT_EQ(replayed->Stream().Spots().size(), 1u);
     EXPECT_EQ(replayed->Stream().Announcements().size(), 1u);
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
 }
 
 TEST_F(ClusterLog, NothingToSaveAndClearTextKeepsTheSpots) {
