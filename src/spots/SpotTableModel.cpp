@@ -743,11 +743,19 @@ void SpotTableModel::OrderRows(int column, bool ascending) {
     const std::size_t count = rows_.size();
     std::vector<std::uint32_t> order(count);
     if (column == kCallColumn || column == kFrequencyColumn) {
+        // The texts are read group by group, which walks the spot list from front to back
+        // (in view order every row would jump to another part of it), and go straight to
+        // their rows' keys. Filler rows, and rows that are going, keep an empty text.
         if (IsNumericColumn(column)) {
             std::vector<NumberKey> keys(count);
-            for (std::size_t i = 0; i < count; ++i)
-                keys[i] = {platform::IntegerValue(RowText(static_cast<int>(i), column)),
-                           static_cast<std::uint32_t>(i)};
+            const long long none = platform::IntegerValue(std::string_view());
+            for (std::size_t i = 0; i < count; ++i) keys[i] = {none, static_cast<std::uint32_t>(i)};
+            auto place = placeOf_.begin();
+            for (const SpotRow& row : groups_) {
+                const std::uint32_t at = *place++;
+                if (row.spot != SpotRow::kNoSpot)
+                    keys[at].value = platform::IntegerValue(SpotText(row.spot, column));
+            }
             // Equal keys keep their order, so repeated sorts do not shuffle the table.
             std::sort(keys.begin(), keys.end(),
                       [ascending](const NumberKey& a, const NumberKey& b) {
@@ -758,12 +766,16 @@ void SpotTableModel::OrderRows(int column, bool ascending) {
             for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
         } else {
             std::vector<TextKey> keys(count);
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < count; ++i) keys[i] = {0, 0, static_cast<std::uint32_t>(i)};
+            auto place = placeOf_.begin();
+            for (const SpotRow& row : groups_) {
+                const std::uint32_t at = *place++;
+                if (row.spot == SpotRow::kNoSpot) continue;
                 std::array<char, 16> cell{};
-                const std::string_view text = RowText(static_cast<int>(i), column);
+                const std::string_view text = SpotText(row.spot, column);
                 std::memcpy(cell.data(), text.data(), text.size());
-                keys[i] = {BigEndian(cell.data()), BigEndian(cell.data() + 8),
-                           static_cast<std::uint32_t>(i)};
+                keys[at].high = BigEndian(cell.data());
+                keys[at].low = BigEndian(cell.data() + 8);
             }
             std::sort(keys.begin(), keys.end(), [ascending](const TextKey& a, const TextKey& b) {
                 if (a.high != b.high) return ascending ? a.high < b.high : a.high > b.high;
