@@ -93,8 +93,7 @@ void BM_AppendMillionRowsReplay(benchmark::State& state) {
         state.ResumeTiming();
         for (std::size_t i = 0; i < all.size(); i += kSpotsPerPiece) {
             const std::size_t end = std::min(all.size(), i + kSpotsPerPiece);
-            spots.insert(spots.end(), all.begin() + static_cast<long>(i),
-                         all.begin() + static_cast<long>(end));
+            for (std::size_t k = i; k < end; ++k) spots.push_back(all[k]);
             page.AppendSpotRows(spots);
         }
         QCoreApplication::processEvents();
@@ -128,8 +127,7 @@ void BM_AppendLiveOnFullTable(benchmark::State& state) {
         for (std::size_t i = static_cast<std::size_t>(state.range(0));
              i < static_cast<std::size_t>(state.range(0)) + 100000; i += kSpotsPerPiece) {
             const std::size_t end = std::min(all.size(), i + kSpotsPerPiece);
-            spots.insert(spots.end(), all.begin() + static_cast<long>(i),
-                         all.begin() + static_cast<long>(end));
+            for (std::size_t k = i; k < end; ++k) spots.push_back(all[k]);
             const qint64 start = ThreadCpuNanoseconds();
             page.AppendSpotRows(spots);
             inAppend += ThreadCpuNanoseconds() - start;

@@ -178,7 +178,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     }
 
     DxSpot spot;
-    const LineKind kind = Classify(line, spot);
+    const LineKind kind = Classify(line, spot, listedLine_);
     if (kind == LineKind::Announcement) {
         if (sink_.ShowAnnouncements()) {
             terminalBuffer_.append(line).append("\r\n");
@@ -193,7 +193,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     if (kind == LineKind::SpotLine) {
         if (line.compare(0, 5, "DX de") == 0) {
             if (!replaying) sink_.PlaySpotAlert();
-            if (!spot.dxCall().empty()) newSpots_.push_back(std::move(spot));
+            if (!spot.dxCall().empty()) newSpots_.push_back(spot);
         }
         terminalBuffer_.append(line).append("\r\n");
         if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
@@ -209,7 +209,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     // A line of the node's spot listing (sh/dx) is shown as it came and listed as a spot,
     // silently: these spots are not new.
     if (kind == LineKind::ListedSpot) {
-        newSpots_.push_back(std::move(spot));
+        newSpots_.push_back(spot);
         listed_.resize(newSpots_.size(), false);
         listed_.back() = true;
     }
@@ -217,16 +217,18 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     return true;
 }
 
-StreamProcessor::LineKind StreamProcessor::Classify(std::string_view line, DxSpot& spot) const {
+StreamProcessor::LineKind StreamProcessor::Classify(std::string_view line, DxSpot& spot,
+                                                    std::string& listedLine) const {
     if (IsAnnouncement(line)) return LineKind::Announcement;
     if (Contains(line, "DX de ")) {
         spot = DxSpot::FromLine(line);
         return sink_.AcceptSpot(spot) ? LineKind::SpotLine : LineKind::RefusedSpot;
     }
     if (auto spotLine = show_dx::ToSpotLine(line)) {
-        DxSpot listed = DxSpot::FromLine(*spotLine);
+        listedLine = std::move(*spotLine);
+        DxSpot listed = DxSpot::FromLine(listedLine);
         if (!listed.dxCall().empty() && sink_.AcceptSpot(listed)) {
-            spot = std::move(listed);
+            spot = listed;
             return LineKind::ListedSpot;
         }
     }
@@ -247,7 +249,7 @@ void StreamProcessor::SetListLimits(std::size_t spots, std::size_t announcements
                                 announcementList_.end() - static_cast<std::ptrdiff_t>(announcementLimit_));
     if (spotLimit_ && spotList_.size() > spotLimit_) {
         const std::size_t drop = spotList_.size() - spotLimit_;
-        spotList_.erase(spotList_.begin(), spotList_.begin() + static_cast<std::ptrdiff_t>(drop));
+        spotList_.DropFront(drop);
         sink_.SpotsDropped(drop);
         sink_.AppendSpotRows(spotList_);
     }
@@ -257,7 +259,7 @@ void StreamProcessor::HandOverSpots(bool replaying) {
     if (newSpots_.empty()) return;
     listed_.resize(newSpots_.size(), false);
     const std::size_t first = spotList_.size();
-    for (DxSpot& spot : newSpots_) spotList_.push_back(std::move(spot));
+    for (const DxSpot& spot : newSpots_) spotList_.push_back(spot);
     // A deque keeps its elements in place as it grows, so these stay valid.
     if (!replaying) {
         spoken_.clear();
@@ -269,7 +271,7 @@ void StreamProcessor::HandOverSpots(bool replaying) {
     listed_.clear();
     if (spotLimit_ && spotList_.size() > spotLimit_) {
         const std::size_t drop = spotList_.size() - spotLimit_;
-        spotList_.erase(spotList_.begin(), spotList_.begin() + static_cast<std::ptrdiff_t>(drop));
+        spotList_.DropFront(drop);
         sink_.SpotsDropped(drop);
     }
     sink_.AppendSpotRows(spotList_);
@@ -279,7 +281,8 @@ StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line)
     LineEffect effect;
     if (line.empty()) return effect;
     DxSpot spot;
-    switch (Classify(line, spot)) {
+    std::string listedLine;
+    switch (Classify(line, spot, listedLine)) {
         case LineKind::Announcement:
             effect.announcement = true;
             effect.shown = sink_.ShowAnnouncements();

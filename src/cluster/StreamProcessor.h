@@ -127,8 +127,9 @@ private:
     // ListedSpot: a line of the node's spot listing (sh/dx) whose spot the filter accepts.
     enum class LineKind { Announcement, RefusedSpot, SpotLine, ListedSpot, Other };
     // The processing's decision about one line, the same for live and replayed text. A
-    // SpotLine and a ListedSpot leave their spot in `spot`.
-    LineKind Classify(std::string_view line, DxSpot& spot) const;
+    // SpotLine and a ListedSpot leave their spot in `spot`; a ListedSpot's line is rewritten
+    // as a spot line, kept in `listedLine` (the spot views it).
+    LineKind Classify(std::string_view line, DxSpot& spot, std::string& listedLine) const;
 
     // Calls onLine(start, length) for each complete line (or prompt) of `text`, in order,
     // and keeps an unfinished last line in `pending`. When onLine answers false the
@@ -155,7 +156,8 @@ private:
         bool replaying;
     };
     std::deque<WaitingPiece> waiting_;
-    std::vector<DxSpot> newSpots_;
+    SpotList newSpots_;
+    std::string listedLine_;  // the last listing line rewritten as a spot line
     std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
     std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
     SpotList spotList_;

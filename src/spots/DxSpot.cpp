@@ -1,5 +1,7 @@
 #include "DxSpot.h"
 
+#include <cstring>
+
 #include "platform/Text.h"
 
 namespace {
@@ -16,8 +18,8 @@ DxSpot DxSpot::FromLine(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
                              text.back() == '\n'))
         text.remove_suffix(1);
-    spot.line.assign(text);
-    const std::string_view line(spot.line);
+    spot.line = text;
+    const std::string_view line = text;
     auto place = [&](std::string_view field, std::uint8_t& start, std::uint8_t& length) {
         if (field.empty()) return;
         start = static_cast<std::uint8_t>(field.data() - line.data());
@@ -30,4 +32,80 @@ DxSpot DxSpot::FromLine(std::string_view text) {
     place(platform::Trim(freq), spot.freqStart_, spot.freqLength_);
     spot.freqKHz = static_cast<std::int32_t>(platform::IntegerValue(Piece(line, 15, 8)));
     return spot;
+}
+
+SpotList::SpotList(std::initializer_list<DxSpot> spots) {
+    for (const DxSpot& spot : spots) push_back(spot);
+}
+
+SpotList::SpotList(const SpotList& other) {
+    for (const DxSpot& spot : other) push_back(spot);
+}
+
+SpotList& SpotList::operator=(const SpotList& other) {
+    if (this != &other) {
+        SpotList copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+char* SpotList::TakeRoom(std::size_t size) {
+    // An emptied list's block is reused when the line fits, otherwise it goes: every block
+    // behind the first must hold a line.
+    if (!blocks_.empty() && blocks_.back().lines == 0 && blocks_.back().capacity < size)
+        blocks_.pop_back();
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < size) {
+        Block block;
+        // A line longer than a block (no cluster sends one, but a log may hold anything)
+        // gets a block of its own size.
+        if (size <= kBlockSize && spare_) {
+            block.text = std::move(spare_);
+            block.capacity = kBlockSize;
+        } else {
+            block.capacity = std::max(size, kBlockSize);
+            block.text = std::make_unique_for_overwrite<char[]>(block.capacity);
+        }
+        blocks_.push_back(std::move(block));
+    }
+    Block& block = blocks_.back();
+    char* at = block.text.get() + block.used;
+    block.used += size;
+    ++block.lines;
+    return at;
+}
+
+void SpotList::push_back(const DxSpot& spot) {
+    const std::string_view text = spot.line;
+    // Copied before the spot is stored: `spot` may be one of this list's own.
+    DxSpot stored = spot;
+    char* at = TakeRoom(text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    stored.line = std::string_view(at, text.size());
+    spots_.push_back(stored);
+}
+
+void SpotList::DropFront(std::size_t count) {
+    count = std::min(count, spots_.size());
+    spots_.erase(spots_.begin(), spots_.begin() + static_cast<std::ptrdiff_t>(count));
+    while (count > 0) {
+        Block& block = blocks_.front();
+        const std::size_t here = std::min(count, block.lines);
+        block.lines -= here;
+        count -= here;
+        if (block.lines > 0) break;
+        if (blocks_.size() == 1) {
+            block.used = 0;  // the list is empty: the block starts over
+            break;
+        }
+        if (block.capacity == kBlockSize) spare_ = std::move(block.text);
+        blocks_.pop_front();
+    }
+}
+
+void SpotList::clear() {
+    spots_.clear();
+    if (!blocks_.empty() && blocks_.front().capacity == kBlockSize)
+        spare_ = std::move(blocks_.front().text);
+    blocks_.clear();
 }

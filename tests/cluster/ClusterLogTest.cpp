@@ -202,7 +202,7 @@ TEST_F(ClusterLog, ALogPastTheLimitsReplaysToWhatTheWholeLogGives) {
 
     auto lines = [](const SpotList& spots) {
         std::vector<std::string> v;
-        for (const DxSpot& s : spots) v.push_back(s.line);
+        for (const DxSpot& s : spots) v.emplace_back(s.line);
         return v;
     };
     EXPECT_EQ(lines(replayed->Stream().Spots()), lines(whole->Stream().Spots()));

@@ -350,7 +350,7 @@ std::string LastLines(const std::string& text, std::size_t count) {
 
 std::vector<std::string> Lines(const SpotList& spots) {
     std::vector<std::string> lines;
-    for (const DxSpot& s : spots) lines.push_back(s.line);
+    for (const DxSpot& s : spots) lines.emplace_back(s.line);
     return lines;
 }
 

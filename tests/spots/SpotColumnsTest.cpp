@@ -293,7 +293,7 @@ TEST_F(SpotColumns, RowsLeaveWithTheirNewestSpot) {
     model.Sort(M::kCallColumn, false);  // ZL1ABC VK2ABC JA1ABC DL1ABC, then the filler rows
     const QPersistentModelIndex vk(model.index(RowOf("VK2ABC"), M::kCommentColumn));
     auto drop = [&](std::size_t n) {
-        spots.erase(spots.begin(), spots.begin() + static_cast<std::ptrdiff_t>(n));
+        spots.DropFront(n);
         model.DropOldestSpots(n);
         model.AppendSpotRows(spots);
         model.AnnounceRows();
@@ -330,8 +330,7 @@ TEST_F(SpotColumns, ALongFloodThroughAShortListKeepsTheNewestRows) {
         const int k = i / 2;
         const std::string call = "JA" + std::to_string(k % 9 + 1) + "A" + std::to_string(k);
         // Every call is spotted twice in a row, by two spotters: one row per call.
-        spots.push_back(DxSpot::FromLine(Line(i % 2 ? "DL2BB" : "DL1AA", "14025.0", call, "CW",
-                                              "1200Z")));
+        spots.AppendLine(Line(i % 2 ? "DL2BB" : "DL1AA", "14025.0", call, "CW", "1200Z"));
         if (spots.size() > kLimit) {
             spots.pop_front();
             model.DropOldestSpots(1);

@@ -74,7 +74,8 @@ protected:
 }  // namespace
 
 TEST(SpotLineHelper, PutsTheFieldsWhereTheClusterDoes) {
-    DxSpot spot = DxSpot::FromLine(SpotLine("14025.0", "Q1XYZ"));
+    const std::string line = SpotLine("14025.0", "Q1XYZ");
+    DxSpot spot = DxSpot::FromLine(line);
     EXPECT_EQ(spot.freqKHz, 14025);
     EXPECT_EQ(spot.dxCall(), "Q1XYZ");
     EXPECT_EQ(spot.freqText(), "14025.0");

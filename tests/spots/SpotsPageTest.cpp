@@ -120,7 +120,7 @@ protected:
 
     // Spots arriving in one piece of text.
     void Arrive(std::initializer_list<std::pair<const char*, const char*>> calls) {
-        for (auto [freq, call] : calls) spots.push_back(DxSpot::FromLine(SpotLine(freq, call)));
+        for (auto [freq, call] : calls) spots.AppendLine(SpotLine(freq, call));
         page->AppendSpotRows(spots);
     }
     SpotTableModel& Model() { return *page->Model(); }
@@ -267,7 +267,7 @@ TEST_F(SpotsPageTest, HeaderTapsSortAscendingFirstAndFlipTheSameColumn) {
 TEST_F(SpotsPageTest, SpotsBeyondTheFillerRowsGrowTheTableOnlyByTheNewRows) {
     const int filler = Model().DataRowCount();
     for (int i = 0; i < filler + 5; ++i)
-        spots.push_back(DxSpot::FromLine(SpotLine("14025.0", "K" + std::to_string(i))));
+        spots.AppendLine(SpotLine("14025.0", "K" + std::to_string(i)));
     page->AppendSpotRows(spots);
     EXPECT_EQ(Model().DataRowCount(), filler + 5);
     EXPECT_EQ(Rows().back(), "K" + std::to_string(filler + 4) + " 14025.0");
@@ -278,7 +278,7 @@ TEST_F(SpotsPageTest, SpotsBeyondTheFillerRowsGrowTheTableOnlyByTheNewRows) {
 
 TEST_F(SpotsPageTest, AutoScrollFollowsNewRowsAndIsStoredForTheClusterPage) {
     for (int i = 0; i < 200; ++i)
-        spots.push_back(DxSpot::FromLine(SpotLine("14025.0", "K" + std::to_string(i))));
+        spots.AppendLine(SpotLine("14025.0", "K" + std::to_string(i)));
     page->AppendSpotRows(spots);
     Pump();
     QScrollBar* bar = page->Table()->verticalScrollBar();
@@ -347,8 +347,8 @@ TEST_F(SpotsPageTest, SaveSpotsWritesArrivalOrderWhileTheTableIsSorted) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
     ASSERT_EQ(lines.size(), 4);  // two spots, the footer, nothing after its CR LF
-    EXPECT_EQ(lines[0], QByteArray::fromStdString(spots[0].line + "\r"));
-    EXPECT_EQ(lines[1], QByteArray::fromStdString(spots[1].line + "\r"));
+    EXPECT_EQ(lines[0], QByteArray::fromStdString(std::string(spots[0].line) + "\r"));
+    EXPECT_EQ(lines[1], QByteArray::fromStdString(std::string(spots[1].line) + "\r"));
     EXPECT_TRUE(lines[2].startsWith("DX Spots saved: "));
     EXPECT_TRUE(lines[2].endsWith('\r'));
     EXPECT_TRUE(lines[3].isEmpty());
@@ -493,7 +493,7 @@ TEST_F(SpotsPageTest, StoredColoursAndFontApplyButRowsKeepTheirHeight) {
 TEST_F(SpotsPageTest, SpotsBeforeThePageIsShownAreKept) {
     CPageTable late;
     late.resize(240, 300);
-    spots.push_back(DxSpot::FromLine(SpotLine("14025.0", "Q1XYZ")));
+    spots.AppendLine(SpotLine("14025.0", "Q1XYZ"));
     late.AppendSpotRows(spots);
     late.EnsureCreated();
     ASSERT_GT(late.Model()->DataRowCount(), 1);
