@@ -350,7 +350,7 @@ TEST_F(SpotColumns, ALongFloodThroughAShortListKeepsTheNewestRows) {
 
 // A flood through a short list while the table is sorted by DX call or frequency: rows read
 // their call and frequency from their newest spot, so a row whose spot left shows nothing
-// (never another spot's text) until it goes, the sort stays as chosen, and sorting again
+// (never another spot's text, nor the freed text of its own) until it goes, the sort stays as chosen, and sorting again
 // puts the newest spot of each call in order.
 TEST_F(SpotColumns, ASortedTableReadsOnlyListedSpotsThroughAFlood) {
     constexpr std::size_t kLimit = 300;
@@ -389,12 +389,12 @@ TEST_F(SpotColumns, ASortedTableReadsOnlyListedSpotsThroughAFlood) {
             const int k = (i / 2 * 37) % 353;
             const std::string call = "JA" + std::to_string(k % 9 + 1) + "A" + std::to_string(k);
             const int khz = (k % 2 ? 7000 : 14000) + (i * 13) % 300;  // in the band
-            spots.push_back(DxSpot::FromLine(Line("DL1AA", std::to_string(khz) + "." +
-                                                               std::to_string(i % 10),
-                                                  call, "CW", "1200Z")));
+            spots.AppendLine(
+                Line("DL1AA", std::to_string(khz) + "." + std::to_string(i % 10), call, "CW",
+                     "1200Z"));
             if (spots.size() > kLimit) {
                 const std::size_t drop = i % 5 == 0 ? 3 : 1;
-                spots.erase(spots.begin(), spots.begin() + static_cast<std::ptrdiff_t>(drop));
+                spots.DropFront(drop);
                 model.DropOldestSpots(drop);
             }
             model.AppendSpotRows(spots);
