@@ -475,9 +475,9 @@ void CPageTable::ShowContextMenu() {
     if (selected.isEmpty()) return;
     int row = selected.front().row();
     for (const QModelIndex& i : selected) row = std::min(row, i.row());
-    const std::string call(Trim(model_->Row(row).Text(0)));
+    const std::string call(Trim(model_->RowText(row, 0)));
     if (call.empty()) return;
-    const std::string freq(Trim(model_->Row(row).Text(1)));
+    const std::string freq(Trim(model_->RowText(row, 1)));
 
     QMenu menu(this);
     QAction* dxcc = menu.addAction(QStringLiteral("DXCC"));
@@ -504,8 +504,8 @@ void CPageTable::ShowContextMenu() {
 
 void CPageTable::TuneRadio(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
-    const std::string call(Trim(model_->Row(row).Text(0)));
-    const std::string freq(Trim(model_->Row(row).Text(1)));
+    const std::string call(Trim(model_->RowText(row, 0)));
+    const std::string freq(Trim(model_->RowText(row, 1)));
     if (call.empty() || freq.empty()) return;
     // The row holds call and frequency; the spot's line, found by both, may name the mode.
     // A mode only guessed from the band segment leaves the radio's mode as it is.

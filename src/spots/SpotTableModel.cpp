@@ -16,13 +16,14 @@
 
 namespace {
 
-// A cell's 16 zero-padded bytes as two big-endian numbers: comparing the numbers compares
-// the texts by character code, and sorting small contiguous keys beats chasing rows.
+// A cell's text, zero-padded to 16 bytes, as two big-endian numbers: comparing the numbers
+// compares the texts by character code, and sorting small contiguous keys beats chasing rows.
 struct TextKey {
     std::uint64_t high;
     std::uint64_t low;
     std::uint32_t row;
 };
+static_assert(SpotTableModel::kLongestCellText < 16, "a text key ends with a zero byte");
 
 std::uint64_t BigEndian(const char* bytes) {
     std::uint64_t v = 0;
@@ -96,10 +97,32 @@ QString SpotTableModel::EntityContinent(std::uint16_t entity) const {
     return info ? info->continent : QString();
 }
 
+std::string_view SpotTableModel::SpotText(std::uint32_t spot, int column) const {
+    // A spot that left the list is never read: its row shows nothing until it goes.
+    if (!spots_ || !Listed(spot) || Offset(spot) >= spots_->size()) return {};
+    const DxSpot& s = (*spots_)[Offset(spot)];
+    const std::string_view text = column == kCallColumn        ? s.dxCall()
+                                  : column == kFrequencyColumn ? s.freqText()
+                                                               : std::string_view();
+    return text.substr(0, kLongestCellText);
+}
+
+std::string_view SpotTableModel::GroupText(std::uint32_t group, int column) const {
+    return group == kEmptyRow ? std::string_view() : SpotText(groups_[group].spot, column);
+}
+
+std::string_view SpotTableModel::RowText(int dataRow, int column) const {
+    return GroupText(rows_[static_cast<std::size_t>(dataRow)], column);
+}
+
+bool SpotTableModel::RowEmpty(int dataRow) const {
+    return RowText(dataRow, kCallColumn).empty() && RowText(dataRow, kFrequencyColumn).empty();
+}
+
 QString SpotTableModel::CellText(int dataRow, int column) const {
     const SpotRow& row = Row(dataRow);
     if (column == kCallColumn || column == kFrequencyColumn)
-        return platform::FromLatin1(row.Text(column));
+        return platform::FromLatin1(RowText(dataRow, column));
     if (!Listed(row.spot)) return {};
     const std::size_t at = Offset(row.spot);
     const SpotFacts& f = facts_[at];
@@ -274,8 +297,10 @@ bool SpotTableModel::IsWatched(std::string_view call) const {
 void SpotTableModel::SetWatchedCalls(const CustomCallList& calls) {
     watched_ = calls;
     bool changed = false;
-    for (SpotRow& row : groups_) {
-        const bool watched = IsWatched(row.Text(kCallColumn));
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        SpotRow& row = groups_[g];
+        if (row.spot == SpotRow::kNoSpot) continue;  // going; its call can no longer be read
+        const bool watched = IsWatched(GroupText(static_cast<std::uint32_t>(g), kCallColumn));
         changed = changed || watched != row.watched;
         row.watched = watched;
     }
@@ -525,9 +550,10 @@ std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
         const FoldSlot& slot = shard.table[i];
         if (slot.group == 0) return kEmptyRow;
         if (slot.group == kFoldTombstone || slot.hash != hash) continue;
+        // A row whose newest spot left is as good as a tombstone: it folds nothing more.
         const SpotRow& row = groups_[slot.group - 1];
-        if (row.band == band && row.Text(kCallColumn) == call)
-            return row.spot == SpotRow::kNoSpot ? kEmptyRow : slot.group - 1;
+        if (row.spot == SpotRow::kNoSpot || row.band != band) continue;
+        if (SpotText(row.spot, kCallColumn) == call) return slot.group - 1;
     }
 }
 
@@ -547,10 +573,11 @@ void SpotTableModel::RehashFolds(FoldShard& shard, std::size_t size) {
     }
 }
 
-// The newest row of a DX call and band takes the place of an older one in the fold table.
+// The newest row of a DX call and band takes the place of an older one in the fold table,
+// or of a tombstone or a row that is going on its way.
 void SpotTableModel::RememberFold(std::uint32_t group) {
     const SpotRow& row = groups_[group];
-    const std::string_view call = row.Text(kCallColumn);
+    const std::string_view call = SpotText(row.spot, kCallColumn);
     const std::uint32_t hash = FoldHash(call, row.band);
     FoldShard& shard = folds_[ShardIndex(hash)];
     // At most 70 % full; a growth leaves it at most 35 % full. A shard full of tombstones is
@@ -562,16 +589,31 @@ void SpotTableModel::RememberFold(std::uint32_t group) {
         RehashFolds(shard, size);
     }
     const std::size_t mask = shard.table.size() - 1;
+    FoldSlot* reusable = nullptr;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         FoldSlot& slot = shard.table[i];
         if (slot.group == 0) {
-            slot = {hash, group + 1};
-            ++shard.count;
+            if (!reusable) {
+                slot = {hash, group + 1};
+                ++shard.count;
+            } else {
+                if (reusable->group == kFoldTombstone) --shard.tombstones;
+                *reusable = {hash, group + 1};
+            }
             return;
         }
-        if (slot.group == kFoldTombstone || slot.hash != hash) continue;
+        if (slot.group == kFoldTombstone) {
+            if (!reusable) reusable = &slot;
+            continue;
+        }
+        if (slot.hash != hash) continue;
         const SpotRow& other = groups_[slot.group - 1];
-        if (other.band == row.band && other.Text(kCallColumn) == call) {
+        // The call of a row that is going can no longer be read; its slot is free to take.
+        if (other.spot == SpotRow::kNoSpot) {
+            if (!reusable) reusable = &slot;
+            continue;
+        }
+        if (other.band == row.band && SpotText(other.spot, kCallColumn) == call) {
             slot.group = group + 1;
             return;
         }
@@ -591,8 +633,7 @@ void SpotTableModel::Fold(std::uint32_t group, std::uint32_t spot) {
     }
     if (spottersSeen_.insert(key(f.spotterHash)).second && row.spotters < UINT16_MAX)
         ++row.spotters;
-    const SpotRow newest = SpotRow::FromSpot((*spots_)[Offset(spot)]);
-    row.cells[kFrequencyColumn] = newest.cells[kFrequencyColumn];
+    // The row shows the newest spot's frequency from now on.
     row.spot = spot;
     row.minute = f.minute;
     row.arrival = f.arrival;
@@ -601,12 +642,13 @@ void SpotTableModel::Fold(std::uint32_t group, std::uint32_t spot) {
 
 void SpotTableModel::NewRow(std::uint32_t spot) {
     const SpotFacts& f = facts_[Offset(spot)];
-    SpotRow row = SpotRow::FromSpot((*spots_)[Offset(spot)]);
+    SpotRow row;
     row.spot = spot;
+    row.spotters = 1;
     row.minute = f.minute;
     row.arrival = f.arrival;
     row.band = f.band;
-    row.watched = IsWatched(row.Text(kCallColumn));
+    row.watched = IsWatched(SpotText(spot, kCallColumn));
     const auto group = static_cast<std::uint32_t>(groups_.size());
     groups_.push_back(row);
     gone_.push_back(0);
@@ -665,7 +707,14 @@ void SpotTableModel::AppendSpotRows(const SpotList& spots) {
     // Sorts keep the empty rows at the end; should a row with one empty cell stand on top
     // of a full table, a descending sort by callsign moves it down again, so that the new
     // spots go below the sorted block.
-    if (!rows_.empty() && Row(0).HasEmptyCell() && !Row(DataRowCount() - 1).Empty()) Sort(0, false);
+    auto emptyCells = [this](std::uint32_t group) {
+        // A row that is going counts as full: it leaves at the next AnnounceRows anyway.
+        if (Gone(group)) return 0;
+        return int{GroupText(group, kCallColumn).empty()} +
+               int{GroupText(group, kFrequencyColumn).empty()};
+    };
+    if (!rows_.empty() && emptyCells(rows_.front()) > 0 && emptyCells(rows_.back()) < 2)
+        Sort(0, false);
     Consume(spots);
     if (announced_ < rows_.size()) emit RowsPending();
 }
@@ -694,11 +743,19 @@ void SpotTableModel::OrderRows(int column, bool ascending) {
     const std::size_t count = rows_.size();
     std::vector<std::uint32_t> order(count);
     if (column == kCallColumn || column == kFrequencyColumn) {
+        // The texts are read group by group, which walks the spot list from front to back
+        // (in view order every row would jump to another part of it), and go straight to
+        // their rows' keys. Filler rows, and rows that are going, keep an empty text.
         if (IsNumericColumn(column)) {
             std::vector<NumberKey> keys(count);
-            for (std::size_t i = 0; i < count; ++i)
-                keys[i] = {platform::IntegerValue(Row(static_cast<int>(i)).Text(column)),
-                           static_cast<std::uint32_t>(i)};
+            const long long none = platform::IntegerValue(std::string_view());
+            for (std::size_t i = 0; i < count; ++i) keys[i] = {none, static_cast<std::uint32_t>(i)};
+            auto place = placeOf_.begin();
+            for (const SpotRow& row : groups_) {
+                const std::uint32_t at = *place++;
+                if (row.spot != SpotRow::kNoSpot)
+                    keys[at].value = platform::IntegerValue(SpotText(row.spot, column));
+            }
             // Equal keys keep their order, so repeated sorts do not shuffle the table.
             std::sort(keys.begin(), keys.end(),
                       [ascending](const NumberKey& a, const NumberKey& b) {
@@ -709,9 +766,16 @@ void SpotTableModel::OrderRows(int column, bool ascending) {
             for (std::size_t i = 0; i < count; ++i) order[i] = keys[i].row;
         } else {
             std::vector<TextKey> keys(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                const char* cell = Row(static_cast<int>(i)).cells[column].data();
-                keys[i] = {BigEndian(cell), BigEndian(cell + 8), static_cast<std::uint32_t>(i)};
+            for (std::size_t i = 0; i < count; ++i) keys[i] = {0, 0, static_cast<std::uint32_t>(i)};
+            auto place = placeOf_.begin();
+            for (const SpotRow& row : groups_) {
+                const std::uint32_t at = *place++;
+                if (row.spot == SpotRow::kNoSpot) continue;
+                std::array<char, 16> cell{};
+                const std::string_view text = SpotText(row.spot, column);
+                std::memcpy(cell.data(), text.data(), text.size());
+                keys[at].high = BigEndian(cell.data());
+                keys[at].low = BigEndian(cell.data() + 8);
             }
             std::sort(keys.begin(), keys.end(), [ascending](const TextKey& a, const TextKey& b) {
                 if (a.high != b.high) return ascending ? a.high < b.high : a.high > b.high;

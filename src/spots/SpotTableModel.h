@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -67,8 +68,17 @@ public:
     // Tells the views of every row they do not know yet.
     void AnnounceRows();
     const SpotRow& Row(int dataRow) const;
+    // The DX call (kCallColumn) or frequency (kFrequencyColumn) text of a row's newest spot,
+    // at most kLongestCellText characters; empty for a filler row, a row whose spot left the
+    // list, and other columns. Valid until the spot list changes.
+    std::string_view RowText(int dataRow, int column) const;
+    // A filler row, or a row whose spot left the list: no DX call and no frequency.
+    bool RowEmpty(int dataRow) const;
     // What the cell shows; also for columns the view hides.
     QString CellText(int dataRow, int column) const;
+    // The call and frequency cells show no more than this many characters (a DX call has at
+    // most 14), and sort by them.
+    static constexpr std::size_t kLongestCellText = 15;
 
     // All rows empty, `fillerRows` of them (layout), while no spot has a row.
     void Reset(int fillerRows);
@@ -84,8 +94,7 @@ public:
     void RefillInArrivalOrder(const SpotList& spots);
     // The oldest `count` spots have left the front of the spot list (its length limit). A row
     // whose newest spot left goes with it, wherever a sort has put it; the views learn of it
-    // with the next AnnounceRows (see RowsPending), and the row shows no more than its DX
-    // call and frequency until then.
+    // with the next AnnounceRows (see RowsPending), and the row shows empty cells until then.
     void DropOldestSpots(std::size_t count);
 
     // Sorts every data row, empty ones included, and remembers column and direction.
@@ -132,6 +141,9 @@ private:
         return spot != SpotRow::kNoSpot && Offset(spot) < facts_.size();
     }
     bool Gone(std::uint32_t group) const { return group != kEmptyRow && gone_[group] != 0; }
+    // A group's call or frequency text, read from its newest spot while that is listed.
+    std::string_view GroupText(std::uint32_t group, int column) const;
+    std::string_view SpotText(std::uint32_t spot, int column) const;
     void OrderRows(int column, bool ascending);
     void EmitRowChanged(std::size_t row);
     bool IsWatched(std::string_view call) const;

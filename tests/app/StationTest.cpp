@@ -71,7 +71,7 @@ TEST_F(Station, SpotRowsAndTerminalLinesTuneTheRadio) {
     Open();
     Cluster()->ProcessText(kCwSpot + kFt8Spot);
     QTableView* table = Spots()->Table();
-    ASSERT_TRUE(PumpUntil([&] { return Spots()->Model()->Row(1).Text(0) == "Q2XYZ"; }));
+    ASSERT_TRUE(PumpUntil([&] { return Spots()->Model()->RowText(1, 0) == "Q2XYZ"; }));
 
     // Double click on the CW spot's row.
     sheet->SetActivePage(1);

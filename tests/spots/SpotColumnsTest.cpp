@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <map>
 
 #include "platform/Modal.h"
 #include "platform/Registry.h"
@@ -69,14 +70,14 @@ protected:
     std::vector<std::string> Filled() {
         std::vector<std::string> rows;
         for (int r = 0; r < model.DataRowCount(); ++r)
-            if (!model.Row(r).Empty())
-                rows.push_back(std::string(model.Row(r).Text(0)) + " " +
-                               std::string(model.Row(r).Text(1)));
+            if (!model.RowEmpty(r))
+                rows.push_back(std::string(model.RowText(r, 0)) + " " +
+                               std::string(model.RowText(r, 1)));
         return rows;
     }
     int RowOf(const char* call) {
         for (int r = 0; r < model.DataRowCount(); ++r)
-            if (model.Row(r).Text(0) == call) return r;
+            if (model.RowText(r, 0) == call) return r;
         return -1;
     }
     QString Cell(const char* call, int column) {
@@ -345,6 +346,77 @@ TEST_F(SpotColumns, ALongFloodThroughAShortListKeepsTheNewestRows) {
     EXPECT_EQ(model.CellText(0, M::kSpottersColumn), QStringLiteral("2"));
     EXPECT_EQ(model.CellText(0, M::kCountryColumn), QStringLiteral("Japan"));
     EXPECT_EQ(model.rowCount(), model.DataRowCount());
+}
+
+// A flood through a short list while the table is sorted by DX call or frequency: rows read
+// their call and frequency from their newest spot, so a row whose spot left shows nothing
+// (never another spot's text, nor the freed text of its own) until it goes, the sort stays as chosen, and sorting again
+// puts the newest spot of each call in order.
+TEST_F(SpotColumns, ASortedTableReadsOnlyListedSpotsThroughAFlood) {
+    constexpr std::size_t kLimit = 300;
+    const struct {
+        int column;
+        bool ascending;
+    } cases[] = {{M::kCallColumn, true}, {M::kFrequencyColumn, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        spots.clear();
+        model.ClearSpots(0);
+        model.Sort(c.column, c.ascending);
+        // Each call's newest spot in the list: what its one row must show.
+        auto expected = [&] {
+            std::map<std::string, std::string> newest;
+            for (const DxSpot& s : spots) newest[std::string(s.dxCall())] = s.freqText();
+            return newest;
+        };
+        auto check = [&] {
+            const auto newest = expected();
+            std::map<std::string, std::string> shown;
+            for (int r = 0; r < model.DataRowCount(); ++r) {
+                const std::string call(model.RowText(r, M::kCallColumn));
+                const std::string freq(model.RowText(r, M::kFrequencyColumn));
+                if (call.empty()) {
+                    EXPECT_EQ(freq, "");
+                    continue;
+                }
+                EXPECT_TRUE(shown.emplace(call, freq).second) << "two rows of " << call;
+            }
+            EXPECT_EQ(shown, newest);
+        };
+        for (int i = 0; i < 6000; ++i) {
+            // Spots come in pairs of a call (the second folds in with a new frequency); a
+            // call comes back 706 spots later, when its row has gone with the list.
+            const int k = (i / 2 * 37) % 353;
+            const std::string call = "JA" + std::to_string(k % 9 + 1) + "A" + std::to_string(k);
+            const int khz = (k % 2 ? 7000 : 14000) + (i * 13) % 300;  // in the band
+            spots.AppendLine(
+                Line("DL1AA", std::to_string(khz) + "." + std::to_string(i % 10), call, "CW",
+                     "1200Z"));
+            if (spots.size() > kLimit) {
+                const std::size_t drop = i % 5 == 0 ? 3 : 1;
+                spots.DropFront(drop);
+                model.DropOldestSpots(drop);
+            }
+            model.AppendSpotRows(spots);
+            if (i % 7 == 0) check();  // gone rows not yet announced away among them
+            if (i % 97 == 0) model.AnnounceRows();
+            if (i % 1000 == 999) model.Sort(c.column, c.ascending);
+        }
+        EXPECT_EQ(model.SortColumn(), c.column);
+        EXPECT_EQ(model.SortAscending(), c.ascending);
+        model.Sort(c.column, c.ascending);
+        check();
+        const auto newest = expected();
+        ASSERT_EQ(Filled().size(), newest.size());
+        for (int r = 1; r < static_cast<int>(newest.size()); ++r) {
+            const std::string_view a = model.RowText(r - 1, c.column);
+            const std::string_view b = model.RowText(r, c.column);
+            if (c.column == M::kCallColumn)
+                EXPECT_LT(a, b);
+            else
+                EXPECT_GE(std::stod(std::string(a)), std::stod(std::string(b)));
+        }
+    }
 }
 
 // The page: columns hidden from the header's menu and kept, the filter dialog, "my continent"

@@ -68,12 +68,12 @@ protected:
     M& Model() { return *Spots()->Model(); }
     int RowOf(const char* call) {
         for (int r = 0; r < Model().DataRowCount(); ++r)
-            if (Model().Row(r).Text(M::kCallColumn) == call) return r;
+            if (Model().RowText(r, M::kCallColumn) == call) return r;
         return -1;
     }
     int FilledRows() {
         int n = 0;
-        for (int r = 0; r < Model().DataRowCount(); ++r) n += Model().Row(r).Empty() ? 0 : 1;
+        for (int r = 0; r < Model().DataRowCount(); ++r) n += Model().RowEmpty(r) ? 0 : 1;
         return n;
     }
 

@@ -128,9 +128,9 @@ protected:
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
         for (int r = 0; r < Model().DataRowCount(); ++r) {
-            const SpotRow& row = Model().Row(r);
-            rows.push_back(row.Empty() ? std::string()
-                                       : std::string(row.Text(0)) + " " + std::string(row.Text(1)));
+            rows.push_back(Model().RowEmpty(r) ? std::string()
+                                               : std::string(Model().RowText(r, 0)) + " " +
+                                                     std::string(Model().RowText(r, 1)));
         }
         return rows;
     }
@@ -497,6 +497,6 @@ TEST_F(SpotsPageTest, SpotsBeforeThePageIsShownAreKept) {
     late.AppendSpotRows(spots);
     late.EnsureCreated();
     ASSERT_GT(late.Model()->DataRowCount(), 1);
-    EXPECT_EQ(late.Model()->Row(0).Text(0), "Q1XYZ");
-    EXPECT_TRUE(late.Model()->Row(1).Empty());
+    EXPECT_EQ(late.Model()->RowText(0, 0), "Q1XYZ");
+    EXPECT_TRUE(late.Model()->RowEmpty(1));
 }
