@@ -350,8 +350,8 @@ TEST_F(SpotColumns, ALongFloodThroughAShortListKeepsTheNewestRows) {
 
 // A flood through a short list while the table is sorted by DX call or frequency: rows read
 // their call and frequency from their newest spot, so a row whose spot left shows nothing
-// (never another spot's text, nor the freed text of its own) until it goes, the sort stays as chosen, and sorting again
-// puts the newest spot of each call in order.
+// (never another spot's text, nor the freed text of its own) until it goes; the sort stays
+// as chosen, and sorting again puts the newest spot of each call in order.
 TEST_F(SpotColumns, ASortedTableReadsOnlyListedSpotsThroughAFlood) {
     constexpr std::size_t kLimit = 300;
     const struct {
