@@ -6,6 +6,8 @@
 
 #include <QStandardPaths>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "LoopbackServer.h"
 #include "Pump.h"
@@ -23,8 +25,10 @@ int FreeLoopbackPort() {
 }
 
 QByteArray Rigctld::Ask(int port, const QByteArray& command) {
-    // rigctld now and then drops a connection it has just accepted: ask again on a new one.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // rigctld now and then resets a connection it has just accepted, before it answers, and
+    // may do so a few times running: ask again on a new one after a short pause.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25 * attempt));
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
