@@ -280,9 +280,10 @@ std::optional<QByteArray> RigClient::Exchange(const QByteArray& command,
         if (!EnsureConnected(settings.rigHost, settings.rigPort, error)) return std::nullopt;
         closedUnanswered_ = false;
         std::optional<QByteArray> reply = Command(command, where, error);
-        // rigctld now and then drops a connection it has just accepted, before any answer:
-        // one more try on a new one.
-        if (reply || !fresh || !closedUnanswered_ || attempt > 0) return reply;
+        // rigctld now and then resets a connection it has just accepted, before any answer,
+        // and may do so twice running: up to two more tries on a new one, a moment apart.
+        if (reply || !fresh || !closedUnanswered_ || attempt >= 2) return reply;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25 * (attempt + 1)));
     }
 }
 

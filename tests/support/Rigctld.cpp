@@ -1,6 +1,7 @@
 #include "Rigctld.h"
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,7 +27,8 @@ int FreeLoopbackPort() {
 
 QByteArray Rigctld::Ask(int port, const QByteArray& command) {
     // rigctld now and then resets a connection it has just accepted, before it answers, and
-    // may do so a few times running: ask again on a new one after a short pause.
+    // may do so a few times running: ask again on a new one after a short pause. A daemon
+    // that is only silent is not asked again.
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25 * attempt));
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -42,13 +44,20 @@ QByteArray Rigctld::Ask(int port, const QByteArray& command) {
         // The mode comes on two lines (mode, passband), everything else on one.
         const int lines = command == "m" ? 2 : 1;
         std::string reply;
+        bool closed = false;
         while (std::count(reply.begin(), reply.end(), '\n') < lines) {
-            std::string more = LoopbackServer::Receive(fd, 1, 3000);
-            if (more.empty()) break;
-            reply += more;
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 3000) <= 0) break;
+            char buffer[256];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closed = true;
+                break;
+            }
+            reply.append(buffer, static_cast<std::size_t>(n));
         }
         ::close(fd);
-        if (!reply.empty()) return QByteArray::fromStdString(reply).trimmed();
+        if (!reply.empty() || !closed) return QByteArray::fromStdString(reply).trimmed();
     }
     return {};
 }
