@@ -210,6 +210,7 @@ std::optional<QByteArray> RigClient::Command(const QByteArray& command, const QS
     const QByteArray line = '+' + command + '\n';
     if (::send(socket_, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL) !=
         line.size()) {
+        closedUnanswered_ = true;
         *error = QStringLiteral("Rig control: rigctld at %1 closed the connection").arg(where);
         Disconnect();
         return std::nullopt;

@@ -129,6 +129,34 @@ TEST(RigClient, FailuresGiveAClearStatus) {
         Client client(port);
         EXPECT_TRUE(client.Tune(14025000, SpotMode::Unknown).contains("did not answer \"F 14025000\""));
     }
+    // A daemon that resets fresh connections before answering: two resets are tried past,
+    // a third is reported.
+    for (const int resets : {2, 3}) {
+        LoopbackServer server;
+        Client client(static_cast<int>(server.Port()));
+        std::thread peer([&] {
+            for (int i = 0; i < resets; ++i) {
+                int fd = server.Accept(5000);
+                if (fd < 0) return;
+                LoopbackServer::Receive(fd, 12, 2000);  // "+F 14025000\n"
+                LoopbackServer::Reset(fd);
+            }
+            if (resets > 2) return;
+            int fd = server.Accept(5000);
+            if (fd < 0) return;
+            LoopbackServer::Receive(fd, 12, 2000);
+            LoopbackServer::SendAll(fd, "set_freq: 14025000\nRPRT 0\n");
+            LoopbackServer::ReceiveUntilClosed(fd, 1000);
+            LoopbackServer::Close(fd);
+        });
+        const QString status = client.Tune(14025000, SpotMode::Unknown);
+        if (resets == 2)
+            EXPECT_EQ(status, "Radio tuned to 14025.0 kHz");
+        else
+            EXPECT_TRUE(status.contains("closed the connection")) << status.toStdString();
+        client.rig.Configure({});
+        peer.join();
+    }
     // An error code: the daemon's answer when its radio rejects a command.
     {
         LoopbackServer server;
