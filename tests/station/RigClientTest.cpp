@@ -1,6 +1,6 @@
 // Tuning the radio through a real rigctld (Hamlib's dummy rig) on loopback: the frequency
-// read back, the mode set, and the clear status of a daemon that is absent, killed, silent
-// or refusing.
+// read back, the mode set, and the clear status of a daemon that is absent, killed, silent,
+// resetting fresh connections or refusing.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
