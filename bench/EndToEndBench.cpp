@@ -25,6 +25,8 @@
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
+using platform::PageId;
+
 namespace {
 
 double CpuSeconds() {
@@ -70,9 +72,9 @@ struct Window {
         sheet->AddStandardPages();
         sheet->show();
         Pump(50);
-        sheet->SetActivePage(1);  // the Spots page exists before the first spot
-        sheet->SetActivePage(0);
-        cluster = static_cast<CPageTelnet*>(sheet->Page(0));
+        sheet->SetActivePage(PageId::Spots);  // the Spots page exists before the first spot
+        sheet->SetActivePage(PageId::Cluster);
+        cluster = sheet->ClusterPage();
     }
 };
 
@@ -87,7 +89,7 @@ void BM_SpotEndToEnd(benchmark::State& state) {
         PumpUntil([&] { return window.cluster->IsConnected(); });
         const double before = CpuSeconds();
         std::thread feeder([&] { LoopbackServer::SendAll(peer, flood); });
-        PumpUntil([&] { return window.cluster->Stream().Spots().size() >= count; }, 600000);
+        PumpUntil([&] { return window.cluster->Feed().Stream().Spots().size() >= count; }, 600000);
         const double used = CpuSeconds() - before;
         feeder.join();
         LoopbackServer::Close(peer);
@@ -108,13 +110,13 @@ void BM_RealSpotsEndToEnd(benchmark::State& state) {
     for (auto _ : state) {
         LoopbackServer server;
         Window window(server.Port());
-        window.sheet->SetActivePage(1);  // the table is drawn while it fills
+        window.sheet->SetActivePage(PageId::Spots);  // the table is drawn while it fills
         window.cluster->ConnectTo("FLOOD");
         int peer = server.Accept();
         PumpUntil([&] { return window.cluster->IsConnected(); });
         const double before = CpuSeconds();
         std::thread feeder([&] { LoopbackServer::SendAll(peer, flood); });
-        PumpUntil([&] { return window.cluster->Stream().Spots().size() >= count; }, 600000);
+        PumpUntil([&] { return window.cluster->Feed().Stream().Spots().size() >= count; }, 600000);
         Pump(100);  // the last rows reach the view
         used += CpuSeconds() - before;
         spots += count;
@@ -160,7 +162,7 @@ void BM_ReplayLog(benchmark::State& state) {
         state.counters["read_and_split_s"] = readSeconds;
         state.counters["bytes_per_spot"] =
             static_cast<double>(ResidentKiB() - residentBefore) * 1024.0 / static_cast<double>(count);
-        state.counters["spots"] = static_cast<double>(window.cluster->Stream().Spots().size());
+        state.counters["spots"] = static_cast<double>(window.cluster->Feed().Stream().Spots().size());
     }
 }
 

@@ -47,6 +47,8 @@
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
+using platform::PageId;
+
 namespace {
 
 double ProcessCpuSeconds() {
@@ -175,14 +177,14 @@ struct MainWindow {
     MainWindow() {
         sheet.AddStandardPages();
         sheet.show();
-        cluster = static_cast<CPageTelnet*>(sheet.Page(0));
+        cluster = static_cast<CPageTelnet*>(sheet.Page(PageId::Cluster));
         cluster->EnsureCreated();
-        PumpUntil([this] { return sheet.Page(1)->IsCreated() && sheet.Page(4)->IsCreated(); },
+        PumpUntil([this] { return sheet.Page(PageId::Spots)->IsCreated() && sheet.Page(PageId::Summit)->IsCreated(); },
                   10000);
         Pump(200);
     }
     std::size_t TableRows() const {
-        auto* table = static_cast<CPageTable*>(sheet.Page(1));
+        auto* table = static_cast<CPageTable*>(sheet.Page(PageId::Spots));
         return static_cast<std::size_t>(table->Model()->rowCount());
     }
 };
@@ -223,7 +225,7 @@ struct MainWindow {
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (window.cluster->Stream().TrafficCount() >= bytes) loop.quit();
+        if (window.cluster->Feed().Stream().TrafficCount() >= bytes) loop.quit();
     });
     watch.start();
     loop.exec();
@@ -234,7 +236,7 @@ struct MainWindow {
                  app->what.c_str());
     Pump(300);  // the table and the view catch up as they would on screen
     const long residentAfter = ResidentBytes();
-    const std::size_t spots = window.cluster->Stream().Spots().size();
+    const std::size_t spots = window.cluster->Feed().Stream().Spots().size();
     ReportAndExit({{"cpu_s", cpu},
                   {"spots_kept", static_cast<double>(spots)},
                   {"table_rows", static_cast<double>(window.TableRows())},
@@ -258,7 +260,7 @@ struct MainWindow {
     TellProfiler("disable");
     Pump(300);
     ReportAndExit({{"cpu_s", cpu},
-                  {"spots_kept", static_cast<double>(window.cluster->Stream().Spots().size())},
+                  {"spots_kept", static_cast<double>(window.cluster->Feed().Stream().Spots().size())},
                   {"table_rows", static_cast<double>(window.TableRows())},
                   {"terminal_lines",
                    static_cast<double>(window.cluster->Terminal().LineCount())},

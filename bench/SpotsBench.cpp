@@ -69,7 +69,7 @@ void BM_TableMemoryPerRow(benchmark::State& state) {
         page.EnsureCreated();
         QCoreApplication::processEvents();
         const long before = ResidentKilobytes();
-        page.AppendSpotRows(all);
+        page.SpotsAppended(all);
         QCoreApplication::processEvents();
         state.counters["bytes_per_row"] =
             static_cast<double>(ResidentKilobytes() - before) * 1024.0 / kSpots;
@@ -94,7 +94,7 @@ void BM_AppendMillionRowsReplay(benchmark::State& state) {
         for (std::size_t i = 0; i < all.size(); i += kSpotsPerPiece) {
             const std::size_t end = std::min(all.size(), i + kSpotsPerPiece);
             for (std::size_t k = i; k < end; ++k) spots.push_back(all[k]);
-            page.AppendSpotRows(spots);
+            page.SpotsAppended(spots);
         }
         QCoreApplication::processEvents();
         state.counters["rows"] = page.Model()->DataRowCount();
@@ -119,7 +119,7 @@ void BM_AppendLiveOnFullTable(benchmark::State& state) {
             page.EnsureCreated();
         }
         SpotList spots(all.begin(), all.begin() + static_cast<long>(state.range(0)));
-        page.AppendSpotRows(spots);
+        page.SpotsAppended(spots);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         QElapsedTimer clock;
@@ -129,7 +129,7 @@ void BM_AppendLiveOnFullTable(benchmark::State& state) {
             const std::size_t end = std::min(all.size(), i + kSpotsPerPiece);
             for (std::size_t k = i; k < end; ++k) spots.push_back(all[k]);
             const qint64 start = ThreadCpuNanoseconds();
-            page.AppendSpotRows(spots);
+            page.SpotsAppended(spots);
             inAppend += ThreadCpuNanoseconds() - start;
             clock.start();
             QCoreApplication::processEvents();
@@ -156,7 +156,7 @@ void BM_SortMillionRows(benchmark::State& state) {
     page.resize(480, 600);
     page.show();
     page.EnsureCreated();
-    page.AppendSpotRows(MillionSpots());
+    page.SpotsAppended(MillionSpots());
     QCoreApplication::processEvents();
     for (auto _ : state) {
         // Each header tap flips the direction, so every round really reorders the rows.

@@ -185,7 +185,7 @@ int Run(int argc, char** argv) {
     }
     if (!options.replay.isEmpty()) {
         QTimer::singleShot(0, &sheet, [&sheet, file = options.replay] {
-            if (auto* cluster = dynamic_cast<CPageTelnet*>(sheet.Page(0))) {
+            if (CPageTelnet* cluster = sheet.ClusterPage()) {
                 cluster->EnsureCreated();
                 cluster->ReplayLater(file);
             }
@@ -193,7 +193,7 @@ int Run(int argc, char** argv) {
     }
     if (!options.connect.isEmpty()) {
         QTimer::singleShot(0, &sheet, [&sheet, name = options.connect] {
-            if (auto* cluster = dynamic_cast<CPageTelnet*>(sheet.Page(0))) {
+            if (CPageTelnet* cluster = sheet.ClusterPage()) {
                 cluster->EnsureCreated();
                 cluster->ConnectTo(name);
             }
@@ -201,8 +201,8 @@ int Run(int argc, char** argv) {
     }
     if (!options.summit.isEmpty()) {
         QTimer::singleShot(0, &sheet, [&sheet, name = options.summit] {
-            sheet.SetActivePage(4);
-            if (auto* summit = dynamic_cast<CPageSummit*>(sheet.Page(4))) summit->ConnectTo(name);
+            sheet.SetActivePage(platform::PageId::Summit);
+            if (CPageSummit* summit = sheet.SummitPage()) summit->ConnectTo(name);
         });
     }
     const int code = application.exec();

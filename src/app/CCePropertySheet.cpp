@@ -14,14 +14,17 @@
 
 #include "AboutBox.h"
 #include "DesktopShortcuts.h"
+#include "StatusIconController.h"
 #include "WindowState.h"
 #include "cluster/CPageTelnet.h"
+#include "cluster/ClusterFeed.h"
 #include "platform/Modal.h"
 #include "prefix/CPageInfo.h"
 #include "spots/CPageTable.h"
 #include "spots/CTableColorsDialog.h"
 #include "spots/CTableFontDialog.h"
 #include "station/StationServices.h"
+#include "summit/CInternetDialog.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
 
@@ -34,7 +37,8 @@ void ApplyTableAppearanceTo(QWidget* page) {
 }
 }  // namespace
 
-CCePropertySheet::CCePropertySheet(QWidget* parent) : QMainWindow(parent) {
+CCePropertySheet::CCePropertySheet(QWidget* parent)
+    : QMainWindow(parent), feed_(std::make_unique<ClusterFeed>()) {
     setWindowTitle(QStringLiteral("Orvale"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -62,22 +66,23 @@ CCePropertySheet::CCePropertySheet(QWidget* parent) : QMainWindow(parent) {
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
     // The radio and desktop notifications, for every page; news in the status line.
     new station::StationServices(this);
+    statusIcon_ = std::make_unique<StatusIconController>(this, *feed_, [this] { return TrafficCount(); });
     CreateSheetActions();
     qApp->installEventFilter(this);
 }
 
 void CCePropertySheet::CreateSheetActions() {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kPageCount; ++i)
         AddSheetAction(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)),
-                       [this, i] { SetActivePage(i); });
+                       [this, i] { SetActivePage(static_cast<PageId>(i)); });
     AddSheetAction(QKeySequence(Qt::Key_F10), [this] {
-        if (CPropertyPage* page = Page(GetActiveIndex())) page->OpenPageMenu();
+        if (CPropertyPage* page = Page(ActivePage())) page->OpenPageMenu();
     });
     AddSheetAction(QKeySequence(Qt::Key_F3), [this] { FindNext(); });
     exitKey_ = AddSheetAction(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { RequestExit(); });
     openLogKey_ = AddSheetAction(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
-        SetActivePage(0);
-        if (CPropertyPage* cluster = Page(0)) cluster->TriggerCommand(CPageTelnet::ID_OPEN_LOG);
+        SetActivePage(PageId::Cluster);
+        if (cluster_) cluster_->TriggerCommand(CPageTelnet::ID_OPEN_LOG);
     });
 }
 
@@ -94,7 +99,7 @@ QAction* CCePropertySheet::AddSheetAction(const QKeySequence& key, std::function
 // A key that the active page gives to one of its commands is the page's; the window's own
 // stands in only where the page lacks it (two holders of one key would both stay silent).
 void CCePropertySheet::UpdateFallbackKeys() {
-    CPropertyPage* page = Page(GetActiveIndex());
+    CPropertyPage* page = Page(ActivePage());
     auto pageHolds = [page](QAction* key) {
         if (!page) return false;
         for (QAction* action : page->findChildren<QAction*>())
@@ -105,14 +110,14 @@ void CCePropertySheet::UpdateFallbackKeys() {
         return false;
     };
     exitKey_->setEnabled(!pageHolds(exitKey_));
-    openLogKey_->setEnabled(GetActiveIndex() != 0);
+    openLogKey_->setEnabled(ActivePage() != PageId::Cluster);
 }
 
 // F3: the next hit of the Cluster page's find text; opens the find bar when there is none.
 void CCePropertySheet::FindNext() {
-    auto* cluster = dynamic_cast<CPageTelnet*>(Page(0));
+    CPageTelnet* cluster = cluster_;
     if (!cluster) return;
-    SetActivePage(0);
+    SetActivePage(PageId::Cluster);
     if (!cluster->FindMode()) {
         cluster->TriggerCommand(CPageTelnet::ID_EDIT_FIND);
         return;
@@ -126,26 +131,39 @@ void CCePropertySheet::FindNext() {
 
 CCePropertySheet::~CCePropertySheet() {
     pageTimer_.stop();
-    // Pages go in reverse order: the Cluster page, which others address, goes last.
     disconnect(tabs_, nullptr, this, nullptr);
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) delete *it;
     pages_.clear();
+    statusIcon_.reset();
 }
 
-void CCePropertySheet::AddPage(CPropertyPage* page) {
-    page->AttachToSheet(this, static_cast<int>(pages_.size()));
+void CCePropertySheet::AddPage(CPropertyPage* page, PageId id) {
+    page->AttachToSheet(this, id);
     pages_.push_back(page);
     tabs_->addTab(page, page->Caption());
+    // Every page shares one place in the window: any page's resize places the icon.
+    connect(page, &CPropertyPage::PageResized, this,
+            [this, page](int cx, int cy) { PlaceStatusIcon(page, cx, cy); });
+}
+
+void CCePropertySheet::PlaceStatusIcon(CPropertyPage* page, int cx, int cy) {
+    if (statusIcon_) statusIcon_->Place(page->mapTo(this, QPoint(0, 0)), QSize(cx, cy));
 }
 
 void CCePropertySheet::AddStandardPages() {
-    auto* spots = new CPageTable;
-    auto* summit = new CPageSummit;
-    AddPage(new CPageTelnet);
-    AddPage(spots);
-    AddPage(new CPageSend);
-    AddPage(new CPageInfo);
-    AddPage(summit);
+    if (!pages_.empty()) return;
+    cluster_ = new CPageTelnet(*feed_);
+    spots_ = new CPageTable(feed_.get());
+    send_ = new CPageSend;
+    dxcc_ = new CPageInfo;
+    summit_ = new CPageSummit;
+    AddPage(cluster_, PageId::Cluster);
+    AddPage(spots_, PageId::Spots);
+    AddPage(send_, PageId::Send);
+    AddPage(dxcc_, PageId::Dxcc);
+    AddPage(summit_, PageId::Summit);
+    CPageTable* spots = spots_;
+    CPageSummit* summit = summit_;
 
     // Both tables show the same stored colours and font: after OK in either page's dialog
     // the other table follows as well (the page that opened it applies them itself).
@@ -167,15 +185,19 @@ void CCePropertySheet::AddStandardPages() {
     };
     spots->SetAppearanceDialogs(colors(summit), font(summit));
     summit->SetAppearanceDialogs(colors(spots), font(spots));
+    cluster_->SetInternetDialog([](QWidget* parent) {
+        CInternetDialog dialog(parent);
+        return RunModal(dialog) == QDialog::Accepted;
+    });
 }
 
-CPropertyPage* CCePropertySheet::Page(int index) const {
-    if (index < 0 || index >= PageCount()) return nullptr;
-    return pages_[static_cast<std::size_t>(index)];
+CPropertyPage* CCePropertySheet::Page(PageId id) const {
+    const auto index = static_cast<std::size_t>(id);
+    return index < pages_.size() ? pages_[index] : nullptr;
 }
 
 void CCePropertySheet::OnPageActivated(int index) {
-    CPropertyPage* page = Page(index);
+    CPropertyPage* page = index >= 0 ? Page(static_cast<PageId>(index)) : nullptr;
     if (!page || !started_) return;
     if (!page->IsCreated()) {
         page->EnsureCreated();
@@ -196,8 +218,8 @@ void CCePropertySheet::showEvent(QShowEvent* event) {
         // connection, and the other pages get their spots from it.
         const int restored = restoredPage_;
         if (restored > 0 && restored < PageCount()) {
-            SetActivePage(0);
-            SetActivePage(restored);
+            SetActivePage(PageId::Cluster);
+            SetActivePage(static_cast<PageId>(restored));
         } else {
             OnPageActivated(tabs_->currentIndex());
         }
@@ -219,50 +241,52 @@ void CCePropertySheet::RestoreWindowState(QScreen* screen) {
 }
 
 void CCePropertySheet::SaveWindowState() const {
-    window_state::Save(saveGeometry(), GetActiveIndex());
+    window_state::Save(saveGeometry(), static_cast<int>(ActivePage()));
 }
 
 // Makes sure the Spots and Summit pages exist before the first spot or download arrives.
 void CCePropertySheet::CreateLatePages() {
     setUpdatesEnabled(false);
-    const int active = tabs_->currentIndex();
-    for (int index : {1, 4})
-        if (index < PageCount()) SetActivePage(index);
+    const PageId active = ActivePage();
+    for (PageId page : {PageId::Spots, PageId::Summit}) SetActivePage(page);
     SetActivePage(active);
     setUpdatesEnabled(true);
 }
 
-void CCePropertySheet::SetPageCaption(int index, const QString& text) {
-    if (index >= 0 && index < PageCount()) tabs_->setTabText(index, text);
+void CCePropertySheet::SetPageCaption(PageId page, const QString& text) {
+    const int index = static_cast<int>(page);
+    if (index < PageCount()) tabs_->setTabText(index, text);
 }
 
-void CCePropertySheet::SetActivePage(int index) {
-    if (index >= 0 && index < PageCount()) {
+void CCePropertySheet::SetActivePage(PageId page) {
+    const int index = static_cast<int>(page);
+    if (index < PageCount()) {
         tabs_->setCurrentIndex(index);
         OnPageActivated(index);
     }
 }
 
-int CCePropertySheet::GetActiveIndex() const { return tabs_->currentIndex(); }
-
-WindowHandle CCePropertySheet::PageHandle(int index) const {
-    CPropertyPage* page = Page(index);
-    return page ? page->Handle() : 0;
+PageId CCePropertySheet::ActivePage() const {
+    return static_cast<PageId>(std::max(tabs_->currentIndex(), 0));
 }
 
 void CCePropertySheet::RequestExit() {
-    if (exitRequested_) return;
-    started_ = true;
-    if (Page(0)) Page(0)->EnsureCreated();
-    if (SendMessage(PageHandle(0), WM_PAGE_QUERYEXIT) != 0) Finish();
+    if (exitRequested_ || !cluster_) return;
+    if (QueryExit(true)) Finish();
 }
 
 void CCePropertySheet::EndWithoutQuestion() {
     if (exitRequested_) return;
-    started_ = true;
-    if (Page(0)) Page(0)->EnsureCreated();
-    SendMessage(PageHandle(0), WM_PAGE_QUERYEXIT, kExitWithoutQuestion);
+    if (cluster_) QueryExit(false);
     Finish();
+}
+
+bool CCePropertySheet::QueryExit(bool ask) {
+    started_ = true;
+    // The choices are stored whatever the answer.
+    if (send_) send_->StoreChoices();
+    cluster_->EnsureCreated();
+    return cluster_->QueryExit(ask);
 }
 
 void CCePropertySheet::Finish() {
@@ -278,19 +302,65 @@ void CCePropertySheet::ShowAbout() {
 }
 
 void CCePropertySheet::InitMenuPopup(QMenu* menu, int index) {
-    SendMessage(PageHandle(GetActiveIndex()), WM_PAGE_INITMENU, static_cast<std::uintptr_t>(index),
-                reinterpret_cast<std::intptr_t>(menu));
+    if (CPropertyPage* page = Page(ActivePage())) page->InitMenu(menu, index);
 }
 
-std::intptr_t CCePropertySheet::OnMessage(unsigned message, std::uintptr_t, std::intptr_t) {
-    if (message != WM_GET_TRAFFIC) return 0;
-    const int active = GetActiveIndex();
-    if (active == 0) return SendMessage(PageHandle(0), WM_GET_TRAFFIC);
-    if (active == 4) return SendMessage(PageHandle(4), WM_GET_TRAFFIC);
-    // Elsewhere: the Summit page's count when the cluster has none.
-    std::intptr_t cluster = SendMessage(PageHandle(0), WM_GET_TRAFFIC);
-    return cluster == 0 ? SendMessage(PageHandle(4), WM_GET_TRAFFIC) : 0;
+std::uint64_t CCePropertySheet::TrafficCount() const {
+    const std::uint64_t cluster = feed_->TrafficCount();
+    const std::uint64_t summit = summit_ ? summit_->TrafficBytes() : 0;
+    switch (ActivePage()) {
+        case PageId::Cluster:
+            return cluster;
+        case PageId::Summit:
+            return summit;
+        default:
+            // Elsewhere: the Summit page's count when the cluster has none.
+            return cluster == 0 ? summit : 0;
+    }
 }
+
+// --- What pages ask of each other -------------------------------------------------------
+
+void CCePropertySheet::LookUpCallsign(const QString& callsign) {
+    if (!dxcc_) return;
+    SetActivePage(PageId::Dxcc);
+    dxcc_->LookUp(callsign);
+}
+
+void CCePropertySheet::FindInLog(const QString& text) {
+    if (!cluster_) return;
+    SetActivePage(PageId::Cluster);
+    cluster_->EnsureCreated();
+    cluster_->FindInLog(text);
+}
+
+void CCePropertySheet::SendClusterCommand(const QString& command) {
+    if (!cluster_) return;
+    cluster_->EnsureCreated();
+    cluster_->SendTypedCommand(command);
+}
+
+void CCePropertySheet::ChooseSummitTarget() {
+    if (!send_) return;
+    SetActivePage(PageId::Send);
+    send_->SetSummitTarget(true);
+}
+
+void CCePropertySheet::FetchSummitSpotForm(const QString& note) {
+    if (!summit_) return;
+    SetActivePage(PageId::Summit);
+    summit_->FetchSpotForm(note);
+}
+
+void CCePropertySheet::PostSummitSpotForm(const QString& body) {
+    if (summit_) summit_->PostSpotForm(body);
+}
+
+void CCePropertySheet::SpotFormFetched(const QString& url) {
+    if (send_) send_->FormFetched(url);
+}
+
+void CCePropertySheet::NetworkActivity(bool running) { statusIcon_->NetworkActivity(running); }
 
 void CCePropertySheet::closeEvent(QCloseEvent* event) {
     if (exitRequested_) {
@@ -315,7 +385,7 @@ bool CCePropertySheet::eventFilter(QObject* watched, QEvent* event) {
                               others == Qt::NoModifier;
         } else if (key->key() == Qt::Key_Alt && lonePressOfAlt_ && ours) {
             lonePressOfAlt_ = false;
-            if (CPropertyPage* page = Page(GetActiveIndex())) page->OpenPageMenu();
+            if (CPropertyPage* page = Page(ActivePage())) page->OpenPageMenu();
         }
     } else if (event->type() == QEvent::MouseButtonPress) {
         lonePressOfAlt_ = false;

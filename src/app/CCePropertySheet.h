@@ -1,39 +1,49 @@
 // The main window: a sheet of five pages with a row of tabs, each page's command bar shown
-// while that page is active.
+// while that page is active. It is the one place that knows every page: what pages ask of
+// each other goes through it (platform::PageRoutes).
 #pragma once
 
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/PropertyPage.h"
 
+class ClusterFeed;
+class StatusIconController;
+class CPageInfo;
+class CPageSend;
+class CPageSummit;
+class CPageTable;
+class CPageTelnet;
 class QAction;
 class QKeySequence;
 class QScreen;
 class QStackedWidget;
 class QTabWidget;
 
-class CCePropertySheet : public QMainWindow,
-                         public platform::PageHost,
-                         public platform::MessageTarget {
+class CCePropertySheet : public QMainWindow, public platform::PageRoutes {
     Q_OBJECT
 public:
-    // wParam of WM_PAGE_QUERYEXIT that asks for the exit sequence without the question
-    // (the program was told to end by a signal).
-    enum : unsigned { kExitWithoutQuestion = 1 };
-
     explicit CCePropertySheet(QWidget* parent = nullptr);
     ~CCePropertySheet() override;
 
-    // Adds the pages in sheet order; the sheet owns them.
-    void AddPage(platform::CPropertyPage* page);
-    // The five standard pages in their fixed order.
+    // The five pages in their fixed order; the sheet owns them.
     void AddStandardPages();
 
-    platform::CPropertyPage* Page(int index) const;
+    platform::CPropertyPage* Page(platform::PageId page) const;
     int PageCount() const { return static_cast<int>(pages_.size()); }
+    CPageTelnet* ClusterPage() const { return cluster_; }
+    CPageTable* SpotsPage() const { return spots_; }
+    CPageSend* SendPage() const { return send_; }
+    CPageInfo* DxccPage() const { return dxcc_; }
+    CPageSummit* SummitPage() const { return summit_; }
+    // The cluster connection's feed: made before the pages, gone after them.
+    ClusterFeed& Feed() const { return *feed_; }
+    StatusIconController* StatusIcon() const { return statusIcon_.get(); }
     bool ExitRequested() const { return exitRequested_; }
     // Ends the program as Exit does, but without the question; for SIGINT and SIGTERM.
     void EndWithoutQuestion();
@@ -48,20 +58,25 @@ public:
     // page lacks), for tests.
     QList<QAction*> SheetActions() const { return sheetActions_; }
 
-    // PageHost
-    void SetPageCaption(int index, const QString& text) override;
-    void SetActivePage(int index) override;
-    int GetActiveIndex() const override;
-    platform::WindowHandle PageHandle(int index) const override;
-    platform::WindowHandle SheetHandle() const override { return Handle(); }
-    QWidget* PageWidget(int index) const override { return Page(index); }
+    // PageRoutes
+    void SetPageCaption(platform::PageId page, const QString& text) override;
+    void SetActivePage(platform::PageId page) override;
+    platform::PageId ActivePage() const override;
     void RequestExit() override;
     void ShowAbout() override;
     void InitMenuPopup(QMenu* menu, int index) override;
     QWidget* Window() override { return this; }
+    void LookUpCallsign(const QString& callsign) override;
+    void FindInLog(const QString& text) override;
+    void SendClusterCommand(const QString& command) override;
+    void ChooseSummitTarget() override;
+    void FetchSummitSpotForm(const QString& note) override;
+    void PostSummitSpotForm(const QString& body) override;
+    void SpotFormFetched(const QString& url) override;
+    void NetworkActivity(bool running) override;
+    // The traffic count the status icon's note shows for the active page.
+    std::uint64_t TrafficCount() const;
 
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
-                            std::intptr_t lParam) override;
 
 signals:
     void ExitAccepted();
@@ -73,6 +88,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void AddPage(platform::CPropertyPage* page, platform::PageId id);
+    void PlaceStatusIcon(platform::CPropertyPage* page, int cx, int cy);
+    // The Send page's choices and the Cluster page's exit sequence.
+    bool QueryExit(bool ask);
     void OnPageActivated(int index);
     void CreateSheetActions();
     QAction* AddSheetAction(const QKeySequence& key, std::function<void()> run);
@@ -83,7 +102,15 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* commandBars_ = nullptr;
+    // Declared first: destroyed after the pages that observe it.
+    std::unique_ptr<ClusterFeed> feed_;
+    std::unique_ptr<StatusIconController> statusIcon_;
     std::vector<platform::CPropertyPage*> pages_;
+    CPageTelnet* cluster_ = nullptr;
+    CPageTable* spots_ = nullptr;
+    CPageSend* send_ = nullptr;
+    CPageInfo* dxcc_ = nullptr;
+    CPageSummit* summit_ = nullptr;
     bool exitRequested_ = false;
     bool started_ = false;  // the window has been shown: pages may be created
     int restoredPage_ = -1;  // shown once the Cluster page exists

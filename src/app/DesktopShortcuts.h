@@ -4,14 +4,17 @@
 #pragma once
 
 #include <QKeySequence>
+#include <optional>
 #include <vector>
+
+#include "platform/PageRoutes.h"
 
 namespace platform {
 class CPropertyPage;
 }
 
 struct PageShortcut {
-    int page;  // -1: every page that has the command
+    std::optional<platform::PageId> page;  // none: every page that has the command
     int command;
     QKeySequence key;
 };

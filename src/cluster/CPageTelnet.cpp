@@ -8,11 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QThread>
 #include <QToolBar>
-#include <array>
-#include <chrono>
-#include <cstring>
 #include <ctime>
 
 #include "CClustersDialog.h"
@@ -23,45 +19,40 @@
 #include "spots/CCustomDialog.h"
 #include "spots/CRangesDialog.h"
 #include "spots/CSpellDialog.h"
-#include "summit/CInternetDialog.h"
 #include "dialogs/CWFileDialog.h"
 #include "CConnectDialog.h"
 #include "COptionsDialog.h"
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
-#include "platform/ProgramEnd.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
-#include "spots/RigMode.h"
 #include "station/Station.h"
 
 using namespace platform;
 
-namespace {
-constexpr int kAnimationFrameMs = 300;
-constexpr int kLongAnimationRounds = 500;
-constexpr int kReadPiece = 1024;
-}  // namespace
-
-CPageTelnet::CPageTelnet(QWidget* parent) : CPropertyPage(QStringLiteral("Cluster"), parent) {
-    animationTimer_.setInterval(kAnimationFrameMs);
-    connect(&animationTimer_, &QTimer::timeout, this, &CPageTelnet::NextAnimationFrame);
+CPageTelnet::CPageTelnet(ClusterFeed& feed, QWidget* parent)
+    : CPropertyPage(QStringLiteral("Cluster"), parent), feed_(feed) {
     replayTimer_.setSingleShot(true);
     connect(&replayTimer_, &QTimer::timeout, this, &CPageTelnet::ReplayLog);
     connect(&terminal_, &TerminalView::ContextMenuRequested, this, &CPageTelnet::ShowTerminalMenu);
     connect(&terminal_, &TerminalView::DoubleClicked, this,
-            [this](const QPoint& at) { TuneRadio(terminal_.LineAt(at)); });
+            [this](const QPoint& at) { feed_.TuneRadio(terminal_.LineAt(at)); });
+    feed_.AddObserver(this);
+    feed_.SetPrompter(this);
 }
 
 CPageTelnet::~CPageTelnet() {
-    alerts_.Shutdown();
-    animationTimer_.stop();
-    delete icon_;
+    feed_.SetPrompter(nullptr);
+    feed_.RemoveObserver(this);
 }
 
-QWidget* CPageTelnet::BoxParent() { return Host() ? Host()->Window() : this; }
+QWidget* CPageTelnet::BoxParent() { return Routes() ? Routes()->Window() : this; }
+
+void CPageTelnet::SetInternetDialog(DialogRunner dialog) {
+    internetDialog_ = std::move(dialog);
+    SetCommandEnabled(ID_CONNECT_INTERNET, static_cast<bool>(internetDialog_));
+}
 
 void CPageTelnet::OnCreatePage() {
     BuildCommandBar();
@@ -86,7 +77,7 @@ void CPageTelnet::OnCreatePage() {
     // A password (stored or being typed) stays masked until it is sent; other text that was
     // put in the command line masked shows as soon as the user edits it.
     connect(command_, &QLineEdit::textEdited, this, [this] {
-        if (!session_.PasswordPromptPending()) command_->setEchoMode(QLineEdit::Normal);
+        if (!feed_.Session().PasswordPromptPending()) command_->setEchoMode(QLineEdit::Normal);
     });
 
     if (auto key = RegistryKey::Open(kClusterKey))
@@ -107,17 +98,9 @@ void CPageTelnet::OnCreatePage() {
                        BoxIcon::Error);
     }
 
-    if (Host()) {
-        icon_ = new CIconWnd(Host()->Window());
-        icon_->SetIcon(137);
-        icon_->show();
-        icon_->raise();
-    }
-
-    alerts_.SetCustomMarker([this](int) { terminal_.MarkCustomAlert(); });
-    alerts_.LoadAlertSettings();
-    filter_.LoadFilterSettings();
-    alerts_.LoadBuiltinSounds();
+    feed_.LoadAlertSettings();
+    feed_.LoadFilterSettings();
+    feed_.LoadBuiltinSounds();
     UpdateMenuState();
 }
 
@@ -174,15 +157,16 @@ void CPageTelnet::BuildCommandBar() {
     AddToolButton(0, {});
     AddToolButton(ID_EDIT_FIND, ToolIcon(Glyph::Find));
     AddToolButton(ID_WORD_WRAP, ToolIcon(Glyph::WordWrap));
+    SetCommandEnabled(ID_CONNECT_INTERNET, static_cast<bool>(internetDialog_));
 }
 
 void CPageTelnet::UpdateMenuState() {
     if (!PageMenu()) return;
     // Disconnect also stops a reconnection that waits.
-    const ClusterSession::State state = session_.GetState();
-    SetCommandEnabled(ID_CONNECT, !session_.IsConnected());
-    SetCommandEnabled(ID_DISCONNECT, session_.IsConnected() ||
-                                         state == ClusterSession::State::WaitingToReconnect);
+    const ClusterSession& session = feed_.Session();
+    SetCommandEnabled(ID_CONNECT, !session.IsConnected());
+    SetCommandEnabled(ID_DISCONNECT, session.IsConnected() ||
+                                         session.GetState() == ClusterSession::State::WaitingToReconnect);
     SetCommandChecked(ID_WORD_WRAP, wordWrap_);
     SetCommandChecked(ID_EDIT_FIND, findMode_);
     SetCommandChecked(ID_AUTO_SCROLL, !settings_.disableTextScroll);
@@ -233,30 +217,30 @@ void CPageTelnet::OnCommand(int id) {
             break;
         case ID_BANDS: {
             CBandsDialog dialog(BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) filter_.LoadFilterSettings();
+            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadFilterSettings();
             break;
         }
         case ID_RANGES: {
             CRangesDialog dialog(BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) filter_.LoadFilterSettings();
+            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadFilterSettings();
             break;
         }
         case ID_ALERTS: {
-            CAlertsDialog dialog(alerts_.Builtins(), BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
+            CAlertsDialog dialog(feed_.Alerts().Builtins(), BoxParent());
+            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadAlertSettings();
             break;
         }
         case ID_VOICE: {
             CSpellDialog dialog(BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
+            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadAlertSettings();
             break;
         }
         case ID_STATION:
             station::RunStationDialog(BoxParent());
             break;
         case ID_CUSTOM_ALERTS: {
-            CCustomDialog dialog(alerts_.Builtins(), BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) alerts_.LoadAlertSettings();
+            CCustomDialog dialog(feed_.Alerts().Builtins(), BoxParent());
+            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadAlertSettings();
             break;
         }
         case ID_COLORS: {
@@ -274,11 +258,9 @@ void CPageTelnet::OnCommand(int id) {
             RunModal(dialog);
             break;
         }
-        case ID_CONNECT_INTERNET: {
-            CInternetDialog dialog(BoxParent());
-            RunModal(dialog);
+        case ID_CONNECT_INTERNET:
+            if (internetDialog_) internetDialog_(BoxParent());
             break;
-        }
         default:
             CPropertyPage::OnCommand(id);
             return;
@@ -294,17 +276,16 @@ void CPageTelnet::ShowOptions() {
 void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
     terminal_.SetLineLimit(static_cast<long>(settings_.terminalLines));
-    processor_.SetListLimits(settings_.spotRows, settings_.spotRows);
     terminal_.ApplyTerminalStyles(Styles());
     terminal_.SetAutoScroll(!settings_.disableTextScroll);
-    session_.ApplySettings(settings_);
+    feed_.ApplySettings(settings_);
     UpdateMenuState();
     if (terminal_.IsLoaded()) ShowSettingsNotices();
 }
 
 void CPageTelnet::ShowSettingsNotices() {
     for (const QString& notice : settings_.notices)
-        AppendToTerminal(ToLatin1String(QStringLiteral("*** ") + notice + QStringLiteral(" ***\r\n")));
+        TerminalText(ToLatin1String(QStringLiteral("*** ") + notice + QStringLiteral(" ***\r\n")));
     settings_.notices.clear();
 }
 
@@ -324,14 +305,14 @@ void CPageTelnet::FindInLog(const QString& text) {
 
 void CPageTelnet::ClearText() {
     terminal_.ClearText();
-    processor_.ClearAnnouncements();
+    feed_.ClearAnnouncements();
 }
 
 const TerminalStyles& CPageTelnet::Styles() const { return settings_.styles; }
 
 void CPageTelnet::ShowTerminalMenu(const QPoint& globalPosition) {
     const auto items =
-        terminal_.ContextMenuItems(!processor_.Spots().empty(), !processor_.Announcements().empty());
+        terminal_.ContextMenuItems(!feed_.Spots().empty(), !feed_.Announcements().empty());
     if (items.empty()) return;
     QMenu menu(this);
     for (const TerminalMenuItem& item : items) {
@@ -353,14 +334,12 @@ void CPageTelnet::ShowTerminalMenu(const QPoint& globalPosition) {
     if (!chosen) return;
     switch (chosen->data().toInt()) {
         case ID_TUNE_RADIO:
-            TuneRadio(line);
+            feed_.TuneRadio(line);
             return;
         case TerminalView::ID_DXCC: {
-            std::string call = terminal_.SelectedText();
-            if (call.empty() || !Host()) return;
-            Host()->SetActivePage(3);
-            COPYDATASTRUCT data{0, static_cast<std::uint32_t>(call.size()), call.data()};
-            SendCopyData(Host()->PageHandle(3), Handle(), data);
+            const std::string call = terminal_.SelectedText();
+            if (call.empty() || !Routes()) return;
+            Routes()->LookUpCallsign(FromLatin1(call));
             return;
         }
         case TerminalView::ID_COPY_AS_TEXT:
@@ -382,10 +361,10 @@ void CPageTelnet::SaveFile(log_file::Kind kind) {
             break;
         }
         case log_file::Kind::Spots:
-            content = log_file::SpotsContent(processor_.Spots());
+            content = log_file::SpotsContent(feed_.Spots());
             break;
         case log_file::Kind::Announcements:
-            content = log_file::AnnouncementsContent(processor_.Announcements());
+            content = log_file::AnnouncementsContent(feed_.Announcements());
             break;
     }
     if (content.isEmpty()) {
@@ -422,36 +401,7 @@ void CPageTelnet::ReplayLater(const QString& path) {
 void CPageTelnet::ReplayLog() {
     replayTimer_.stop();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // A log longer than the terminal and the lists keep is replayed from where its kept
-    // part begins: the lines before it would be shown, looked up and listed only to be
-    // dropped again.
-    const StreamProcessor::ReplayPlan plan = processor_.ReplayStart(
-        [this](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
-            // Stopped by the end of the program: no place is found, nothing is skipped.
-            bool ending = false;
-            const bool read = log_file::Replay(
-                logPath_,
-                [&](std::string_view piece) {
-                    ending = platform::ProgramEnding();
-                    return !ending && feed(piece);
-                },
-                from);
-            return read && !ending;
-        },
-        settings_.terminalLines);
-    // The bytes passed over count as replayed traffic all the same.
-    processor_.AddTraffic(plan.start);
-    processor_.BeginReplay(plan);
-    // In pieces: a log of any size replays in bounded memory, and a signal to end the
-    // program stops it between two pieces.
-    const bool read = log_file::Replay(
-        logPath_,
-        [this](std::string_view piece) {
-            ProcessText(piece, true);
-            return !platform::ProgramEnding();
-        },
-        plan.start);
-    processor_.EndReplay();
+    const bool read = feed_.ReplayLog(logPath_, settings_.terminalLines);
     // The replayed text has come to rest: the terminal goes back to its line limit exactly.
     terminal_.RestartScrollTimer();
     update();
@@ -467,7 +417,7 @@ void CPageTelnet::ReplayLog() {
 // --- Connection -----------------------------------------------------------------------
 
 void CPageTelnet::Connect() {
-    if (session_.IsBusy()) {
+    if (feed_.Session().IsBusy()) {
         ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
                        BoxIcon::Information);
         return;
@@ -478,7 +428,7 @@ void CPageTelnet::Connect() {
 }
 
 void CPageTelnet::ConnectTo(const QString& clusterName) {
-    if (session_.IsBusy()) {
+    if (feed_.Session().IsBusy()) {
         ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
                        BoxIcon::Information);
         return;
@@ -497,34 +447,33 @@ void CPageTelnet::StartConnection(const QString& name, const QString& host, unsi
         return;
     }
     // A reconnection may have started while the connect dialog was open.
-    if (session_.IsBusy()) {
+    if (feed_.Session().IsBusy()) {
         ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
                        BoxIcon::Information);
         return;
     }
-    session_.Connect(name, host, port);
+    feed_.Session().Connect(name, host, port);
 }
 
-void CPageTelnet::SessionStateChanged() {
-    const ClusterSession::State state = session_.GetState();
-    if (state == ClusterSession::State::Connecting) {
-        // The status icon cycles while connecting.
-        animateFlag_ = true;
-        if (!animationRunning_) StartAnimation(Animation::Long);
-    } else {
-        animateFlag_ = false;
-        if (icon_) icon_->SetIcon(session_.IsConnected() ? 139 : 137);
-        if (Host())
-            Host()->SetPageCaption(0, session_.IsConnected() ? session_.ClusterName()
-                                                             : QStringLiteral("Cluster"));
-    }
+void CPageTelnet::StateChanged() {
+    const ClusterSession& session = feed_.Session();
+    if (session.GetState() != ClusterSession::State::Connecting && Routes())
+        Routes()->SetPageCaption(PageId::Cluster, session.IsConnected() ? session.ClusterName()
+                                                                        : QStringLiteral("Cluster"));
     UpdateMenuState();
 }
 
-void CPageTelnet::Disconnect() { session_.Disconnect(); }
+void CPageTelnet::Disconnect() { feed_.Session().Disconnect(); }
+
+void CPageTelnet::SendTypedCommand(const QString& text) {
+    if (text.isEmpty()) return;
+    SetCommandText(text, false);
+    SendCommand();
+    command_->clear();
+}
 
 void CPageTelnet::SendCommand() {
-    switch (session_.SendCommand(command_->text())) {
+    switch (feed_.Session().SendCommand(command_->text())) {
         case ClusterSession::SendResult::NotConnected:
             ShowMessageBox(BoxParent(), QStringLiteral("Orvale is not connected"),
                            BoxIcon::Information);
@@ -539,10 +488,6 @@ void CPageTelnet::SendCommand() {
     }
 }
 
-void CPageTelnet::CommandSent() {
-    if (!animationRunning_) StartAnimation(Animation::Send);
-}
-
 void CPageTelnet::KeepAliveSent() {
     command_->clear();
     command_->setEchoMode(QLineEdit::Normal);
@@ -554,7 +499,7 @@ void CPageTelnet::CallsignNeeded() {
     ShowMessageBox(BoxParent(), QStringLiteral("Please enter your callsign."),
                    BoxIcon::Exclamation);
     ShowOptions();
-    session_.CallsignAnswered();
+    feed_.Session().CallsignAnswered();
 }
 
 void CPageTelnet::SetCommandText(const QString& text, bool secret) {
@@ -564,58 +509,9 @@ void CPageTelnet::SetCommandText(const QString& text, bool secret) {
 
 // --- Received text ----------------------------------------------------------------------
 
-void CPageTelnet::ProcessText(std::string_view text, bool replaying) {
-    replaying_ = replaying;
-    processor_.ProcessText(text, replaying);
-    replaying_ = false;
-}
+void CPageTelnet::TerminalText(std::string_view text) { terminal_.AppendToTerminal(text); }
 
-void CPageTelnet::AppendToTerminal(std::string_view text) {
-    terminal_.AppendToTerminal(text);
-    if (receivers(SIGNAL(TerminalText(QByteArray))) > 0)
-        emit TerminalText(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void CPageTelnet::RaiseCustomAlerts(std::string_view line) {
-    // The line just appended is the last complete one: the one before the empty last line.
-    alerts_.RaiseCustomAlerts(line, static_cast<int>(terminal_.LineCount()) - 2, replaying_);
-    if (!replaying_ && !alerts_.CustomCalls().Matches(line).empty())
-        station::NotifyCustomAlert(FromLatin1(line));
-}
-
-void CPageTelnet::TuneRadio(const std::string& line) {
-    if (!line.starts_with("DX de ")) return;
-    const DxSpot spot = DxSpot::FromLine(line);
-    station::TuneToSpot(FromLatin1(spot.freqText()),
-                        RigModeFromText(ReadSpotLineParts(line).comment));
-}
-
-void CPageTelnet::EnqueueSpots(std::span<const DxSpot* const> spots) {
-    if (!alerts_.SpellOn() || replaying_) return;
-    // Only the newest few can be said in time; the speaker keeps no more than these.
-    if (spots.size() > VoiceSpeaker::kMaxWaiting) spots = spots.last(VoiceSpeaker::kMaxWaiting);
-    std::array<std::string_view, VoiceSpeaker::kMaxWaiting> lines;
-    for (std::size_t i = 0; i < spots.size(); ++i) lines[i] = spots[i]->line;
-    alerts_.EnqueueSpots(std::span(lines.data(), spots.size()), false);
-}
-
-void CPageTelnet::SpotsDropped(std::size_t count) {
-    if (!Host()) return;
-    if (auto* table = dynamic_cast<SpotTableSink*>(Host()->PageWidget(1)))
-        table->DropOldestRows(count);
-}
-
-void CPageTelnet::StartReceiveAnimation() {
-    if (!animationRunning_) StartAnimation(Animation::Receive);
-}
-
-void CPageTelnet::AppendSpotRows(const SpotList& spots) {
-    if (!Host()) return;
-    if (auto* table = dynamic_cast<SpotTableSink*>(Host()->PageWidget(1)))
-        table->AppendSpotRows(spots);
-}
-
-// --- Layout, exit, animation --------------------------------------------------------------
+// --- Layout and exit --------------------------------------------------------------------
 
 void CPageTelnet::OnSize(int cx, int cy) {
     if (!send_) return;
@@ -632,19 +528,10 @@ void CPageTelnet::OnSize(int cx, int cy) {
     findText_->setGeometry(5, cy - h - 5, half, h);
     wholeWord_->setGeometry(half + 10, cy - h - 5, half, h);
     if (QWidget* view = terminal_.View()) view->setGeometry(1, 2, cx - 2, cy - h - 12);
-    PlaceStatusIcon(cx, cy);
     if (command_->isVisible())
         command_->setFocus();
     else
         findText_->setFocus();
-}
-
-void CPageTelnet::PlaceStatusIcon(int cx, int cy) {
-    if (!icon_ || !icon_->parentWidget()) return;
-    // All pages share one place in the main window, so this page's origin serves for all.
-    QPoint origin = mapTo(icon_->parentWidget(), QPoint(0, 0));
-    icon_->setGeometry(origin.x() + cx - 24, origin.y() + cy, 22, 21);
-    icon_->raise();
 }
 
 bool CPageTelnet::QueryExit(bool ask) {
@@ -654,14 +541,10 @@ bool CPageTelnet::QueryExit(bool ask) {
         // The Spots page keeps this one up to date itself; it is written back as it stands.
         key->WriteDword(QStringLiteral("DisableGridScroll"),
                         key->Dword(QStringLiteral("DisableGridScroll"), 0));
-        std::uint32_t a = 0;
-        if (Host())
-            a = static_cast<std::uint32_t>(SendMessage(Host()->PageHandle(2), WM_PAGE_QUERYEXIT));
-        key->WriteDword(QStringLiteral("SendSpots"), a & 1);
-        key->WriteDword(QStringLiteral("SendTarget"), a & 0xA);
     }
-    if (!session_.IsConnected()) {
-        session_.EndForExit();  // nothing reconnects after the program's end
+    ClusterSession& session = feed_.Session();
+    if (!session.IsConnected()) {
+        session.EndForExit();  // nothing reconnects after the program's end
         return true;
     }
     if (ask && ShowMessageBox(BoxParent(),
@@ -669,91 +552,8 @@ bool CPageTelnet::QueryExit(bool ask) {
                                              "the program anyway?"),
                               BoxIcon::Question, BoxButtons::YesNo) != BoxAnswer::Yes)
         return false;
-    session_.EndForExit();
+    session.EndForExit();
     return true;
 }
 
-void CPageTelnet::StartAnimation(Animation kind) {
-    if (animationRunning_ || !icon_) return;
-    animationRunning_ = true;
-    animation_ = kind;
-    animationStep_ = 0;
-    animationRounds_ = 0;
-    NextAnimationFrame();
-    animationTimer_.start();
-}
-
-void CPageTelnet::NextAnimationFrame() {
-    auto finish = [this](int icon) {
-        animationTimer_.stop();
-        animationRunning_ = false;
-        if (icon_) icon_->SetIcon(icon);
-    };
-    if (!icon_) return finish(137);
-    static const int kLong[] = {140, 141, 142};
-    static const int kReceive[] = {141, 142, 139};
-    static const int kSend[] = {140, 142, 139};
-    if (animation_ == Animation::Long) {
-        if (animationStep_ == 3) {
-            animationStep_ = 0;
-            ++animationRounds_;
-        }
-        if (!animateFlag_ || animationRounds_ >= kLongAnimationRounds)
-            return finish(session_.IsConnected() ? 139 : 137);
-        icon_->SetIcon(kLong[animationStep_++]);
-        return;
-    }
-    const int* frames = animation_ == Animation::Receive ? kReceive : kSend;
-    if (animationStep_ == 3) return finish(139);
-    icon_->SetIcon(frames[animationStep_++]);
-}
-
-std::intptr_t CPageTelnet::OnPageMessage(unsigned message, std::uintptr_t wParam,
-                                         std::intptr_t lParam) {
-    switch (message) {
-        case WM_COPYDATA: {
-            auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            if (!data || data->cbData == 0 || !data->lpData) return 0;
-            QString text = FromLatin1(
-                std::string_view(static_cast<const char*>(data->lpData), data->cbData));
-            if (data->dwData == 0) {
-                SetCommandText(text, false);
-                SendCommand();
-                command_->clear();
-            } else if (data->dwData == 1) {
-                FindInLog(text);
-            }
-            return 1;
-        }
-        case WM_PAGE_INITMENU:
-            UpdateMenuState();
-            return 0;
-        case WM_PAGE_QUERYEXIT:
-            // wParam 1: the program was told to end (a signal); no question then.
-            return QueryExit(wParam != 1) ? 1 : 0;
-        case WM_PAGE_RESIZED:
-            PlaceStatusIcon(static_cast<int>(wParam), static_cast<int>(lParam));
-            return 0;
-        case WM_ANIMATE_START:
-            if (!animationRunning_) {
-                animateFlag_ = true;
-                StartAnimation(Animation::Long);
-            }
-            return 0;
-        case WM_ANIMATE_STOP:
-            animateFlag_ = false;
-            return 0;
-        case WM_CLEAR_SPOTLIST:
-            processor_.ClearSpotList();
-            return 0;
-        case WM_REFILL_SPOTS:
-            if (Host())
-                if (auto* table = dynamic_cast<SpotTableSink*>(Host()->PageWidget(1)))
-                    table->RefillInArrivalOrder(processor_.Spots());
-            return 0;
-        case WM_GET_TRAFFIC:
-            return static_cast<std::intptr_t>(processor_.TrafficCount());
-        default:
-            return 0;
-    }
-}
+void CPageTelnet::InitMenu(QMenu*, int) { UpdateMenuState(); }

@@ -1,33 +1,23 @@
-// The Cluster page: the command line, the terminal view, the status icon and the page's
-// commands, wired to the conversation with the cluster (ClusterSession) and to the stream
-// processing of what it receives.
+// The Cluster page: the terminal, the command line, the find bar and the page's menus over
+// a cluster feed (the conversation with the node and what it brings, ClusterFeed).
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
-#include <atomic>
 #include <functional>
-#include <memory>
 
-#include "CIconWnd.h"
-#include "ClusterSession.h"
+#include "ClusterFeed.h"
 #include "ClusterSettings.h"
-#include "SessionClock.h"
-#include "StreamProcessor.h"
 #include "TerminalView.h"
-#include "spots/LogFile.h"
-#include "spots/SoundAlerts.h"
-#include "spots/SpotFilter.h"
 #include "platform/PropertyPage.h"
+#include "spots/LogFile.h"
 
 class QAction;
 class QCheckBox;
 class QMenu;
 class QLineEdit;
 class QPushButton;
-class ClusterSocket;
 
-class CPageTelnet : public platform::CPropertyPage, private StreamSink, private ClusterSessionOwner {
+class CPageTelnet : public platform::CPropertyPage, private FeedObserver, private FeedPrompter {
     Q_OBJECT
 public:
     // Control and command ids of the page.
@@ -63,10 +53,13 @@ public:
         ID_STATION = 32900,
         ID_TUNE_RADIO = 32901,
     };
-    enum class Animation { Long, Receive, Send };
-
-    explicit CPageTelnet(QWidget* parent = nullptr);
+    explicit CPageTelnet(ClusterFeed& feed, QWidget* parent = nullptr);
     ~CPageTelnet() override;
+
+    // Runs a modal dialog; true when it closed with OK.
+    using DialogRunner = std::function<bool(QWidget* parent)>;
+    // The dialog of "Connect to Internet" (the web half's), offered once it is set.
+    void SetInternetDialog(DialogRunner dialog);
 
     // The exit sequence: stores the settings and asks when connected (unless `ask` is false).
     bool QueryExit(bool ask);
@@ -74,6 +67,8 @@ public:
     // Connects to the cluster of that name in clusters.txt, as the connect dialog would.
     void ConnectTo(const QString& clusterName);
     void SendCommand();
+    // Sends a line as if typed into the command line (the Send page's spot or announcement).
+    void SendTypedCommand(const QString& text);
     void Disconnect();
     void LoadClusterSettings();
     // The three save commands and the log replay.
@@ -82,78 +77,45 @@ public:
     // Replays a saved log a second from now, as "Open Log..." does.
     void ReplayLater(const QString& path);
     void ReplayLog();
-    // The find bar's search (also the data-copy request of kind 1).
+    // The find bar's search (also "Find in the Log" of the Spots page).
     void FindInLog(const QString& text);
     TerminalView& Terminal() { return terminal_; }
     // Tests pick a context menu item through this instead of a popped-up menu.
     void SetContextMenuHook(std::function<QAction*(QMenu&)> hook) { menuHook_ = std::move(hook); }
     QTimer& ReplayTimer() { return replayTimer_; }
-    // Feeds text through the stream processing (a received piece or a replayed log).
-    void ProcessText(std::string_view text, bool replaying = false);
-    // What timer 6 does.
-    void KeepAlive() { session_.KeepAlive(); }
 
-    bool IsConnected() const { return session_.IsConnected(); }
-    bool IsConnecting() const { return session_.IsConnecting(); }
+    ClusterFeed& Feed() { return feed_; }
+    bool IsConnected() const { return feed_.Session().IsConnected(); }
+    bool IsConnecting() const { return feed_.Session().IsConnecting(); }
     bool WordWrap() const { return wordWrap_; }
     bool AutoScroll() const { return !settings_.disableTextScroll; }
     bool FindMode() const { return findMode_; }
-    bool PasswordPromptPending() const { return session_.PasswordPromptPending(); }
+    bool PasswordPromptPending() const { return feed_.Session().PasswordPromptPending(); }
     const ClusterSettings& Settings() const { return settings_; }
-    const StreamProcessor& Stream() const { return processor_; }
-    SpotFilter& Filter() { return filter_; }
-    SoundAlerts& Alerts() { return alerts_; }
-    QString ClusterName() const { return session_.ClusterName(); }
-    ClusterSession& Session() { return session_; }
+    QString ClusterName() const { return feed_.Session().ClusterName(); }
     // The Send button's measured size; 0 until the page has been laid out once.
     QSize ButtonSize() const { return buttonSize_; }
-    CIconWnd* StatusIcon() const { return icon_; }
-    ClusterSocket* Socket() const { return session_.Socket(); }
-
-    void StartAnimation(Animation kind);
-    bool AnimationRunning() const { return animationRunning_; }
 
     QLineEdit* CommandLine() const { return command_; }
     QLineEdit* FindText() const { return findText_; }
 
-signals:
-    // Text that went to the terminal (also without a terminal view).
-    void TerminalText(const QByteArray& text);
+    void InitMenu(QMenu* menu, int index) override;
 
 protected:
     void OnCreatePage() override;
     void OnCommand(int id) override;
     void OnSize(int cx, int cy) override;
-    std::intptr_t OnPageMessage(unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) override;
 
 private:
-    // StreamSink
-    void AppendToTerminal(std::string_view text) override;
-    void StartReceiveAnimation() override;
-    void AppendSpotRows(const SpotList& spots) override;
-    bool AcceptSpot(const DxSpot& spot) override { return filter_.AcceptSpot(spot); }
-    bool ShowAnnouncements() override { return filter_.ShowAnnouncements(); }
-    // A received text's alerts sound once, at its end (TextProcessed).
-    void PlayAnnouncementAlert() override { alerts_.NoteAnnouncementAlert(replaying_); }
-    void PlaySpotAlert() override { alerts_.NoteSpotAlert(replaying_); }
-    void PlayWwvAlert() override { alerts_.NoteWwvAlert(replaying_); }
-    void TextProcessed() override { alerts_.PlayNotedAlert(); }
-    // A watched call also raises the desktop notification, whatever the sound and marker.
-    bool CustomAlertsApply(std::string_view line) override {
-        return !alerts_.CustomCalls().Empty() && !alerts_.CustomCalls().Matches(line).empty();
-    }
-    void RaiseCustomAlerts(std::string_view line) override;
-    void EnqueueSpots(std::span<const DxSpot* const> spots) override;
-    void SpotsDropped(std::size_t count) override;
-    // ClusterSessionOwner
-    void ShowSessionText(std::string_view text) override { AppendToTerminal(text); }
-    void SessionStateChanged() override;
+    // FeedObserver
+    void TerminalText(std::string_view text) override;
+    void StateChanged() override;
+    void TextReceived() override { terminal_.RestartScrollTimer(); }
+    void KeepAliveSent() override;
+    void CustomAlertMarked() override { terminal_.MarkCustomAlert(); }
+    // FeedPrompter
     void CallsignNeeded() override;
     void SetCommandLine(const QString& text, bool secret) override { SetCommandText(text, secret); }
-    void KeepAliveSent() override;
-    void CommandSent() override;
-    void TextReceived() override { terminal_.RestartScrollTimer(); }
 
     void BuildCommandBar();
     void UpdateMenuState();
@@ -164,11 +126,7 @@ private:
     void ShowOptions();
     // Says in the terminal what loading the settings had to change.
     void ShowSettingsNotices();
-    void NextAnimationFrame();
-    void PlaceStatusIcon(int cx, int cy);
     void ShowTerminalMenu(const QPoint& globalPosition);
-    // Tunes the radio to a spot line of the terminal (other lines are left alone).
-    void TuneRadio(const std::string& line);
     void ClearText();
     const TerminalStyles& Styles() const;
     QWidget* BoxParent();
@@ -179,20 +137,11 @@ private:
     QPushButton* find_ = nullptr;
     QLineEdit* findText_ = nullptr;
     QCheckBox* wholeWord_ = nullptr;
-    QPointer<CIconWnd> icon_;
     QSize buttonSize_;
 
+    ClusterFeed& feed_;
     ClusterSettings settings_;
-
-    // Received text, and the conversation that receives it.
-    StreamProcessor processor_{*this};
-    bool replaying_ = false;
-    QtSessionClock clock_;
-    ClusterSession session_{*this, processor_, clock_};
-
-    // Filter and sounds.
-    SpotFilter filter_;
-    SoundAlerts alerts_;
+    DialogRunner internetDialog_;
 
     // Terminal, logs and page modes.
     TerminalView terminal_;
@@ -201,12 +150,4 @@ private:
     std::function<QAction*(QMenu&)> menuHook_;
     bool wordWrap_ = false;
     bool findMode_ = false;
-
-    // Icon animation: at most one runs; frames are applied on this thread.
-    std::atomic<bool> animateFlag_{false};
-    bool animationRunning_ = false;
-    Animation animation_ = Animation::Long;
-    int animationStep_ = 0;
-    int animationRounds_ = 0;
-    QTimer animationTimer_;
 };

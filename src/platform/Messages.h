@@ -1,5 +1,7 @@
 // The program's numbered notifications and the data-copy record, with the posting and
-// sending calls that carry them between windows and threads.
+// sending calls that carry them between windows and threads. The numbers are fixed; only
+// hand-offs from a worker thread to the user-interface thread use them (the socket's and the
+// HTTP engine's). Pages ask each other through typed calls (PageRoutes) instead.
 #pragma once
 
 #include <cstdint>

@@ -17,9 +17,9 @@ CPropertyPage::CPropertyPage(const QString& caption, QWidget* parent)
 
 CPropertyPage::~CPropertyPage() { delete commandBar_; }
 
-void CPropertyPage::AttachToSheet(PageHost* host, int index) {
-    host_ = host;
-    index_ = index;
+void CPropertyPage::AttachToSheet(PageRoutes* routes, PageId id) {
+    routes_ = routes;
+    id_ = id;
 }
 
 void CPropertyPage::EnsureCreated() {
@@ -61,7 +61,7 @@ void CPropertyPage::CreateCommandBar(bool withToolBar) {
     // Alt+M opens it, as the underlined letter shows.
     menu_ = menuBar_->addMenu(QStringLiteral("&Menu"));
     connect(menu_, &QMenu::aboutToShow, this, [this] {
-        if (host_) host_->InitMenuPopup(menu_, 0);
+        if (routes_) routes_->InitMenuPopup(menu_, 0);
     });
     layout->addWidget(menuBar_);
     if (withToolBar) {
@@ -87,7 +87,7 @@ QMenu* CPropertyPage::AddPopup(QMenu* menu, const QString& text) {
     QMenu* popup = menu->addMenu(text);
     const int index = static_cast<int>(menu->actions().size()) - 1;
     connect(popup, &QMenu::aboutToShow, this, [this, popup, index] {
-        if (host_) host_->InitMenuPopup(popup, index);
+        if (routes_) routes_->InitMenuPopup(popup, index);
     });
     return popup;
 }
@@ -121,9 +121,9 @@ void CPropertyPage::SetCommandChecked(int id, bool checked) {
 }
 
 void CPropertyPage::OnCommand(int id) {
-    if (!host_) return;
-    if (id == ID_APP_EXIT) host_->RequestExit();
-    if (id == ID_APP_ABOUT) host_->ShowAbout();
+    if (!routes_) return;
+    if (id == ID_APP_EXIT) routes_->RequestExit();
+    if (id == ID_APP_ABOUT) routes_->ShowAbout();
 }
 
 void CPropertyPage::OnSize(int, int) {}

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "Messages.h"
+#include "PageRoutes.h"
 
 class QAction;
 class QMenu;
@@ -20,35 +21,15 @@ enum SharedCommand : int {
     ID_APP_ABOUT = 32786,
 };
 
-// What a page may ask of the main window that holds it.
-class PageHost {
-public:
-    virtual ~PageHost() = default;
-    virtual void SetPageCaption(int index, const QString& text) = 0;
-    virtual void SetActivePage(int index) = 0;
-    virtual int GetActiveIndex() const = 0;
-    virtual WindowHandle PageHandle(int index) const = 0;
-    // The page itself, for the few services a page offers through an interface of its own.
-    virtual QWidget* PageWidget(int index) const = 0;
-    virtual WindowHandle SheetHandle() const = 0;
-    // Asks the Cluster page whether the program may end, and ends it when it agrees.
-    virtual void RequestExit() = 0;
-    virtual void ShowAbout() = 0;
-    // Tells the window that a pop-up of the active page's menu is about to open.
-    virtual void InitMenuPopup(QMenu* menu, int index) = 0;
-    // The main window (parent of message boxes and of the status icon).
-    virtual QWidget* Window() = 0;
-};
-
 class CPropertyPage : public QWidget, public MessageTarget {
     Q_OBJECT
 public:
     explicit CPropertyPage(const QString& caption, QWidget* parent = nullptr);
     ~CPropertyPage() override;
 
-    void AttachToSheet(PageHost* host, int index);
+    void AttachToSheet(PageRoutes* routes, PageId id);
     const QString& Caption() const { return caption_; }
-    int PageIndex() const { return index_; }
+    PageId Id() const { return id_; }
 
     // Creates the page's window contents once (on first activation).
     void EnsureCreated();
@@ -68,6 +49,10 @@ public:
     std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
                             std::intptr_t lParam) override;
 
+    // A pop-up of the page's menu (`index` among its siblings) is about to open: the page
+    // enables, greys and checks its items.
+    virtual void InitMenu(QMenu* /*menu*/, int /*index*/) {}
+
 signals:
     void PageResized(int cx, int cy);
 
@@ -78,7 +63,8 @@ protected:
     virtual std::intptr_t OnPageMessage(unsigned message, std::uintptr_t wParam,
                                         std::intptr_t lParam);
 
-    PageHost* Host() const { return host_; }
+    // The way to the other pages and the main window; nullptr for a page on its own (tests).
+    PageRoutes* Routes() const { return routes_; }
     // Builds the command bar; call once from OnCreatePage.
     void CreateCommandBar(bool withToolBar);
     QAction* AddCommand(QMenu* menu, int id, const QString& text, bool checkable = false);
@@ -91,8 +77,8 @@ protected:
 
 private:
     QString caption_;
-    PageHost* host_ = nullptr;
-    int index_ = -1;
+    PageRoutes* routes_ = nullptr;
+    PageId id_ = PageId::Cluster;
     bool created_ = false;
     QWidget* commandBar_ = nullptr;
     QMenuBar* menuBar_ = nullptr;

@@ -91,7 +91,7 @@ void CPageInfo::Search() {
         RunDxccQuery(query_->text(), Database(), UrlFile(QStringLiteral("IOTA.dat")));
     SetResultText(result.text);
     if (result.iotaFileMissing)
-        ShowMessageBox(Host() ? Host()->Window() : this, kIotaFileMissingText,
+        ShowMessageBox(Routes() ? Routes()->Window() : this, kIotaFileMissingText,
                        BoxIcon::Exclamation);
 }
 
@@ -121,25 +121,15 @@ void CPageInfo::OnSize(int cx, int cy) {
             search_->setGeometry(cx - 65, cy - 23, 60, 18);
         }
     }
-    if (Host()) SendMessage(Host()->PageHandle(0), WM_PAGE_RESIZED, cx, cy);
 }
 
-std::intptr_t CPageInfo::OnPageMessage(unsigned message, std::uintptr_t wParam,
-                                       std::intptr_t lParam) {
-    if (message == WM_COPYDATA && lParam != 0)
-        OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-    return CPropertyPage::OnPageMessage(message, wParam, lParam);
-}
-
-void CPageInfo::OnCopyData(const COPYDATASTRUCT& data) {
-    if (data.dwData != 0 || data.cbData == 0 || !data.lpData) return;
-    // Senders activate the page first; a request that comes earlier still gets its answer.
+void CPageInfo::LookUp(const QString& callsign) {
+    if (callsign.isEmpty()) return;
+    // The text ends at a NUL, as a C string handed over would.
+    const QString text = callsign.left(callsign.indexOf(QChar(0)));
+    // Senders bring the page up first; a request that comes earlier still gets its answer.
     EnsureCreated();
-    const char* bytes = static_cast<const char*>(data.lpData);
-    const std::size_t length = strnlen(bytes, data.cbData);
     // Typed text is upper-cased by the field; handed-over text is treated the same way.
-    const QString callsign =
-        QString::fromLatin1(bytes, static_cast<qsizetype>(length)).trimmed().toUpper();
-    query_->setText(callsign);
+    query_->setText(text.trimmed().toUpper());
     Search();
 }

@@ -19,6 +19,8 @@ public:
 
     // Runs the query in the input field and shows the answer.
     void Search();
+    // Looks up a callsign handed over by another page (the page comes up first).
+    void LookUp(const QString& callsign);
 
     // The result field's text as built, with CR LF line ends.
     const QString& ResultText() const { return resultText_; }
@@ -32,12 +34,9 @@ protected:
     void OnCreatePage() override;
     void OnCommand(int id) override;
     void OnSize(int cx, int cy) override;
-    std::intptr_t OnPageMessage(unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) override;
 
 private:
     void SetResultText(const QString& text);
-    void OnCopyData(const platform::COPYDATASTRUCT& data);
 
     // Shared with the Spots page, which looks up every spot in the same records.
     std::shared_ptr<const CDxccDatabase> database_;

@@ -52,8 +52,8 @@ bool ReadDisableGridScroll() {
 }
 }  // namespace
 
-CPageTable::CPageTable(QWidget* parent)
-    : CPropertyPage(QStringLiteral("Spots"), parent), model_(new SpotTableModel(this)) {
+CPageTable::CPageTable(SpotFeed* feed, QWidget* parent)
+    : CPropertyPage(QStringLiteral("Spots"), parent), model_(new SpotTableModel(this)), feed_(feed) {
     // Spots may arrive before the page is first shown; the model takes them meanwhile.
     disableGridScroll_ = ReadDisableGridScroll();
     viewTimer_.setSingleShot(true);
@@ -68,9 +68,15 @@ CPageTable::CPageTable(QWidget* parent)
     model_->SetDatabase(SharedDxccDatabase());
     model_->SetSettings(ReadSpotTableSettings());
     LoadWatchedCalls();
+    if (feed_) {
+        spots_ = &feed_->Spots();
+        feed_->AddSpotObserver(this);
+    }
 }
 
-CPageTable::~CPageTable() = default;
+CPageTable::~CPageTable() {
+    if (feed_) feed_->RemoveSpotObserver(this);
+}
 
 void CPageTable::OnCreatePage() {
     CreateCommandBar(true);
@@ -141,7 +147,7 @@ void CPageTable::CreateTable() {
             &CPageTable::ShowColumnMenu);
     EnablePressAndHold(table_->viewport());
     connect(table_->viewport(), &QWidget::customContextMenuRequested, this,
-            [this] { SendMessage(Handle(), WM_TABLE_CONTEXTMENU); });
+            [this] { ShowContextMenu(); });
     // Double click or Enter on a row tunes the radio to that spot.
     connect(table_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { TuneRadio(index.row()); });
@@ -263,18 +269,18 @@ void CPageTable::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
     SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
 }
 
-void CPageTable::AppendSpotRows(const SpotList& spots) {
+void CPageTable::SpotsAppended(const SpotList& spots) {
     spots_ = &spots;
     model_->AppendSpotRows(spots);
     ScheduleViewUpdate();
 }
 
-void CPageTable::DropOldestRows(std::size_t count) {
+void CPageTable::SpotsDropped(std::size_t count) {
     model_->DropOldestSpots(count);
     ScheduleViewUpdate();
 }
 
-void CPageTable::RefillInArrivalOrder(const SpotList& spots) {
+void CPageTable::SpotsRefilled(const SpotList& spots) {
     spots_ = &spots;
     model_->RefillInArrivalOrder(spots);
     showSortIndicator_ = false;
@@ -389,7 +395,8 @@ void CPageTable::ToggleMyContinent() {
 }
 
 void CPageTable::RunFilterDialog() {
-    CTableFilterDialog dialog(ReadSpotTableSettings(), MyContinent(), Host() ? Host()->Window() : this);
+    CTableFilterDialog dialog(ReadSpotTableSettings(), MyContinent(),
+                              Routes() ? Routes()->Window() : this);
     if (RunModal(dialog) == QDialog::Accepted) ApplyTableSettings();
 }
 
@@ -409,13 +416,20 @@ void CPageTable::UpdateSortIndicator() {
                                                            : Qt::DescendingOrder);
 }
 
+// The spot list goes with the table: the feed empties it and tells its views.
 void CPageTable::ClearTable() {
+    if (feed_)
+        feed_->ClearSpotList();
+    else
+        SpotListCleared();
+}
+
+void CPageTable::SpotListCleared() {
     model_->ClearSpots(0);
     UpdateStatus();
     LayOutTable();
     showSortIndicator_ = false;
     UpdateSortIndicator();
-    if (Host()) SendMessage(Host()->PageHandle(kClusterPage), WM_CLEAR_SPOTLIST);
 }
 
 void CPageTable::ToggleAutoScroll() {
@@ -429,19 +443,19 @@ void CPageTable::ToggleAutoScroll() {
 void CPageTable::OnCommand(int id) {
     switch (id) {
         case ID_SAVE_SPOTS:
-            SaveSpotsToFile(Host() ? Host()->Window() : this, spots_ ? *spots_ : SpotList{});
+            SaveSpotsToFile(Routes() ? Routes()->Window() : this, spots_ ? *spots_ : SpotList{});
             break;
         case ID_CLEAR_TABLE:
             // The spot list goes as well: asked first when there is something to lose.
             if ((model_->AllRowsEmpty() && (!spots_ || spots_->empty())) ||
-                ConfirmDestructive(Host() ? Host()->Window() : this,
+                ConfirmDestructive(Routes() ? Routes()->Window() : this,
                                    QStringLiteral("Do you want to clear the table and the list "
                                                   "of spots?"),
                                    QStringLiteral("AskBeforeClearTable")))
                 ClearTable();
             break;
         case ID_SORT_TIME:
-            if (Host()) SendMessage(Host()->PageHandle(kClusterPage), WM_REFILL_SPOTS);
+            if (feed_) feed_->RefillSpots();
             break;
         case ID_SORT_CALLSIGN:
             model_->SortByCommand(0);
@@ -461,7 +475,7 @@ void CPageTable::OnCommand(int id) {
         case ID_COLORS:
         case ID_FONT: {
             const DialogRunner& dialog = id == ID_COLORS ? colorsDialog_ : fontDialog_;
-            if (dialog && dialog(Host() ? Host()->Window() : this)) ApplyTableAppearance();
+            if (dialog && dialog(Routes() ? Routes()->Window() : this)) ApplyTableAppearance();
             break;
         }
         default:
@@ -494,9 +508,10 @@ void CPageTable::ShowContextMenu() {
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->setText(FromLatin1(call));
     } else if (chosen == dxcc) {
-        SendRequest(kDxccPage, kCallsignRequest, call);
+        if (Routes()) Routes()->LookUpCallsign(FromLatin1(call.substr(0, kLongestRequest)));
     } else if (chosen == find) {
-        SendRequest(kClusterPage, kFindRequest, freq + "  " + call);
+        const std::string text = freq + "  " + call;
+        if (Routes()) Routes()->FindInLog(FromLatin1(text.substr(0, kLongestRequest)));
     } else if (chosen == tune) {
         TuneRadio(row);
     }
@@ -521,16 +536,6 @@ void CPageTable::TuneRadio(int row) {
     station::TuneToSpot(FromLatin1(freq), mode);
 }
 
-void CPageTable::SendRequest(int page, unsigned kind, const std::string& text) {
-    if (!Host()) return;
-    Host()->SetActivePage(page);
-    COPYDATASTRUCT data;
-    data.dwData = kind;
-    data.cbData = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), kLongestRequest));
-    data.lpData = text.data();
-    SendCopyData(Host()->PageHandle(page), Handle(), data);
-}
-
 void CPageTable::OnSize(int cx, int cy) {
     if (table_) {
         PlaceTable(cx, cy);
@@ -542,7 +547,6 @@ void CPageTable::OnSize(int cx, int cy) {
             model_->EnsureDataRows(FillerRows());
         ShareColumnWidths();
     }
-    if (Host()) SendMessage(Host()->PageHandle(kClusterPage), WM_PAGE_RESIZED, cx, cy);
 }
 
 bool CPageTable::eventFilter(QObject* watched, QEvent* event) {
@@ -562,22 +566,10 @@ bool CPageTable::eventFilter(QObject* watched, QEvent* event) {
     return CPropertyPage::eventFilter(watched, event);
 }
 
-std::intptr_t CPageTable::OnPageMessage(unsigned message, std::uintptr_t wParam,
-                                        std::intptr_t lParam) {
-    switch (message) {
-        case WM_PAGE_INITMENU: {
-            SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
-            const QString mine = MyContinent();
-            SetCommandEnabled(ID_MY_CONTINENT, !mine.isEmpty());
-            SetCommandChecked(ID_MY_CONTINENT,
-                              !mine.isEmpty() &&
-                                  model_->Settings().spotterContinents == ContinentBit(mine));
-            return 0;
-        }
-        case WM_TABLE_CONTEXTMENU:
-            ShowContextMenu();
-            return 0;
-        default:
-            return CPropertyPage::OnPageMessage(message, wParam, lParam);
-    }
+void CPageTable::InitMenu(QMenu*, int) {
+    SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
+    const QString mine = MyContinent();
+    SetCommandEnabled(ID_MY_CONTINENT, !mine.isEmpty());
+    SetCommandChecked(ID_MY_CONTINENT,
+                      !mine.isEmpty() && model_->Settings().spotterContinents == ContinentBit(mine));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DxSpot.h"
+#include "SpotFeed.h"
 #include "platform/PropertyPage.h"
 
 class QAction;
@@ -16,7 +17,7 @@ class QMenu;
 class QTableView;
 class SpotTableModel;
 
-class CPageTable : public platform::CPropertyPage, public SpotTableSink {
+class CPageTable : public platform::CPropertyPage, public SpotFeedObserver {
     Q_OBJECT
 public:
     enum : int {
@@ -35,19 +36,16 @@ public:
         ID_TABLE_FILTER = 32900,
         ID_MY_CONTINENT = 32901,
     };
-    // Data-copy kinds understood by the DXCC and Cluster pages.
-    enum : unsigned { kCallsignRequest = 0, kFindRequest = 1 };
-    static constexpr int kClusterPage = 0;
-    static constexpr int kDxccPage = 3;
-
-    explicit CPageTable(QWidget* parent = nullptr);
+    // The spots come from `feed`, which outlives the page; without one (a page tested on
+    // its own) the lists handed to SpotsAppended are shown.
+    explicit CPageTable(SpotFeed* feed = nullptr, QWidget* parent = nullptr);
     ~CPageTable() override;
 
-    // SpotTableSink. The list must be the Cluster page's own SpotList: the page keeps a
-    // pointer to it for "Save Spots...".
-    void AppendSpotRows(const SpotList& spots) override;
-    void RefillInArrivalOrder(const SpotList& spots) override;
-    void DropOldestRows(std::size_t count) override;
+    // SpotFeedObserver. A list handed over is the one "Save Spots..." writes.
+    void SpotsAppended(const SpotList& spots) override;
+    void SpotsRefilled(const SpotList& spots) override;
+    void SpotsDropped(std::size_t count) override;
+    void SpotListCleared() override;
 
     // The Cluster page's "Send" button height, from which the row height follows.
     void SetButtonHeight(int pixels);
@@ -70,7 +68,7 @@ public:
     // it; nullptr restores QMenu::exec.
     using PopupRunner = std::function<QAction*(QMenu& menu, const QPoint& where)>;
     void SetPopupRunner(PopupRunner runner) { popupRunner_ = std::move(runner); }
-    // The context menu for the selected row (WM_TABLE_CONTEXTMENU).
+    // The context menu for the selected row.
     void ShowContextMenu();
     // The header's menu: a check mark for each column that can be hidden.
     void ShowColumnMenu();
@@ -84,12 +82,12 @@ public:
     // The continent of the user's callsign (cluster options), empty when unknown.
     QString MyContinent() const;
 
+    void InitMenu(QMenu* menu, int index) override;
+
 protected:
     void OnCreatePage() override;
     void OnCommand(int id) override;
     void OnSize(int cx, int cy) override;
-    std::intptr_t OnPageMessage(unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -105,7 +103,6 @@ private:
     void UpdateSortIndicator();
     void ClearTable();
     void ToggleAutoScroll();
-    void SendRequest(int page, unsigned kind, const std::string& text);
     void PlaceTable(int cx, int cy);
     void UpdateStatus();
     void ApplyHiddenColumns();
@@ -121,6 +118,7 @@ private:
     QLabel* status_ = nullptr;
     // A press and hold on the header opened its menu: the release is no sorting tap.
     bool headerMenuShown_ = false;
+    SpotFeed* feed_ = nullptr;
     const SpotList* spots_ = nullptr;
     int buttonHeight_ = 0;
     int rowHeight_ = 18;

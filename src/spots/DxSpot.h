@@ -99,15 +99,3 @@ private:
 
 // Announcement lines in arrival order, limited in the same way.
 using AnnouncementList = std::deque<std::string>;
-
-// The Spots page's table as the Cluster page feeds it.
-class SpotTableSink {
-public:
-    virtual ~SpotTableSink() = default;
-    // Gives every spot of the list that has no row yet a row.
-    virtual void AppendSpotRows(const SpotList& spots) = 0;
-    // The oldest `count` spots have left the list: their rows go too.
-    virtual void DropOldestRows(std::size_t count) = 0;
-    // Rewrites all data rows from the list in arrival order.
-    virtual void RefillInArrivalOrder(const SpotList& spots) = 0;
-};

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "CPageSummit.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
@@ -40,8 +39,8 @@ QStringList CDbSearchDialog::Years(int currentYear) {
     return years;
 }
 
-CDbSearchDialog::CDbSearchDialog(WindowHandle summitPage, QWidget* parent)
-    : QDialog(parent), summitPage_(summitPage) {
+CDbSearchDialog::CDbSearchDialog(SearchExchange& summit, QWidget* parent)
+    : QDialog(parent), summit_(summit) {
     text_ = new QLineEdit(this);
     text_->setObjectName(QStringLiteral("1113"));
     object_ = List(this, 1114, false, {QStringLiteral("DX CALL"), QStringLiteral("ANY")});
@@ -78,8 +77,7 @@ CDbSearchDialog::CDbSearchDialog(WindowHandle summitPage, QWidget* parent)
     handOver_.setInterval(kHandOverMs);
     connect(&handOver_, &QTimer::timeout, this, [this] { OnTimer(kHandOverTimer); });
 
-    // The Summit page finds the dialog by this title when the search form has arrived.
-    setWindowTitle(CPageSummit::kSearchDialogTitle);
+    setWindowTitle(kTitle);
     Load();
 }
 
@@ -123,7 +121,7 @@ void CDbSearchDialog::Search() {
     if (fields_.Complete())
         HandOver();
     else
-        SendToSummit(CPageSummit::kFetchSearchForm, QString(16, QChar(0)));
+        summit_.FetchSearchForm();
 }
 
 void CDbSearchDialog::OnTimer(int id) {
@@ -146,24 +144,13 @@ void CDbSearchDialog::HandOver() {
     choice.band = band_->currentText().trimmed();
     choice.mode = mode_->currentText().trimmed();
     choice.count = count_->currentText().trimmed();
-    SendToSummit(CPageSummit::kPostSearch, form_exchange::SearchFormBody(fields_, choice));
+    summit_.PostSearchForm(form_exchange::SearchFormBody(fields_, choice));
 }
 
-void CDbSearchDialog::SendToSummit(unsigned tag, const QString& text) {
-    COPYDATASTRUCT data;
-    data.dwData = tag;
-    data.cbData = static_cast<std::uint32_t>(text.size());
-    data.lpData = text.utf16();
-    SendCopyData(summitPage_, Handle(), data);
-}
-
-std::intptr_t CDbSearchDialog::OnMessage(unsigned message, std::uintptr_t, std::intptr_t lParam) {
-    if (message != WM_FORM_FETCHED || !lParam) return 0;
-    form_exchange::ReadHiddenFields(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)),
-                                    fields_);
+void CDbSearchDialog::FormFetched(const QString& url) {
+    form_exchange::ReadHiddenFields(url, fields_);
     if (fields_.Complete())
         handOver_.start();
     else
         ShowMessageBox(this, QStringLiteral("The search page is not valid."), BoxIcon::Information);
-    return 0;
 }

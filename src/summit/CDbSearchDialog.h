@@ -7,22 +7,29 @@
 #include <QTimer>
 
 #include "FormExchange.h"
-#include "platform/Messages.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class CDbSearchDialog : public QDialog, public platform::MessageTarget {
+// The Summit page's side of a search: it fetches the search form, and later posts it.
+class SearchExchange {
+public:
+    virtual ~SearchExchange() = default;
+    virtual void FetchSearchForm() = 0;
+    virtual void PostSearchForm(const QString& body) = 0;
+};
+
+class CDbSearchDialog : public QDialog {
     Q_OBJECT
 public:
     enum : int { kHandOverTimer = 1 };
     static constexpr int kHandOverMs = 1000;
     static constexpr int kOldestYear = 1997;
     static constexpr int kLongestText = 63;
+    static inline const QString kTitle = QStringLiteral("Database Search");
 
-    // `summitPage` takes the search (data-copy tags 3 and 1).
-    CDbSearchDialog(platform::WindowHandle summitPage, QWidget* parent = nullptr);
+    CDbSearchDialog(SearchExchange& summit, QWidget* parent = nullptr);
 
     // The "Search" button.
     void Search();
@@ -42,15 +49,15 @@ public:
     // The years offered: this year down to 1997.
     static QStringList Years(int currentYear);
 
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    // The search form asked for is stored under `url`.
+    void FormFetched(const QString& url);
 
 private:
     void Load();
     void Store();
     void HandOver();
-    void SendToSummit(unsigned tag, const QString& text);
 
-    platform::WindowHandle summitPage_;
+    SearchExchange& summit_;
     HiddenFields fields_;
     QTimer handOver_;
     QLineEdit* text_ = nullptr;

@@ -264,18 +264,15 @@ bool CPageSend::ReadFields(Typed& typed, bool forHandOver) {
 
 void CPageSend::Send() {
     Typed t;
-    if (!ReadFields(t, false) || !Host()) return;
+    if (!ReadFields(t, false) || !Routes()) return;
     if (!summitTarget_) {
         QString command = spotSelected_
                               ? QStringLiteral("DX ") + t.frequency + QLatin1Char(' ') + t.callsign
                               : AnnounceCommand(t.announcement);
         if (spotSelected_ && !t.comment.isEmpty()) command += QLatin1Char(' ') + t.comment;
-        const QByteArray bytes = ToLatin1(command).left(spot_input::kLongestText);
-        COPYDATASTRUCT data;
-        data.dwData = 0;
-        data.cbData = static_cast<std::uint32_t>(bytes.size());
-        data.lpData = bytes.constData();
-        SendCopyData(Host()->PageHandle(kClusterPage), Handle(), data);
+        // The cluster takes single-byte text.
+        Routes()->SendClusterCommand(
+            QString::fromLatin1(ToLatin1(command).left(spot_input::kLongestText)));
         return;
     }
     const QString note =
@@ -284,12 +281,7 @@ void CPageSend::Send() {
                              QStringLiteral("\r\nComment: ") + t.comment
                        : QStringLiteral("Posting announcement...\r\nComment: ") + t.announcement)
             .left(spot_input::kLongestText);
-    Host()->SetActivePage(kSummitPage);
-    COPYDATASTRUCT data;
-    data.dwData = 4;
-    data.cbData = static_cast<std::uint32_t>(note.size());
-    data.lpData = note.utf16();
-    SendCopyData(Host()->PageHandle(kSummitPage), Handle(), data);
+    Routes()->FetchSummitSpotForm(note);
 }
 
 void CPageSend::FormFetched(const QString& url) {
@@ -309,7 +301,7 @@ void CPageSend::OnTimer(int id) {
 
 void CPageSend::HandOver() {
     Typed t;
-    if (!ReadFields(t, true) || !Host()) return;
+    if (!ReadFields(t, true) || !Routes()) return;
     const QString body =
         spotSelected_ ? form_exchange::SpotFormBody(fields_, t.callsign, t.frequency, t.comment)
                       : form_exchange::AnnouncementFormBody(fields_, t.announcement);
@@ -318,34 +310,22 @@ void CPageSend::HandOver() {
                        BoxIcon::Exclamation);
         return;
     }
-    COPYDATASTRUCT data;
-    data.dwData = 2;
-    data.cbData = static_cast<std::uint32_t>(body.size());
-    data.lpData = body.utf16();
-    SendCopyData(Host()->PageHandle(kSummitPage), Handle(), data);
+    Routes()->PostSummitSpotForm(body);
 }
 
 QWidget* CPageSend::BoxParent() {
-    QWidget* window = Host() ? Host()->Window() : nullptr;
+    QWidget* window = Routes() ? Routes()->Window() : nullptr;
     return window ? window : this;
 }
 
-void CPageSend::OnSize(int cx, int cy) {
-    if (Host()) SendMessage(Host()->PageHandle(kClusterPage), WM_PAGE_RESIZED, cx, cy);
+std::uint32_t CPageSend::Choices() const {
+    return (spotSelected_ ? kSpotBit : 0u) + (summitTarget_ ? kSummitBits : 0u);
 }
 
-std::intptr_t CPageSend::OnPageMessage(unsigned message, std::uintptr_t, std::intptr_t lParam) {
-    switch (message) {
-        case WM_PAGE_QUERYEXIT:
-            return static_cast<std::intptr_t>((spotSelected_ ? kSpotBit : 0u) +
-                                              (summitTarget_ ? kSummitBits : 0u));
-        case WM_SELECT_SUMMIT_TARGET:
-            SetSummitTarget(true);
-            return 0;
-        case WM_FORM_FETCHED:
-            if (lParam) FormFetched(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)));
-            return 0;
-        default:
-            return 0;
+void CPageSend::StoreChoices() const {
+    const std::uint32_t choices = Choices();
+    if (auto key = RegistryKey::Create(kClusterKey)) {
+        key->WriteDword(kSendSpots, choices & kSpotBit);
+        key->WriteDword(kSendTarget, choices & kSummitBits);
     }
 }

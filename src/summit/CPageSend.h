@@ -32,11 +32,9 @@ public:
     };
     enum : int { kHandOverTimer = 1 };
     static constexpr int kHandOverMs = 1000;
-    // What WM_PAGE_QUERYEXIT answers: the spot kind and the DX Summit target as bits.
+    // The stored choices: the spot kind and the DX Summit target as bits.
     static constexpr std::uint32_t kSpotBit = 1;
     static constexpr std::uint32_t kSummitBits = 10;
-    static constexpr int kClusterPage = 0;
-    static constexpr int kSummitPage = 4;
 
     explicit CPageSend(QWidget* parent = nullptr);
 
@@ -52,6 +50,11 @@ public:
     void SetSummitTarget(bool summit);
     const HiddenFields& Fields() const { return fields_; }
     const QTimer& HandOverTimer() const { return handOver_; }
+    // The spot form the Summit page fetched is stored under `url`.
+    void FormFetched(const QString& url);
+    // The choices as bits (kSpotBit, kSummitBits), and storing them when the program ends.
+    std::uint32_t Choices() const;
+    void StoreChoices() const;
 
     QRadioButton* SpotChoice() const { return spotChoice_; }
     QRadioButton* AnnouncementChoice() const { return announcementChoice_; }
@@ -68,9 +71,6 @@ public:
 protected:
     void OnCreatePage() override;
     void OnCommand(int id) override;
-    void OnSize(int cx, int cy) override;
-    std::intptr_t OnPageMessage(unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) override;
 
 private:
     struct Typed {
@@ -79,7 +79,6 @@ private:
     // The fields as they stand, cleaned, checked and with their notes shown; false (and the
     // messages given) when something is missing or wrong.
     bool ReadFields(Typed& typed, bool forHandOver);
-    void FormFetched(const QString& url);
     void HandOver();
     void UpdateTarget();
     void ShowProblem(QLabel* note, const QString& text);

@@ -166,7 +166,7 @@ void CPageSummit::CreateTable() {
     table_->viewport()->installEventFilter(this);
     EnablePressAndHold(table_->viewport());
     connect(table_->viewport(), &QWidget::customContextMenuRequested, this,
-            [this] { SendMessage(Handle(), WM_TABLE_CONTEXTMENU); });
+            [this] { ShowContextMenu(); });
     // Double click or Enter on a row tunes the radio to that spot.
     connect(table_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { TuneRadio(index.row()); });
@@ -283,15 +283,14 @@ void CPageSummit::OnCommand(int id) {
             Refresh();
             break;
         case ID_SEARCH: {
-            CDbSearchDialog dialog(Handle(), BoxParent());
+            CDbSearchDialog dialog(*this, BoxParent());
+            searchDialog_ = &dialog;
             RunModal(dialog);
+            searchDialog_ = nullptr;
             break;
         }
         case ID_SEND_SPOT:
-            if (Host()) {
-                Host()->SetActivePage(kSendPage);
-                SendMessage(PageHandle(kSendPage), WM_SELECT_SUMMIT_TARGET);
-            }
+            if (Routes()) Routes()->ChooseSummitTarget();
             break;
         case ID_URLS:
             OpenUrlList();
@@ -465,7 +464,7 @@ void CPageSummit::AbandonRequest() {
     completionPending_ = false;
     if (running && animating_) {
         animating_ = false;
-        SendMessage(PageHandle(kClusterPage), WM_ANIMATE_STOP);
+        if (Routes()) Routes()->NetworkActivity(false);
     }
 }
 
@@ -490,10 +489,10 @@ void CPageSummit::OnHttpStatus(int code, std::intptr_t value) {
         ShowStatus(CHttpEngine::StatusText(code, value));
     if (code == CHttpEngine::kActivityStart) {
         animating_ = true;
-        SendMessage(PageHandle(kClusterPage), WM_ANIMATE_START);
+        if (Routes()) Routes()->NetworkActivity(true);
     } else if (code == CHttpEngine::kActivityEnd) {
         animating_ = false;
-        SendMessage(PageHandle(kClusterPage), WM_ANIMATE_STOP);
+        if (Routes()) Routes()->NetworkActivity(false);
     }
     if (IsProgress(code)) {
         readyTimer_.stop();
@@ -518,31 +517,16 @@ void CPageSummit::CompleteRequest() {
         ShowStatus(ListingParser::TooLargeText());
     } else if (searchPending_) {
         searchPending_ = false;
-        if (WindowHandle dialog = SearchDialogHandle()) SendFormFetched(dialog, searchUrl_);
+        if (searchDialog_) searchDialog_->FormFetched(searchUrl_.left(kFormUrlChars - 1));
     } else if (postPending_) {
         postPending_ = false;
-        SendFormFetched(PageHandle(kSendPage), postUrl_);
+        if (Routes()) Routes()->SpotFormFetched(postUrl_.left(kFormUrlChars - 1));
         ShowStatus(QStringLiteral("Creating a post request..."));
     } else {
         ParseListing();
     }
     busy_ = false;
     emit RequestCompleted();
-}
-
-void CPageSummit::SendFormFetched(WindowHandle to, const QString& url) {
-    formUrl_.fill(0);
-    const qsizetype n = std::min<qsizetype>(url.size(), kFormUrlChars - 1);
-    std::copy_n(url.utf16(), n, formUrl_.begin());
-    SendMessage(to, WM_FORM_FETCHED, 0, reinterpret_cast<std::intptr_t>(formUrl_.data()));
-}
-
-WindowHandle CPageSummit::SearchDialogHandle() const {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->windowTitle() != kSearchDialogTitle) continue;
-        if (auto* target = dynamic_cast<MessageTarget*>(w)) return target->Handle();
-    }
-    return 0;
 }
 
 void CPageSummit::ParseListing() {
@@ -577,48 +561,63 @@ void CPageSummit::ParseListing() {
     parsing_ = false;
 }
 
-void CPageSummit::OnCopyData(unsigned tag, const QString& text) {
-    switch (tag) {
-        case kPostSearch:
-            RememberListing();
-            currentUrl_ = searchUrl_;
-            StartRequest(searchUrl_, &text, true);
-            busy_ = true;
-            break;
-        case kPostSpot: {
-            if (settings_.callsign.isEmpty()) {
-                ShowMessageBox(BoxParent(), QStringLiteral("Please enter your Callsign."),
-                               BoxIcon::Exclamation);
-                ShowOptions();
-                break;
-            }
-            RememberListing();
-            const QString body = form_exchange::SpotPostBody(settings_.callsign, text);
-            currentUrl_ = postUrl_;
-            StartRequest(postUrl_, &body, true);
-            busy_ = true;
-            break;
-        }
-        case kFetchSearchForm:
-            if (engine_->IsBusy()) AbandonRequest();
-            RememberListing();
-            currentUrl_ = searchUrl_;
-            searchPending_ = true;
-            StartRequest(searchUrl_, nullptr, true);
-            break;
-        case kFetchSpotForm: {
-            CDetailsDialog note(text, true, BoxParent());
-            RunModal(note);
-            if (engine_->IsBusy()) AbandonRequest();
-            RememberListing();
-            currentUrl_ = postUrl_;
-            postPending_ = true;
-            StartRequest(postUrl_, nullptr, true);
-            break;
-        }
-        default:
-            break;
+// ---- form exchanges ----
+
+bool CPageSummit::AcceptFormBody(const QString& body) {
+    EnsureCreated();
+    if (body.size() < 2) return false;
+    // A form body cut short would post something else than the user wrote.
+    if (body.size() > kMaxCopyChars) {
+        ShowStatus(CHttpEngine::StatusText(CHttpEngine::kFormTooLong));
+        readyTimer_.start(kReadyMs);
+        return false;
     }
+    return true;
+}
+
+void CPageSummit::PostSearchForm(const QString& body) {
+    if (!AcceptFormBody(body)) return;
+    RememberListing();
+    currentUrl_ = searchUrl_;
+    StartRequest(searchUrl_, &body, true);
+    busy_ = true;
+}
+
+void CPageSummit::PostSpotForm(const QString& text) {
+    if (!AcceptFormBody(text)) return;
+    if (settings_.callsign.isEmpty()) {
+        ShowMessageBox(BoxParent(), QStringLiteral("Please enter your Callsign."),
+                       BoxIcon::Exclamation);
+        ShowOptions();
+        return;
+    }
+    RememberListing();
+    const QString body = form_exchange::SpotPostBody(settings_.callsign, text);
+    currentUrl_ = postUrl_;
+    StartRequest(postUrl_, &body, true);
+    busy_ = true;
+}
+
+void CPageSummit::FetchSearchForm() {
+    EnsureCreated();
+    if (engine_->IsBusy()) AbandonRequest();
+    RememberListing();
+    currentUrl_ = searchUrl_;
+    searchPending_ = true;
+    StartRequest(searchUrl_, nullptr, true);
+}
+
+void CPageSummit::FetchSpotForm(const QString& note) {
+    EnsureCreated();
+    // The note is what the Send page hands over: nothing shorter than two characters.
+    if (note.size() < 2) return;
+    CDetailsDialog box(note.left(kMaxCopyChars), true, BoxParent());
+    RunModal(box);
+    if (engine_->IsBusy()) AbandonRequest();
+    RememberListing();
+    currentUrl_ = postUrl_;
+    postPending_ = true;
+    StartRequest(postUrl_, nullptr, true);
 }
 
 // ---- the context menu ----
@@ -672,14 +671,9 @@ void CPageSummit::TuneRadio(int row) {
 }
 
 void CPageSummit::SendCallsign(const QString& callsign) {
-    if (!Host()) return;
-    Host()->SetActivePage(kDxccPage);
-    const std::string bytes = ToLatin1String(callsign.left(kLongestCallsign));
-    COPYDATASTRUCT data;
-    data.dwData = 0;
-    data.cbData = static_cast<std::uint32_t>(bytes.size());
-    data.lpData = bytes.data();
-    SendCopyData(PageHandle(kDxccPage), Handle(), data);
+    if (!Routes()) return;
+    // The DXCC page reads single-byte text, as the cluster's.
+    Routes()->LookUpCallsign(FromLatin1(ToLatin1String(callsign.left(kLongestCallsign))));
 }
 
 void CPageSummit::ShowDetails(const QString& callsign, const QString& frequency) {
@@ -700,12 +694,8 @@ void CPageSummit::ShowStatus(const QString& text) {
     if (status_) status_->setText(text);
 }
 
-WindowHandle CPageSummit::PageHandle(int index) const {
-    return Host() ? Host()->PageHandle(index) : 0;
-}
-
 QWidget* CPageSummit::BoxParent() {
-    QWidget* window = Host() ? Host()->Window() : nullptr;
+    QWidget* window = Routes() ? Routes()->Window() : nullptr;
     return window ? window : this;
 }
 
@@ -719,7 +709,6 @@ void CPageSummit::OnSize(int cx, int cy) {
     if (status_)
         status_->setGeometry(kMargin, std::max(cy - 26, 0), std::max(cx - 2 * kMargin, 0),
                              kStatusHeight);
-    if (Host()) SendMessage(PageHandle(kClusterPage), WM_PAGE_RESIZED, cx, cy);
 }
 
 bool CPageSummit::eventFilter(QObject* watched, QEvent* event) {
@@ -742,31 +731,9 @@ std::intptr_t CPageSummit::OnPageMessage(unsigned message, std::uintptr_t wParam
         case WM_HTTP_STATUS:
             OnHttpStatus(static_cast<int>(wParam), lParam);
             return 0;
-        case WM_COPYDATA: {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            if (!data || data->cbData < 2 || !data->lpData) return 0;
-            EnsureCreated();
-            // A form body cut short would post something else than the user wrote.
-            if (data->cbData > kMaxCopyChars &&
-                (data->dwData == kPostSearch || data->dwData == kPostSpot)) {
-                ShowStatus(CHttpEngine::StatusText(CHttpEngine::kFormTooLong));
-                readyTimer_.start(kReadyMs);
-                return 0;
-            }
-            const qsizetype count = std::min<qsizetype>(data->cbData, kMaxCopyChars);
-            OnCopyData(data->dwData,
-                       QString::fromUtf16(static_cast<const char16_t*>(data->lpData), count));
-            return 1;
-        }
-        case WM_PAGE_INITMENU:
-            SetCommandChecked(ID_AUTO_UPDATE, settings_.autoUpdate);
-            return 0;
-        case WM_TABLE_CONTEXTMENU:
-            ShowContextMenu();
-            return 0;
-        case WM_GET_TRAFFIC:
-            return static_cast<std::intptr_t>(trafficBytes_);
         default:
             return CPropertyPage::OnPageMessage(message, wParam, lParam);
     }
 }
+
+void CPageSummit::InitMenu(QMenu*, int) { SetCommandChecked(ID_AUTO_UPDATE, settings_.autoUpdate); }

@@ -11,10 +11,10 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
-#include <array>
 #include <functional>
 #include <memory>
 
+#include "CDbSearchDialog.h"
 #include "ListingParser.h"
 #include "SummitSettings.h"
 #include "platform/PropertyPage.h"
@@ -26,7 +26,7 @@ class QMenu;
 class QTableView;
 class SummitTableModel;
 
-class CPageSummit : public platform::CPropertyPage {
+class CPageSummit : public platform::CPropertyPage, public SearchExchange {
     Q_OBJECT
 public:
     enum : int {
@@ -52,21 +52,10 @@ public:
         ID_SORT_TIME = 32829,
     };
     enum : int { kReadyTimer = 5, kUpdateTimer = 6 };
-    // Data-copy tags this page takes (wide text, cbData = characters).
-    enum : unsigned {
-        kPostSearch = 1,  // the search form body
-        kPostSpot = 2,    // a spot or announcement form body
-        kFetchSearchForm = 3,
-        kFetchSpotForm = 4,  // the text shown while the spot form is fetched
-    };
-    static constexpr int kClusterPage = 0;
-    static constexpr int kSendPage = 2;
-    static constexpr int kDxccPage = 3;
     static constexpr int kReadyMs = 4000;
+    // The longest form text handed to the page, in characters.
     static constexpr int kMaxCopyChars = 2047;
     static constexpr int kFormUrlChars = 260;
-    // The title by which the search dialog is found when its form has arrived.
-    static inline const QString kSearchDialogTitle = QStringLiteral("Database Search");
 
     explicit CPageSummit(QWidget* parent = nullptr);
     ~CPageSummit() override;
@@ -84,6 +73,14 @@ public:
     // Runs the listing parser on the stored answer of the current URL.
     void ParseListing();
 
+    // The Send page's exchange: the spot form is fetched while `note` is shown, then the
+    // filled-in form is posted.
+    void FetchSpotForm(const QString& note);
+    void PostSpotForm(const QString& body);
+    // The search dialog's exchange (SearchExchange).
+    void FetchSearchForm() override;
+    void PostSearchForm(const QString& body) override;
+
     // Runs a modal dialog; true when it closed with OK.
     using DialogRunner = std::function<bool(QWidget* parent)>;
     // The table's colour and font dialogs: each command is offered once its dialog is set.
@@ -92,7 +89,7 @@ public:
     // Shows a pop-up menu and answers the chosen action; tests replace it.
     using PopupRunner = std::function<QAction*(QMenu& menu, const QPoint& where)>;
     void SetPopupRunner(PopupRunner runner) { popupRunner_ = std::move(runner); }
-    // The context menu of the focused row (WM_TABLE_CONTEXTMENU).
+    // The context menu of the focused row.
     void ShowContextMenu();
 
     CHttpEngine& Engine() const { return *engine_; }
@@ -112,6 +109,10 @@ public:
     const SummitSettings& Settings() const { return settings_; }
     const QTimer& UpdateTimer() const { return updateTimer_; }
     const QTimer& ReadyTimer() const { return readyTimer_; }
+    // The search dialog while it is open.
+    CDbSearchDialog* SearchDialog() const { return searchDialog_; }
+
+    void InitMenu(QMenu* menu, int index) override;
 
 signals:
     // The completion step of a request has run (once per request).
@@ -152,15 +153,13 @@ private:
 
     void OnHttpStatus(int code, std::intptr_t value);
     void CompleteRequest();
-    void OnCopyData(unsigned tag, const QString& text);
+    // A form body handed over: too long ones are refused with the status line's word.
+    bool AcceptFormBody(const QString& body);
     void RememberListing();
     // Starts a GET or (with a body) a POST. A user's request replaces one that still runs;
     // otherwise a running request makes this a no-op. True when the request started.
     bool StartRequest(const QString& url, const QString* body, bool replaceRunning);
     void AbandonRequest();
-    void SendFormFetched(platform::WindowHandle to, const QString& url);
-    platform::WindowHandle SearchDialogHandle() const;
-    platform::WindowHandle PageHandle(int index) const;
     QWidget* BoxParent();
 
     std::unique_ptr<CHttpEngine> engine_;
@@ -191,7 +190,7 @@ private:
     bool animating_ = false;
     int rowHeight_ = 18;
     int dpi_ = 96;
-    std::array<char16_t, kFormUrlChars> formUrl_{};
+    QPointer<CDbSearchDialog> searchDialog_;
 
     PopupRunner popupRunner_;
     DialogRunner colorsDialog_;

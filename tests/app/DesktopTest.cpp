@@ -132,7 +132,8 @@ protected:
         sheet->AddStandardPages();
         sheet->resize(800, 600);
         sheet->show();
-        for (int i : {1, 2, 3, 4, 0}) sheet->SetActivePage(i);
+        for (PageId page : {PageId::Spots, PageId::Send, PageId::Dxcc, PageId::Summit, PageId::Cluster})
+            sheet->SetActivePage(page);
         QApplication::setActiveWindow(sheet.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
         Pump(20);
@@ -144,9 +145,9 @@ protected:
         SetOpenDocumentHook(nullptr);
     }
 
-    CPageTelnet* Cluster() { return static_cast<CPageTelnet*>(sheet->Page(0)); }
-    CPageTable* Spots() { return static_cast<CPageTable*>(sheet->Page(1)); }
-    CPageSummit* Summit() { return static_cast<CPageSummit*>(sheet->Page(4)); }
+    CPageTelnet* Cluster() { return sheet->ClusterPage(); }
+    CPageTable* Spots() { return sheet->SpotsPage(); }
+    CPageSummit* Summit() { return sheet->SummitPage(); }
     // Where the keyboard's keys go now.
     QWidget* KeyTarget() {
         QWidget* w = QApplication::focusWidget();
@@ -163,7 +164,7 @@ protected:
 }  // namespace
 
 TEST_F(DesktopTest, EveryWayOfAskingOpensTheSameMenuOnEveryPage) {
-    Cluster()->ProcessText(kSpotLine);
+    Cluster()->Feed().ProcessText(kSpotLine);
     Spots()->Table()->selectRow(0);
     Summit()->Model()->SetRows({ListingRow{QStringLiteral("VK9DX"), QStringLiteral("14025.0")}});
     Summit()->Table()->setCurrentIndex(Summit()->Model()->index(0, 0));
@@ -178,7 +179,7 @@ TEST_F(DesktopTest, EveryWayOfAskingOpensTheSameMenuOnEveryPage) {
     Summit()->SetPopupRunner([&](QMenu& menu, const QPoint&) { return record(menu); });
 
     struct Surface {
-        int page;
+        PageId page;
         QWidget* focus;    // the control with the keyboard focus
         QWidget* surface;  // where the pointer is
         QPoint at;
@@ -187,9 +188,9 @@ TEST_F(DesktopTest, EveryWayOfAskingOpensTheSameMenuOnEveryPage) {
     QWidget* terminal = Cluster()->Terminal().View();
     ASSERT_TRUE(terminal);
     const Surface surfaces[] = {
-        {0, terminal, static_cast<QAbstractScrollArea*>(terminal)->viewport(), QPoint(20, 5)},
-        {1, Spots()->Table(), Spots()->Table()->viewport(), cell(Spots()->Table())},
-        {4, Summit()->Table(), Summit()->Table()->viewport(), cell(Summit()->Table())},
+        {PageId::Cluster, terminal, static_cast<QAbstractScrollArea*>(terminal)->viewport(), QPoint(20, 5)},
+        {PageId::Spots, Spots()->Table(), Spots()->Table()->viewport(), cell(Spots()->Table())},
+        {PageId::Summit, Summit()->Table(), Summit()->Table()->viewport(), cell(Summit()->Table())},
     };
     const struct {
         const char* way;
@@ -222,13 +223,13 @@ TEST_F(DesktopTest, EveryWayOfAskingOpensTheSameMenuOnEveryPage) {
         for (const auto& w : ways) {
             shown.clear();
             // The keys ask about the caret's line: the spot's, as the pointer does.
-            if (s.page == 0) Cluster()->Terminal().Send(tessary::SCI_GOTOPOS, 0);
+            if (s.page == PageId::Cluster) Cluster()->Terminal().Send(tessary::SCI_GOTOPOS, 0);
             w.ask(s);
             Pump(350);  // one key press is one request, however it arrives
-            ASSERT_EQ(shown.size(), 1u) << "page " << s.page << ", " << w.way;
+            ASSERT_EQ(shown.size(), 1u) << "page " << int(s.page) << ", " << w.way;
             EXPECT_FALSE(shown[0].isEmpty());
             if (expected.empty()) expected = shown;
-            EXPECT_EQ(shown, expected) << "page " << s.page << ", " << w.way;
+            EXPECT_EQ(shown, expected) << "page " << int(s.page) << ", " << w.way;
         }
     }
 }
@@ -236,19 +237,20 @@ TEST_F(DesktopTest, EveryWayOfAskingOpensTheSameMenuOnEveryPage) {
 TEST_F(DesktopTest, EachKeyRunsItsCommandAndTheMenusShowIt) {
     // The keys of the pages' commands: on the command itself, shown by the menu.
     for (const PageShortcut& s : PageShortcuts()) {
-        for (int page = 0; page < sheet->PageCount(); ++page) {
-            if (s.page != -1 && s.page != page) continue;
+        for (int index = 0; index < sheet->PageCount(); ++index) {
+            const auto page = static_cast<PageId>(index);
+            if (s.page && *s.page != page) continue;
             QAction* action = sheet->Page(page)->Command(s.command);
-            if (s.page == -1 && !action) continue;
-            ASSERT_TRUE(action) << page << " " << s.command;
-            EXPECT_EQ(action->shortcut(), s.key) << page << " " << s.command;
+            if (!s.page && !action) continue;
+            ASSERT_TRUE(action) << index << " " << s.command;
+            EXPECT_EQ(action->shortcut(), s.key) << index << " " << s.command;
             if (s.command == ID_APP_EXIT) continue;  // tried last: it ends the program
             sheet->SetActivePage(page);
             Pump(5);
             QSignalSpy triggered(action, &QAction::triggered);
             QTest::keySequence(KeyTarget(), s.key);
             Pump(5);
-            EXPECT_EQ(triggered.count(), 1) << page << " " << s.key.toString().toStdString();
+            EXPECT_EQ(triggered.count(), 1) << index << " " << s.key.toString().toStdString();
         }
     }
     EXPECT_TRUE(modals.contains(QStringLiteral("Select File")));      // Ctrl+O on the Cluster page
@@ -258,7 +260,7 @@ TEST_F(DesktopTest, EachKeyRunsItsCommandAndTheMenusShowIt) {
     // The window's own keys.
     for (int i = 0; i < 5; ++i) {
         QTest::keySequence(KeyTarget(), QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
-        EXPECT_EQ(sheet->GetActiveIndex(), i);
+        EXPECT_EQ(sheet->ActivePage(), static_cast<PageId>(i));
     }
     const struct {
         const char* how;
@@ -272,13 +274,13 @@ TEST_F(DesktopTest, EachKeyRunsItsCommandAndTheMenusShowIt) {
          }},
         {"Alt+M", [&] { QTest::keyClick(KeyTarget(), Qt::Key_M, Qt::AltModifier); }},
     };
-    for (int page : {0, 2, 4}) {
+    for (PageId page : {PageId::Cluster, PageId::Send, PageId::Summit}) {
         for (const auto& o : openers) {
             sheet->SetActivePage(page);
             Pump(5);
             QMenu* menu = sheet->Page(page)->PageMenu();
             o.press();
-            EXPECT_TRUE(PumpUntil([&] { return menu->isVisible(); }, 1000)) << page << " " << o.how;
+            EXPECT_TRUE(PumpUntil([&] { return menu->isVisible(); }, 1000)) << int(page) << " " << o.how;
             menu->close();
             if (QMenuBar* bar = sheet->Page(page)->MenuBar()) bar->setActiveAction(nullptr);
             Pump(20);
@@ -289,10 +291,10 @@ TEST_F(DesktopTest, EachKeyRunsItsCommandAndTheMenusShowIt) {
     }
 
     // F3 opens the find bar, then finds the next hit of its text.
-    Cluster()->ProcessText(kSpotLine);
-    sheet->SetActivePage(1);
+    Cluster()->Feed().ProcessText(kSpotLine);
+    sheet->SetActivePage(PageId::Spots);
     QTest::keyClick(KeyTarget(), Qt::Key_F3);
-    EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    EXPECT_EQ(sheet->ActivePage(), PageId::Cluster);
     ASSERT_TRUE(Cluster()->FindMode());
     Cluster()->FindText()->setText(QStringLiteral("JA1ABC"));
     QTest::keyClick(KeyTarget(), Qt::Key_F3);
@@ -300,20 +302,21 @@ TEST_F(DesktopTest, EachKeyRunsItsCommandAndTheMenusShowIt) {
 
     // Ctrl+O away from the Cluster page opens the log there.
     modals.clear();
-    sheet->SetActivePage(3);
+    sheet->SetActivePage(PageId::Dxcc);
     QTest::keySequence(KeyTarget(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    EXPECT_EQ(sheet->ActivePage(), PageId::Cluster);
     EXPECT_EQ(modals, QStringList{QStringLiteral("Select File")});
 
     // Ctrl+Q ends the program from a page without "Exit" as well.
-    sheet->SetActivePage(2);
+    sheet->SetActivePage(PageId::Send);
     Pump(5);
     QTest::keySequence(KeyTarget(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_TRUE(sheet->ExitRequested());
 }
 
 TEST_F(DesktopTest, TabWalksEveryPagesControlsAndLeavesTheTables) {
-    for (int page = 0; page < sheet->PageCount(); ++page) {
+    for (int index = 0; index < sheet->PageCount(); ++index) {
+        const auto page = static_cast<PageId>(index);
         sheet->SetActivePage(page);
         Pump(5);
         QList<QWidget*> controls;
@@ -321,11 +324,11 @@ TEST_F(DesktopTest, TabWalksEveryPagesControlsAndLeavesTheTables) {
             if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
                 !qobject_cast<QScrollBar*>(w))
                 controls << w;
-        ASSERT_FALSE(controls.isEmpty()) << page;
+        ASSERT_FALSE(controls.isEmpty()) << index;
         QWidget* start = controls.front();
         start->setFocus();
         Pump(1);
-        ASSERT_EQ(QApplication::focusWidget(), start) << page;
+        ASSERT_EQ(QApplication::focusWidget(), start) << index;
         QList<QWidget*> visited{start};
         for (int i = 0; i < 40; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -334,16 +337,16 @@ TEST_F(DesktopTest, TabWalksEveryPagesControlsAndLeavesTheTables) {
             if (now == start) break;
             visited << now;
         }
-        EXPECT_EQ(QApplication::focusWidget(), start) << "no way back on page " << page;
+        EXPECT_EQ(QApplication::focusWidget(), start) << "no way back on page " << index;
         for (QWidget* w : controls)
-            EXPECT_TRUE(visited.contains(w)) << Describe(w).toStdString() << " on page " << page;
+            EXPECT_TRUE(visited.contains(w)) << Describe(w).toStdString() << " on page " << index;
     }
 
     // Ctrl+Tab leaves the Spots table for the next page.
-    sheet->SetActivePage(1);
+    sheet->SetActivePage(PageId::Spots);
     Spots()->Table()->setFocus();
     QTest::keyClick(Spots()->Table(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(sheet->ActivePage(), PageId::Send);
 }
 
 TEST_F(DesktopTest, TheClustersEditorLetsTheKeyboardGoAndAsksBeforeDroppingRows) {
@@ -451,7 +454,7 @@ TEST_F(DesktopTest, WindowPlaceSizeAndPageComeBackAndAFirstStartShowsAWholeLine)
     first.show();
     Pump(20);
     if (line <= available.width()) {
-        QWidget* terminal = static_cast<CPageTelnet*>(first.Page(0))->Terminal().View();
+        QWidget* terminal = static_cast<CPageTelnet*>(first.Page(PageId::Cluster))->Terminal().View();
         ASSERT_TRUE(terminal);
         EXPECT_GE(terminal->width(), line - 20);
     }
@@ -467,7 +470,7 @@ TEST_F(DesktopTest, WindowPlaceSizeAndPageComeBackAndAFirstStartShowsAWholeLine)
 
     // Position, size and page kept from one run to the next.
     sheet->setGeometry(QRect(40, 50, 640, 500));
-    sheet->SetActivePage(3);
+    sheet->SetActivePage(PageId::Dxcc);
     Pump(20);
     const QRect left = sheet->geometry();
     sheet->RequestExit();
@@ -479,12 +482,12 @@ TEST_F(DesktopTest, WindowPlaceSizeAndPageComeBackAndAFirstStartShowsAWholeLine)
     again.show();
     Pump(20);
     EXPECT_EQ(again.geometry(), left);
-    EXPECT_EQ(again.GetActiveIndex(), 3);
-    EXPECT_TRUE(again.Page(0)->IsCreated());  // the Cluster page runs whatever page shows
+    EXPECT_EQ(again.ActivePage(), PageId::Dxcc);
+    EXPECT_TRUE(again.Page(PageId::Cluster)->IsCreated());  // the Cluster page runs whatever page shows
 }
 
 TEST_F(DesktopTest, EveryControlOfEveryPageAndDialogHasAName) {
-    Cluster()->ProcessText(kSpotLine);
+    Cluster()->Feed().ProcessText(kSpotLine);
     QStringList missing = Nameless(sheet.get());
     QStringList walked;
     onModal = [&](QDialog& d) {
@@ -502,23 +505,24 @@ TEST_F(DesktopTest, EveryControlOfEveryPageAndDialogHasAName) {
         EXPECT_EQ(rejected.count(), 1) << d.windowTitle().toStdString();
         return static_cast<int>(QDialog::Rejected);
     };
+    constexpr PageId C = PageId::Cluster, T = PageId::Spots, S = PageId::Summit;
     const struct {
-        int page;
+        PageId page;
         int command;
     } opening[] = {
-        {0, CPageTelnet::ID_OPTIONS},   {0, CPageTelnet::ID_BANDS},          {0, CPageTelnet::ID_RANGES},
-        {0, CPageTelnet::ID_ALERTS},    {0, CPageTelnet::ID_VOICE},          {0, CPageTelnet::ID_CUSTOM_ALERTS},
-        {0, CPageTelnet::ID_FONT},      {0, CPageTelnet::ID_COLORS},         {0, CPageTelnet::ID_CLUSTERS},
-        {0, CPageTelnet::ID_CONNECT},   {0, CPageTelnet::ID_CONNECT_INTERNET}, {0, CPageTelnet::ID_OPEN_LOG},
-        {0, ID_APP_ABOUT},              {1, CPageTable::ID_FONT},            {1, CPageTable::ID_COLORS},
-        {4, CPageSummit::ID_CONNECT},   {4, CPageSummit::ID_SEARCH},         {4, CPageSummit::ID_OPTIONS},
-        {0, CPageTelnet::ID_STATION},   {1, CPageTable::ID_TABLE_FILTER},
+        {C, CPageTelnet::ID_OPTIONS},   {C, CPageTelnet::ID_BANDS},          {C, CPageTelnet::ID_RANGES},
+        {C, CPageTelnet::ID_ALERTS},    {C, CPageTelnet::ID_VOICE},          {C, CPageTelnet::ID_CUSTOM_ALERTS},
+        {C, CPageTelnet::ID_FONT},      {C, CPageTelnet::ID_COLORS},         {C, CPageTelnet::ID_CLUSTERS},
+        {C, CPageTelnet::ID_CONNECT},   {C, CPageTelnet::ID_CONNECT_INTERNET}, {C, CPageTelnet::ID_OPEN_LOG},
+        {C, ID_APP_ABOUT},              {T, CPageTable::ID_FONT},            {T, CPageTable::ID_COLORS},
+        {S, CPageSummit::ID_CONNECT},   {S, CPageSummit::ID_SEARCH},         {S, CPageSummit::ID_OPTIONS},
+        {C, CPageTelnet::ID_STATION},   {T, CPageTable::ID_TABLE_FILTER},
     };
     for (const auto& o : opening) {
         sheet->SetActivePage(o.page);
         const int before = static_cast<int>(walked.size());
         sheet->Page(o.page)->TriggerCommand(o.command);
-        EXPECT_GT(walked.size(), before) << o.page << " " << o.command;
+        EXPECT_GT(walked.size(), before) << int(o.page) << " " << o.command;
     }
     CDetailsDialog details(QStringLiteral("DX de Q5AAA: 14025.0 VK9DX\r\n"), false);
     RunModal(details);

@@ -10,7 +10,8 @@
 #include <QToolBar>
 
 #include "app/CCePropertySheet.h"
-#include "cluster/CIconWnd.h"
+#include "app/CIconWnd.h"
+#include "app/StatusIconController.h"
 #include "cluster/CPageTelnet.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -51,7 +52,7 @@ protected:
         sheet.reset();
         SetMessageBoxHook(nullptr);
     }
-    CPageTelnet* Cluster() { return static_cast<CPageTelnet*>(sheet->Page(0)); }
+    CPageTelnet* Cluster() { return sheet->ClusterPage(); }
 
     std::unique_ptr<CCePropertySheet> sheet;
     std::vector<MessageBoxCall> boxes;
@@ -65,7 +66,7 @@ TEST_F(MainWindowTest, FivePagesInOrderWithTheirCaptions) {
     ASSERT_EQ(sheet->PageCount(), 5);
     const QStringList captions{"Cluster", "Spots", " Send ", "DXCC", "Summit"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(sheet->Tabs()->tabText(i), captions[i]);
-    sheet->SetPageCaption(0, QStringLiteral("DX0ABC"));
+    sheet->SetPageCaption(PageId::Cluster, QStringLiteral("DX0ABC"));
     EXPECT_EQ(sheet->Tabs()->tabText(0), QStringLiteral("DX0ABC"));
 }
 
@@ -92,7 +93,7 @@ TEST_F(MainWindowTest, ClusterMenuAndToolBarAreComplete) {
 
     // Menu state follows the modes.
     page->TriggerCommand(CPageTelnet::ID_WORD_WRAP);
-    SendMessage(page->Handle(), WM_PAGE_INITMENU, 0, 0);
+    sheet->InitMenuPopup(page->PageMenu(), 0);
     EXPECT_TRUE(page->Command(CPageTelnet::ID_WORD_WRAP)->isChecked());
     EXPECT_TRUE(page->Command(CPageTelnet::ID_AUTO_SCROLL)->isChecked());
 }
@@ -106,51 +107,52 @@ TEST_F(MainWindowTest, PageControlsAreShownOnTheFirstActivation) {
     page->TriggerCommand(CPageTelnet::ID_EDIT_FIND);
     EXPECT_TRUE(page->FindText()->isVisible());
     EXPECT_FALSE(page->CommandLine()->isVisible());
-    for (int i : {1, 3}) {
+    for (PageId i : {PageId::Spots, PageId::Dxcc}) {
         sheet->SetActivePage(i);
         int shown = 0;
         for (QWidget* w : sheet->Page(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             shown += w->isVisible();
-        EXPECT_GT(shown, 0) << i;
+        EXPECT_GT(shown, 0) << int(i);
     }
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeLeaveTheWindowOpen) {
-    for (int i : {0, 1, 2, 3, 4}) {
+    for (int index : {0, 1, 2, 3, 4}) {
+        const auto i = static_cast<PageId>(index);
         sheet->SetActivePage(i);
         QTest::keyClick(sheet.get(), Qt::Key_Return);
         QTest::keyClick(sheet.get(), Qt::Key_Escape);
         QTest::keyClick(sheet->Page(i), Qt::Key_Escape);
         Pump(5);
-        EXPECT_TRUE(sheet->isVisible()) << i;
+        EXPECT_TRUE(sheet->isVisible()) << index;
     }
     EXPECT_FALSE(sheet->ExitRequested());
 }
 
 TEST_F(MainWindowTest, SpotsAndSummitPagesExistAfterThreeSeconds) {
-    EXPECT_FALSE(sheet->Page(1)->IsCreated());
-    EXPECT_FALSE(sheet->Page(4)->IsCreated());
+    EXPECT_FALSE(sheet->Page(PageId::Spots)->IsCreated());
+    EXPECT_FALSE(sheet->Page(PageId::Summit)->IsCreated());
     Pump(3300);
-    EXPECT_TRUE(sheet->Page(1)->IsCreated());
-    EXPECT_TRUE(sheet->Page(4)->IsCreated());
-    EXPECT_EQ(sheet->GetActiveIndex(), 0);  // the user's page stays active
+    EXPECT_TRUE(sheet->Page(PageId::Spots)->IsCreated());
+    EXPECT_TRUE(sheet->Page(PageId::Summit)->IsCreated());
+    EXPECT_EQ(sheet->ActivePage(), PageId::Cluster);  // the user's page stays active
 }
 
 TEST_F(MainWindowTest, OnlyTheActivePagesCommandBarIsShown) {
-    sheet->SetActivePage(1);
+    sheet->SetActivePage(PageId::Spots);
     Pump(5);
-    EXPECT_TRUE(sheet->Page(1)->CommandBar()->isVisible());
+    EXPECT_TRUE(sheet->Page(PageId::Spots)->CommandBar()->isVisible());
     EXPECT_FALSE(Cluster()->CommandBar()->isVisible());
-    sheet->SetActivePage(0);
+    sheet->SetActivePage(PageId::Cluster);
     Pump(5);
     EXPECT_TRUE(Cluster()->CommandBar()->isVisible());
-    EXPECT_FALSE(sheet->Page(1)->CommandBar()->isVisible());
+    EXPECT_FALSE(sheet->Page(PageId::Spots)->CommandBar()->isVisible());
 }
 
 TEST_F(MainWindowTest, ExitWhileDisconnectedStoresSettingsAndEnds) {
     Cluster()->TriggerCommand(CPageTelnet::ID_WORD_WRAP);
-    sheet->SetActivePage(1);  // Exit from the Spots page still asks the Cluster page
-    sheet->Page(1)->TriggerCommand(ID_APP_EXIT);
+    sheet->SetActivePage(PageId::Spots);  // Exit from the Spots page still asks the Cluster page
+    sheet->Page(PageId::Spots)->TriggerCommand(ID_APP_EXIT);
     EXPECT_TRUE(sheet->ExitRequested());
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
     QSettings raw(SettingsFilePath(), QSettings::IniFormat);
@@ -170,32 +172,32 @@ TEST_F(MainWindowTest, ResizeKeepsTheButtonCornerAndMovesTheStatusIcon) {
     sheet->resize(600, 500);
     Pump(20);
     EXPECT_EQ(page->ButtonSize(), button);
-    QWidget* icon = page->StatusIcon();
+    QWidget* icon = sheet->StatusIcon()->Icon();
     ASSERT_TRUE(icon);
     QPoint origin = page->mapTo(sheet.get(), QPoint(0, 0));
     EXPECT_EQ(icon->geometry(), QRect(origin.x() + page->width() - 24,
                                       origin.y() + page->height(), 22, 21));
     // Another page's resize moves the icon too.
-    SendMessage(page->Handle(), WM_PAGE_RESIZED, 300, 200);
+    emit sheet->Page(PageId::Dxcc)->PageResized(300, 200);
     EXPECT_EQ(icon->geometry(), QRect(origin.x() + 276, origin.y() + 200, 22, 21));
 }
 
 TEST_F(MainWindowTest, AnimateStartTwiceRunsOneAnimationAndStopEndsIt) {
-    CPageTelnet* page = Cluster();
-    SendMessage(page->Handle(), WM_ANIMATE_START);
-    SendMessage(page->Handle(), WM_ANIMATE_START);
-    EXPECT_TRUE(page->AnimationRunning());
+    StatusIconController* icon = sheet->StatusIcon();
+    sheet->NetworkActivity(true);
+    sheet->NetworkActivity(true);
+    EXPECT_TRUE(icon->AnimationRunning());
     Pump(700);
-    EXPECT_TRUE(page->AnimationRunning());
-    SendMessage(page->Handle(), WM_ANIMATE_STOP);
+    EXPECT_TRUE(icon->AnimationRunning());
+    sheet->NetworkActivity(false);
     Pump(950);
-    EXPECT_FALSE(page->AnimationRunning());
-    EXPECT_EQ(static_cast<CIconWnd*>(page->StatusIcon())->Icon(), 137);
+    EXPECT_FALSE(icon->AnimationRunning());
+    EXPECT_EQ(icon->Icon()->Icon(), 137);
 
-    page->StartAnimation(CPageTelnet::Animation::Receive);
+    icon->StartAnimation(StatusIconController::Animation::Receive);
     Pump(1000);
-    EXPECT_FALSE(page->AnimationRunning());
-    EXPECT_EQ(static_cast<CIconWnd*>(page->StatusIcon())->Icon(), 139);
+    EXPECT_FALSE(icon->AnimationRunning());
+    EXPECT_EQ(icon->Icon()->Icon(), 139);
 }
 
 #include <QDir>
@@ -221,8 +223,8 @@ TEST_F(MainWindowTest, ExitWhileConnectedAsksAndNoKeepsTheConnection) {
     EXPECT_EQ(sheet->Tabs()->tabText(0), QStringLiteral("FAKE"));
 
     answer = BoxAnswer::No;
-    sheet->SetActivePage(4);  // from the Summit page the Cluster page is still asked
-    sheet->Page(4)->TriggerCommand(ID_APP_EXIT);
+    sheet->SetActivePage(PageId::Summit);  // from the Summit page the Cluster page is still asked
+    sheet->Page(PageId::Summit)->TriggerCommand(ID_APP_EXIT);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
               "Orvale is still connected.\r\nDo you want to close the program anyway?");

@@ -92,7 +92,7 @@ protected:
         sheet = std::make_unique<CCePropertySheet>();
         sheet->AddStandardPages();
         sheet->show();
-        sheet->SetActivePage(2);
+        sheet->SetActivePage(PageId::Send);
         PumpFor(20);
     }
     void Write(const char* name, const QString& text) {
@@ -100,9 +100,9 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toLatin1());
     }
-    CPageTelnet* Cluster() { return static_cast<CPageTelnet*>(sheet->Page(0)); }
-    CPageSend* Send() { return static_cast<CPageSend*>(sheet->Page(2)); }
-    CPageSummit* Summit() { return static_cast<CPageSummit*>(sheet->Page(4)); }
+    CPageTelnet* Cluster() { return sheet->ClusterPage(); }
+    CPageSend* Send() { return sheet->SendPage(); }
+    CPageSummit* Summit() { return sheet->SummitPage(); }
     void Spot(const QString& call, const QString& freq, const QString& comment) {
         Send()->SelectSpot(true);
         Send()->Callsign()->setText(call);
@@ -162,7 +162,7 @@ TEST_F(SendPage, SpotsAndAnnouncementsToTheCluster) {
         all += c.sent;
         EXPECT_TRUE(PumpUntil([&] { return fake.Received().find(all) != std::string::npos; }))
             << c.sent;
-        EXPECT_EQ(sheet->GetActiveIndex(), 2);  // the page stays where it is
+        EXPECT_EQ(sheet->ActivePage(), PageId::Send);  // the page stays where it is
     }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
     EXPECT_EQ(fake.Received().find("\r"), std::string::npos);
@@ -209,7 +209,7 @@ TEST_F(SendPage, SpotToDxSummitThroughTheFormExchange) {
     EXPECT_EQ(Send()->Target()->text(), "DX Summit");
     Spot("VP8PJ", "14025.5", "CW up 2 & +10dB");
     Send()->TriggerCommand(CPageSend::ID_SEND);
-    EXPECT_EQ(sheet->GetActiveIndex(), 4);
+    EXPECT_EQ(sheet->ActivePage(), PageId::Summit);
     ASSERT_EQ(notes.size(), 1);  // shown while the form is fetched
     EXPECT_EQ(notes[0],
               "Posting DX Spot...\nCallsign: VP8PJ\nFrequency: 14025.5\nComment: CW up 2 & +10dB");
@@ -249,7 +249,7 @@ TEST_F(SendPage, WithoutADxSummitCallsignTheOptionsOpenInstead) {
 }
 
 TEST_F(SendPage, DatabaseSearchFillsTheSummitTable) {
-    sheet->SetActivePage(4);
+    sheet->SetActivePage(PageId::Summit);
     int searches = 0;
     onModal = [&](QDialog& d) {
         auto* search = dynamic_cast<CDbSearchDialog*>(&d);
@@ -285,18 +285,18 @@ TEST_F(SendPage, DatabaseSearchFillsTheSummitTable) {
     ASSERT_EQ(Summit()->Model()->DataRowCount(), 3);
     EXPECT_EQ(Summit()->Model()->Row(2).frequency, "21295.0");
     // What was searched for is offered again next time.
-    CDbSearchDialog again(Summit()->Handle());
+    CDbSearchDialog again(*Summit());
     EXPECT_EQ(again.Text()->text(), "VP8PJ");
     EXPECT_EQ(again.Band()->currentText(), "20m");
     EXPECT_EQ(again.Mode()->currentText(), "CW");
     // An index beyond the list is left alone.
     RegistryKey::Create(kSummitKey)->WriteDword("LastSummitSelectedYear", 500);
-    EXPECT_EQ(CDbSearchDialog(Summit()->Handle()).Year()->currentIndex(), 0);
+    EXPECT_EQ(CDbSearchDialog(*Summit()).Year()->currentIndex(), 0);
 }
 
 TEST_F(SendPage, SendChoicesAreKeptAcrossRuns) {
     // A fresh install ends with the page's own start: a spot, to the cluster.
-    EXPECT_EQ(SendMessage(sheet->PageHandle(2), WM_PAGE_QUERYEXIT), 1);
+    EXPECT_EQ(Send()->Choices(), 1u);
     sheet->EndWithoutQuestion();
     auto key = RegistryKey::Open(kClusterKey);
     EXPECT_EQ(key->ReadDword("SendSpots").value_or(9), 1u);
@@ -319,9 +319,9 @@ TEST_F(SendPage, SendChoicesAreKeptAcrossRuns) {
     // "Send Spot" on the Summit page comes here with DX Summit chosen.
     Send()->Target()->click();
     EXPECT_FALSE(Send()->SummitTarget());
-    sheet->SetActivePage(4);
+    sheet->SetActivePage(PageId::Summit);
     Summit()->TriggerCommand(CPageSummit::ID_SEND_SPOT);
-    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(sheet->ActivePage(), PageId::Send);
     EXPECT_TRUE(Send()->Target()->isChecked());
     EXPECT_EQ(Send()->Target()->text(), "DX Summit");
 }

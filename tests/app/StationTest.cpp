@@ -25,6 +25,8 @@
 #include "support/TempHome.h"
 #include "termview/TessaryApi.h"
 
+using platform::PageId;
+
 namespace {
 
 const std::string kCwSpot =
@@ -52,8 +54,8 @@ protected:
         Cluster()->EnsureCreated();
         Spots()->EnsureCreated();
     }
-    CPageTelnet* Cluster() { return static_cast<CPageTelnet*>(sheet->Page(0)); }
-    CPageTable* Spots() { return static_cast<CPageTable*>(sheet->Page(1)); }
+    CPageTelnet* Cluster() { return sheet->ClusterPage(); }
+    CPageTable* Spots() { return sheet->SpotsPage(); }
     QString Status() { return sheet->statusBar()->currentMessage(); }
 
     std::unique_ptr<CCePropertySheet> sheet;
@@ -69,12 +71,12 @@ TEST_F(Station, SpotRowsAndTerminalLinesTuneTheRadio) {
     settings.rigPort = daemon.Port();
     ASSERT_TRUE(settings.Save());
     Open();
-    Cluster()->ProcessText(kCwSpot + kFt8Spot);
+    Cluster()->Feed().ProcessText(kCwSpot + kFt8Spot);
     QTableView* table = Spots()->Table();
     ASSERT_TRUE(PumpUntil([&] { return Spots()->Model()->RowText(1, 0) == "Q2XYZ"; }));
 
     // Double click on the CW spot's row.
-    sheet->SetActivePage(1);
+    sheet->SetActivePage(PageId::Spots);
     Pump(50);
     emit table->doubleClicked(Spots()->Model()->index(0, 1));
     ASSERT_TRUE(PumpUntil([&] { return Status() == "Radio tuned to 14025.0 kHz, CW"; }))
@@ -90,7 +92,7 @@ TEST_F(Station, SpotRowsAndTerminalLinesTuneTheRadio) {
     EXPECT_EQ(Rigctld::Ask(daemon.Port(), "f"), "7074000");
 
     // "Tune radio" in the terminal's menu, on the first spot line.
-    sheet->SetActivePage(0);
+    sheet->SetActivePage(PageId::Cluster);
     Pump(50);
     TerminalView& terminal = Cluster()->Terminal();
     ASSERT_TRUE(terminal.IsLoaded());
@@ -157,7 +159,7 @@ TEST_F(Station, AWatchedCallRaisesADesktopNotificationWhileTheWindowIsInactive) 
     PumpUntil([&] { return !sheet->isActiveWindow(); }, 2000);
     ASSERT_FALSE(sheet->isActiveWindow());
 
-    Cluster()->ProcessText(kFt8Spot + kCwSpot);
+    Cluster()->Feed().ProcessText(kFt8Spot + kCwSpot);
     ASSERT_TRUE(PumpUntil([&] { return !recorder.calls.isEmpty(); }, 5000));
     Pump(200);
     ASSERT_EQ(recorder.calls.size(), 1) << "only the watched call's spot";

@@ -12,8 +12,10 @@
 #include <QTest>
 
 #include "app/CCePropertySheet.h"
-#include "cluster/CIconToolTip.h"
-#include "cluster/CIconWnd.h"
+#include "app/CIconToolTip.h"
+#include "app/CIconWnd.h"
+#include "app/StatusIconController.h"
+#include "summit/CPageSummit.h"
 #include "cluster/CPageTelnet.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -45,7 +47,7 @@ protected:
         SetModalHook(nullptr);
     }
     CIconWnd* Icon() {
-        return static_cast<CIconWnd*>(static_cast<CPageTelnet*>(sheet->Page(0))->StatusIcon());
+        return sheet->StatusIcon()->Icon();
     }
     std::unique_ptr<CCePropertySheet> sheet;
 };
@@ -64,8 +66,8 @@ TEST_F(SummitWiring, TheIconNoteShowsTheTrafficOfTheActivePage) {
     QTest::mouseClick(icon, Qt::LeftButton);  // a second tap closes it at once
     EXPECT_FALSE(icon->TrafficNote());
 
-    sheet->SetActivePage(4);
-    SendMessage(sheet->PageHandle(4), WM_HTTP_STATUS, CHttpEngine::kReceived, 1536);
+    sheet->SetActivePage(PageId::Summit);
+    SendMessage(sheet->SummitPage()->Handle(), WM_HTTP_STATUS, CHttpEngine::kReceived, 1536);
     icon->ToggleTrafficNote();
     ASSERT_TRUE(icon->TrafficNote());
     EXPECT_EQ(icon->TrafficNote()->Text(), "Traffic: 1.5 kb");
@@ -73,7 +75,7 @@ TEST_F(SummitWiring, TheIconNoteShowsTheTrafficOfTheActivePage) {
 }
 
 TEST_F(SummitWiring, ConnectToInternetOpensTheInternetDialog) {
-    auto* cluster = static_cast<CPageTelnet*>(sheet->Page(0));
+    auto* cluster = sheet->ClusterPage();
     ASSERT_TRUE(cluster->Command(CPageTelnet::ID_CONNECT_INTERNET)->isEnabled());
     QString opened;
     SetModalHook([&](QDialog& d) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "cluster/CPageTelnet.h"
+#include "support/ClusterPageOnItsOwn.h"
 #include "dialogs/CWFileDialog.h"
 #include "termview/TessaryApi.h"
 #include "platform/MessageBox.h"
@@ -49,9 +50,9 @@ protected:
             d.PressOk();
         });
     }
-    std::unique_ptr<CPageTelnet> NewPage() {
-        auto page = std::make_unique<CPageTelnet>();
-        page->EnsureCreated();
+    std::unique_ptr<ClusterPageOnItsOwn> NewPage() {
+        auto page = std::make_unique<ClusterPageOnItsOwn>();
+        (*page)->EnsureCreated();
         return page;
     }
     static QByteArray Read(const QString& path) {
@@ -67,44 +68,44 @@ protected:
 
 TEST_F(ClusterLog, SavedLogReplaysToTheSameTextAndSpots) {
     auto page = NewPage();
-    ASSERT_TRUE(page->Terminal().IsLoaded());
-    page->ProcessText(kSpot + "\r\nTo ALL de K1ABC: QRV\r\nWWV de W0AAA: SFI=150\r\n");
+    ASSERT_TRUE((*page)->Terminal().IsLoaded());
+    page->Feed().ProcessText(kSpot + "\r\nTo ALL de K1ABC: QRV\r\nWWV de W0AAA: SFI=150\r\n");
     const QString path = folder.path() + "/saved.txt";
     Choose(path);
-    page->SaveFile(log_file::Kind::Log);
+    (*page)->SaveFile(log_file::Kind::Log);
     const QByteArray saved = Read(path);
-    ASSERT_TRUE(saved.startsWith(QByteArray::fromStdString(page->Terminal().Text())));
+    ASSERT_TRUE(saved.startsWith(QByteArray::fromStdString((*page)->Terminal().Text())));
     ASSERT_TRUE(saved.contains("\r\nLog saved: "));
 
     auto replayed = NewPage();
-    replayed->ReplayLater(path);
-    ASSERT_TRUE(PumpUntil([&] { return !replayed->ReplayTimer().isActive(); }, 5000));
-    EXPECT_EQ(QByteArray::fromStdString(replayed->Terminal().Text()), saved);
-    EXPECT_EQ(replayed->Stream().Spots().size(), 1u);
-    EXPECT_EQ(replayed->Stream().Announcements().size(), 1u);
+    (*replayed)->ReplayLater(path);
+    ASSERT_TRUE(PumpUntil([&] { return !(*replayed)->ReplayTimer().isActive(); }, 5000));
+    EXPECT_EQ(QByteArray::fromStdString((*replayed)->Terminal().Text()), saved);
+    EXPECT_EQ(replayed->Feed().Stream().Spots().size(), 1u);
+    EXPECT_EQ(replayed->Feed().Stream().Announcements().size(), 1u);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
 }
 
 TEST_F(ClusterLog, NothingToSaveAndClearTextKeepsTheSpots) {
     auto page = NewPage();
     Choose(folder.path() + "/never.txt");
-    page->SaveFile(log_file::Kind::Spots);
+    (*page)->SaveFile(log_file::Kind::Spots);
     EXPECT_EQ(boxes, QStringList{"Sorry, nothing to save..."});
-    page->ProcessText(kSpot + "\r\nTo ALL de K1ABC: QRV\r\n");
-    page->TriggerCommand(CPageTelnet::ID_CLEAR_TEXT);
-    EXPECT_EQ(page->Terminal().TextLength(), 0);
-    page->SaveFile(log_file::Kind::Announcements);
+    page->Feed().ProcessText(kSpot + "\r\nTo ALL de K1ABC: QRV\r\n");
+    (*page)->TriggerCommand(CPageTelnet::ID_CLEAR_TEXT);
+    EXPECT_EQ((*page)->Terminal().TextLength(), 0);
+    (*page)->SaveFile(log_file::Kind::Announcements);
     EXPECT_EQ(boxes.size(), 2);
-    page->SaveFile(log_file::Kind::Spots);
+    (*page)->SaveFile(log_file::Kind::Spots);
     EXPECT_TRUE(Read(folder.path() + "/never.txt").startsWith(QByteArray::fromStdString(kSpot)));
 }
 
 TEST_F(ClusterLog, ASaveThatCannotBeWrittenSaysWhere) {
     auto page = NewPage();
-    page->ProcessText(kSpot + "\r\n");
+    page->Feed().ProcessText(kSpot + "\r\n");
     const QString blocked = folder.path() + "/no-such-folder/spots.txt";
     Choose(blocked);
-    page->SaveFile(log_file::Kind::Spots);
+    (*page)->SaveFile(log_file::Kind::Spots);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(blocked)) << boxes[0].toStdString();
     EXPECT_FALSE(QFile::exists(blocked));
@@ -116,11 +117,11 @@ TEST_F(ClusterLog, WithoutTheLibraryThePageSaysSoOnceAndWorksOn) {
     auto page = NewPage();
     EXPECT_EQ(boxes, QStringList{"The Tessary.dll could not be loaded.\nReinstalling the "
                                  "application may fix this problem."});
-    EXPECT_FALSE(page->Terminal().IsLoaded());
-    page->ProcessText(kSpot + "\r\n");
-    EXPECT_EQ(page->Stream().Spots().size(), 1u);
-    page->TriggerCommand(CPageTelnet::ID_WORD_WRAP);
-    page->TriggerCommand(CPageTelnet::ID_CLEAR_TEXT);
+    EXPECT_FALSE((*page)->Terminal().IsLoaded());
+    page->Feed().ProcessText(kSpot + "\r\n");
+    EXPECT_EQ(page->Feed().Stream().Spots().size(), 1u);
+    (*page)->TriggerCommand(CPageTelnet::ID_WORD_WRAP);
+    (*page)->TriggerCommand(CPageTelnet::ID_CLEAR_TEXT);
     EXPECT_EQ(boxes.size(), 1);
 }
 
@@ -128,30 +129,30 @@ TEST_F(ClusterLog, FilteredSpotsReachNeitherTerminalNorList) {
     // 20 m switched off in the band filter; 40 m stays on.
     platform::RegistryKey::Create(platform::kFilterKey)->WriteDword("20m", 0);
     auto page = NewPage();
-    page->ProcessText(kSpot + "\r\nDX de Q5AAA:      7025.0  Q1ABC        CW\r\n");
-    ASSERT_EQ(page->Stream().Spots().size(), 1u);
-    EXPECT_EQ(page->Stream().Spots()[0].dxCall(), "Q1ABC");
-    EXPECT_EQ(page->Terminal().Text().find("Q1XYZ"), std::string::npos);
+    page->Feed().ProcessText(kSpot + "\r\nDX de Q5AAA:      7025.0  Q1ABC        CW\r\n");
+    ASSERT_EQ(page->Feed().Stream().Spots().size(), 1u);
+    EXPECT_EQ(page->Feed().Stream().Spots()[0].dxCall(), "Q1ABC");
+    EXPECT_EQ((*page)->Terminal().Text().find("Q1XYZ"), std::string::npos);
 }
 
 TEST_F(ClusterLog, AutoScrollStaysInStepWithItsMenuAfterASettingsReload) {
     auto page = NewPage();
-    ASSERT_TRUE(page->Terminal().IsLoaded());
-    QAction* autoScroll = page->Command(CPageTelnet::ID_AUTO_SCROLL);
+    ASSERT_TRUE((*page)->Terminal().IsLoaded());
+    QAction* autoScroll = (*page)->Command(CPageTelnet::ID_AUTO_SCROLL);
     for (bool on : {false, true}) {
-        page->TriggerCommand(CPageTelnet::ID_AUTO_SCROLL);
-        page->LoadClusterSettings();  // as after the colours or font dialog
+        (*page)->TriggerCommand(CPageTelnet::ID_AUTO_SCROLL);
+        (*page)->LoadClusterSettings();  // as after the colours or font dialog
         EXPECT_EQ(autoScroll->isChecked(), on);
-        EXPECT_EQ(page->Terminal().AutoScroll(), on);
+        EXPECT_EQ((*page)->Terminal().AutoScroll(), on);
     }
     // Said on, it follows: the caret goes to the end after an append.
-    page->Terminal().Send(tessary::SCI_GOTOPOS, 0);
+    (*page)->Terminal().Send(tessary::SCI_GOTOPOS, 0);
     std::string many;
     for (int i = 0; i < 100; ++i) many += kSpot + "\r\n";
-    page->ProcessText(many);
-    page->Terminal().RestartScrollTimer(1);
-    ASSERT_TRUE(PumpUntil([&] { return !page->Terminal().ScrollTimerActive(); }));
-    EXPECT_EQ(page->Terminal().CurrentPos(), page->Terminal().TextLength());
+    page->Feed().ProcessText(many);
+    (*page)->Terminal().RestartScrollTimer(1);
+    ASSERT_TRUE(PumpUntil([&] { return !(*page)->Terminal().ScrollTimerActive(); }));
+    EXPECT_EQ((*page)->Terminal().CurrentPos(), (*page)->Terminal().TextLength());
 }
 
 // A log past the limits, with refused spots among the last ones kept and lines of every
@@ -185,34 +186,34 @@ TEST_F(ClusterLog, ALogPastTheLimitsReplaysToWhatTheWholeLogGives) {
     }
 
     auto whole = NewPage();
-    ASSERT_TRUE(whole->Terminal().IsLoaded());
+    ASSERT_TRUE((*whole)->Terminal().IsLoaded());
     ASSERT_TRUE(log_file::Replay(path, [&](std::string_view piece) {
-        whole->ProcessText(piece, true);
+        whole->Feed().ProcessText(piece, true);
         return true;
     }));
     auto replayed = NewPage();
-    const std::uint64_t start = replayed->Stream().ReplayStart(
+    const std::uint64_t start = replayed->Feed().Stream().ReplayStart(
         [&](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
             return log_file::Replay(path, feed, from);
         },
         300).start;
     EXPECT_GT(start, log.size() / 2);
-    replayed->ReplayLater(path);
-    ASSERT_TRUE(PumpUntil([&] { return !replayed->ReplayTimer().isActive(); }, 5000));
+    (*replayed)->ReplayLater(path);
+    ASSERT_TRUE(PumpUntil([&] { return !(*replayed)->ReplayTimer().isActive(); }, 5000));
 
     auto lines = [](const SpotList& spots) {
         std::vector<std::string> v;
         for (const DxSpot& s : spots) v.emplace_back(s.line);
         return v;
     };
-    EXPECT_EQ(lines(replayed->Stream().Spots()), lines(whole->Stream().Spots()));
-    EXPECT_EQ(replayed->Stream().Spots().size(), 200u);
-    EXPECT_EQ(replayed->Stream().Announcements(), whole->Stream().Announcements());
-    EXPECT_EQ(replayed->Stream().TrafficCount(), whole->Stream().TrafficCount());
+    EXPECT_EQ(lines(replayed->Feed().Stream().Spots()), lines(whole->Feed().Stream().Spots()));
+    EXPECT_EQ(replayed->Feed().Stream().Spots().size(), 200u);
+    EXPECT_EQ(replayed->Feed().Stream().Announcements(), whole->Feed().Stream().Announcements());
+    EXPECT_EQ(replayed->Feed().Stream().TrafficCount(), whole->Feed().Stream().TrafficCount());
     // Both terminals at rest hold the newest 300 lines.
-    whole->Terminal().SetLineLimit(300);
-    ASSERT_TRUE(PumpUntil([&] { return !replayed->Terminal().ScrollTimerActive(); }, 5000));
-    EXPECT_EQ(replayed->Terminal().TextLines(), 300);
-    EXPECT_EQ(replayed->Terminal().Text(), whole->Terminal().Text());
+    (*whole)->Terminal().SetLineLimit(300);
+    ASSERT_TRUE(PumpUntil([&] { return !(*replayed)->Terminal().ScrollTimerActive(); }, 5000));
+    EXPECT_EQ((*replayed)->Terminal().TextLines(), 300);
+    EXPECT_EQ((*replayed)->Terminal().Text(), (*whole)->Terminal().Text());
     EXPECT_TRUE(boxes.isEmpty());
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "cluster/CPageTelnet.h"
+#include "support/ClusterPageOnItsOwn.h"
 #include "cluster/ClusterSocket.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -55,15 +56,14 @@ protected:
         SetModalHook(nullptr);
     }
     void Open() {
-        page = std::make_unique<CPageTelnet>();
-        page->EnsureCreated();
-        QObject::connect(page.get(), &CPageTelnet::TerminalText,
-                         [this](const QByteArray& t) { terminal += t.toStdString(); });
+        page = std::make_unique<ClusterPageOnItsOwn>();
+        (*page)->EnsureCreated();
+        page->OnTerminalText([this](std::string_view t) { terminal += t; });
     }
     void ConnectPage() {
-        page->ConnectTo("FAKE");
+        (*page)->ConnectTo("FAKE");
         ASSERT_TRUE(fake.WaitForClient());
-        ASSERT_TRUE(PumpUntil([&] { return page->IsConnected(); }));
+        ASSERT_TRUE(PumpUntil([&] { return (*page)->IsConnected(); }));
     }
     // The page works on this thread: wait with the event loop running.
     static bool Got(const FakeCluster& cluster, const std::string& what) {
@@ -76,7 +76,7 @@ protected:
 
     QTemporaryDir folder;
     FakeCluster fake;
-    std::unique_ptr<CPageTelnet> page;
+    std::unique_ptr<ClusterPageOnItsOwn> page;
     std::string terminal;
     QStringList boxes;
 };
@@ -89,7 +89,7 @@ TEST_F(ClusterPage, LogsInAndShowsSpotsSplitOverPieces) {
     EXPECT_TRUE(Shows("*** Successfully connected to FAKE (127.0.0.1:" +
                       std::to_string(fake.Port()) + ") ***\r\n"));
     EXPECT_NE(terminal.find(" GMT\r\n"), std::string::npos);
-    EXPECT_EQ(page->ClusterName(), "FAKE");
+    EXPECT_EQ((*page)->ClusterName(), "FAKE");
 
     fake.Send("Welcome to the fake node\r\nlogin: ");
     ASSERT_TRUE(Got(fake, "Q1TEST\n"));
@@ -99,39 +99,39 @@ TEST_F(ClusterPage, LogsInAndShowsSpotsSplitOverPieces) {
     std::string text = kSpot + "\r\n" + kSpot + "\r\nWWV de W0AAA: SFI=150\a\a";
     fake.SendPieces(text, {28, kSpot.size() + 1});
     ASSERT_TRUE(Shows("WWV de W0AAA: SFI=150\r\n"));
-    EXPECT_EQ(page->Stream().Spots().size(), 2u);
+    EXPECT_EQ(page->Feed().Stream().Spots().size(), 2u);
     EXPECT_EQ(terminal.find("\n" + kSpot.substr(0, 5) + "\n"), std::string::npos);
     EXPECT_EQ(terminal.find("\a"), std::string::npos);
-    EXPECT_GE(SendMessage(page->Handle(), WM_GET_TRAFFIC), static_cast<std::intptr_t>(text.size()));
+    EXPECT_GE(page->Feed().TrafficCount(), text.size());
 }
 
 TEST_F(ClusterPage, DisconnectSaysByeFirstAndClosesOnTheSecond) {
     Open();
     ConnectPage();
-    page->Disconnect();
+    (*page)->Disconnect();
     ASSERT_TRUE(Got(fake, "bye\n"));
-    EXPECT_TRUE(page->IsConnected());
+    EXPECT_TRUE((*page)->IsConnected());
     fake.Close();  // the cluster ends the connection
     EXPECT_TRUE(Shows("*** Connection closed by server FAKE (127.0.0.1:" +
                       std::to_string(fake.Port()) + ") ***\r\n"));
-    EXPECT_FALSE(page->IsConnected());
-    EXPECT_EQ(page->Socket()->State(), ClusterSocket::kClosed);
-    EXPECT_FALSE(page->Session().ReconnectTimer().IsActive());  // the user said "bye"
+    EXPECT_FALSE((*page)->IsConnected());
+    EXPECT_EQ(page->Feed().Session().Socket()->State(), ClusterSocket::kClosed);
+    EXPECT_FALSE(page->Feed().Session().ReconnectTimer().IsActive());  // the user said "bye"
 
     FakeCluster second;
     QFile f(folder.path() + "/url/clusters.txt");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("FAKE           127.0.0.1                %1\n").arg(second.Port()).toLatin1());
     f.close();
-    page->ConnectTo("FAKE");
+    (*page)->ConnectTo("FAKE");
     ASSERT_TRUE(second.WaitForClient());
-    ASSERT_TRUE(PumpUntil([&] { return page->IsConnected(); }));
-    page->Disconnect();  // "bye" again on a new connection
+    ASSERT_TRUE(PumpUntil([&] { return (*page)->IsConnected(); }));
+    (*page)->Disconnect();  // "bye" again on a new connection
     ASSERT_TRUE(Got(second, "bye\n"));
-    page->Disconnect();  // and at once on the second
+    (*page)->Disconnect();  // and at once on the second
     EXPECT_TRUE(Shows("*** Disconnected from the server FAKE (127.0.0.1:" +
                       std::to_string(second.Port()) + ") ***\r\n"));
-    EXPECT_FALSE(page->IsConnected());
+    EXPECT_FALSE((*page)->IsConnected());
     EXPECT_TRUE(PumpUntil([&] { return second.WaitForClientClose(0); }));
 }
 
@@ -145,13 +145,13 @@ TEST_F(ClusterPage, StoredPasswordIsOfferedMaskedAndNeverSentByItself) {
     Open();
     ConnectPage();
     fake.Send("password: ");
-    ASSERT_TRUE(PumpUntil([&] { return page->CommandLine()->text() == "s3cret"; }));
-    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Password);
+    ASSERT_TRUE(PumpUntil([&] { return (*page)->CommandLine()->text() == "s3cret"; }));
+    EXPECT_EQ((*page)->CommandLine()->echoMode(), QLineEdit::Password);
     Pump(200);
     EXPECT_EQ(fake.Received(), "");
-    page->SendCommand();
+    (*page)->SendCommand();
     ASSERT_TRUE(Got(fake, "s3cret\n"));
-    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ((*page)->CommandLine()->echoMode(), QLineEdit::Normal);
     QFile f(PasswordFile());
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll().count("s3cret"), 1);  // not stored a second time
@@ -161,15 +161,15 @@ TEST_F(ClusterPage, APasswordIsMaskedWhileTypedAndNeverShown) {
     Open();
     ConnectPage();
     fake.Send("Enter your password: ");
-    ASSERT_TRUE(PumpUntil([&] { return page->PasswordPromptPending(); }));
-    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Password);
-    QTest::keyClicks(page->CommandLine(), "typed-pw");
-    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Password);
-    page->SendCommand();
+    ASSERT_TRUE(PumpUntil([&] { return (*page)->PasswordPromptPending(); }));
+    EXPECT_EQ((*page)->CommandLine()->echoMode(), QLineEdit::Password);
+    QTest::keyClicks((*page)->CommandLine(), "typed-pw");
+    EXPECT_EQ((*page)->CommandLine()->echoMode(), QLineEdit::Password);
+    (*page)->SendCommand();
     ASSERT_TRUE(Got(fake, "typed-pw\n"));
-    EXPECT_EQ(page->CommandLine()->echoMode(), QLineEdit::Normal);
-    page->CommandLine()->setText("sh/dx");
-    page->SendCommand();  // other commands are echoed; the password never was
+    EXPECT_EQ((*page)->CommandLine()->echoMode(), QLineEdit::Normal);
+    (*page)->CommandLine()->setText("sh/dx");
+    (*page)->SendCommand();  // other commands are echoed; the password never was
     EXPECT_TRUE(Shows("sh/dx\r\n"));
     EXPECT_EQ(terminal.find("typed-pw"), std::string::npos);
 }
@@ -199,24 +199,24 @@ TEST_F(ClusterPage, KeepAliveSendsALineEndAndClearsTheCommandLine) {
     RegistryKey::Create(kClusterKey)->WriteDword("KeepAlive", 1);
     Open();
     ConnectPage();
-    EXPECT_TRUE(page->Session().KeepAliveTimer().IsActive());
-    EXPECT_EQ(page->Session().KeepAliveTimer().Interval(), 10 * 60000);
-    page->CommandLine()->setText("half typed");
-    page->KeepAlive();  // what timer 6 does every period
+    EXPECT_TRUE(page->Feed().Session().KeepAliveTimer().IsActive());
+    EXPECT_EQ(page->Feed().Session().KeepAliveTimer().Interval(), 10 * 60000);
+    (*page)->CommandLine()->setText("half typed");
+    page->Feed().Session().KeepAlive();  // what timer 6 does every period
     ASSERT_TRUE(Got(fake, "\n"));
     EXPECT_EQ(fake.Received(), "\n");
-    EXPECT_TRUE(page->CommandLine()->text().isEmpty());
+    EXPECT_TRUE((*page)->CommandLine()->text().isEmpty());
     // Turning keep-alive off and reloading stops it at once.
     RegistryKey::Create(kClusterKey)->WriteDword("KeepAlive", 0);
-    page->LoadClusterSettings();
-    EXPECT_FALSE(page->Session().KeepAliveTimer().IsActive());
+    (*page)->LoadClusterSettings();
+    EXPECT_FALSE(page->Feed().Session().KeepAliveTimer().IsActive());
 }
 
 TEST_F(ClusterPage, ServerClosingMidLineAndAFailedConnect) {
     Open();
     ConnectPage();
     RegistryKey::Create(kClusterKey)->WriteDword("Reconnect", 0);
-    page->LoadClusterSettings();
+    (*page)->LoadClusterSettings();
     fake.Send(kSpot.substr(0, 30));
     Pump(100);
     fake.Reset();
@@ -226,7 +226,7 @@ TEST_F(ClusterPage, ServerClosingMidLineAndAFailedConnect) {
     // The unfinished line was received: it is shown when the connection ends.
     EXPECT_NE(terminal.find(kSpot.substr(0, 30) + "\r\n\r\n"), std::string::npos);
     EXPECT_LT(terminal.find(kSpot.substr(0, 30)), terminal.find(closed));
-    EXPECT_FALSE(page->Session().ReconnectTimer().IsActive());  // turned off
+    EXPECT_FALSE(page->Feed().Session().ReconnectTimer().IsActive());  // turned off
 
     unsigned deadPort;
     {
@@ -237,17 +237,17 @@ TEST_F(ClusterPage, ServerClosingMidLineAndAFailedConnect) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("DEAD           127.0.0.1                %1\n").arg(deadPort).toLatin1());
     f.close();
-    page->ConnectTo("DEAD");
+    (*page)->ConnectTo("DEAD");
     EXPECT_TRUE(Shows("*** Telnet connection to DEAD (127.0.0.1:" + std::to_string(deadPort) +
                       ") failed: connection refused ***\r\n"));
-    EXPECT_FALSE(page->IsConnected());
-    EXPECT_EQ(page->Socket()->State(), ClusterSocket::kClosed);
+    EXPECT_FALSE((*page)->IsConnected());
+    EXPECT_EQ(page->Feed().Session().Socket()->State(), ClusterSocket::kClosed);
 
-    page->ConnectTo("NOWHERE");  // not in the list
+    (*page)->ConnectTo("NOWHERE");  // not in the list
     EXPECT_TRUE(boxes.contains(
         "Orvale has failed to continue because the URL and Port data was not found."));
-    page->CommandLine()->setText("sh/dx");
-    page->SendCommand();
+    (*page)->CommandLine()->setText("sh/dx");
+    (*page)->SendCommand();
     EXPECT_TRUE(boxes.contains("Orvale is not connected"));
 }
 
@@ -264,12 +264,12 @@ TEST_F(ClusterPage, APromptSentTheMomentTheConnectionOpensIsAnswered) {
         std::thread greeter([&] {
             if (eager.WaitForClient()) eager.Send("login: ");
         });
-        page->ConnectTo("EAGER");
+        (*page)->ConnectTo("EAGER");
         EXPECT_TRUE(Got(eager, "Q1TEST\n"));
         greeter.join();
         EXPECT_FALSE(boxes.contains("Orvale is not connected"));
-        page->Disconnect();
-        page->Disconnect();
+        (*page)->Disconnect();
+        (*page)->Disconnect();
     }
 }
 
@@ -285,7 +285,7 @@ TEST_F(ClusterPage, AFloodPastTheLimitsKeepsTheNewestLinesAndSpots) {
     ASSERT_TRUE(QFile::link(qEnvironmentVariable("ORVALE_BIN_DIR") + "/libTessary.so",
                             folder.path() + "/libTessary.so"));
     Open();
-    ASSERT_TRUE(page->Terminal().IsLoaded());
+    ASSERT_TRUE((*page)->Terminal().IsLoaded());
     ConnectPage();
     auto spotLine = [](int i) {
         char call[16];
@@ -298,15 +298,15 @@ TEST_F(ClusterPage, AFloodPastTheLimitsKeepsTheNewestLinesAndSpots) {
     std::string flood;
     for (int i = 0; i < kCount; ++i) flood += spotLine(i) + "\r\n";
     fake.Send(flood);
-    ASSERT_TRUE(PumpUntil([&] { return page->Stream().TrafficCount() >= flood.size(); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return page->Feed().Stream().TrafficCount() >= flood.size(); }, 20000));
 
-    const SpotList& spots = page->Stream().Spots();
+    const SpotList& spots = page->Feed().Stream().Spots();
     ASSERT_EQ(spots.size(), 100u);
     EXPECT_EQ(spots.front().line, spotLine(kCount - 100));
     EXPECT_EQ(spots.back().line, spotLine(kCount - 1));
     // While text streams in, the terminal may run a little past its limit; once it has come
     // to rest (timer 1) it holds the limit exactly.
-    TerminalView& view = page->Terminal();
+    TerminalView& view = (*page)->Terminal();
     EXPECT_LE(view.TextLines(), 110);
     ASSERT_TRUE(PumpUntil([&] { return !view.ScrollTimerActive(); }, 5000));
     ASSERT_EQ(view.TextLines(), 100);
@@ -327,10 +327,10 @@ TEST_F(ClusterPage, ABurstOfSpotAlertsPlaysOnce) {
     Open();
     std::string burst;
     for (int i = 0; i < 12; ++i) burst += kSpot + "\r\n";
-    page->ProcessText(burst);
-    EXPECT_EQ(page->Stream().Spots().size(), 12u);
+    page->Feed().ProcessText(burst);
+    EXPECT_EQ(page->Feed().Stream().Spots().size(), 12u);
     EXPECT_EQ(played, std::vector<int>{145});
-    page->ProcessText(burst + "WWV de W0AAA: SFI=150\r\n");
+    page->Feed().ProcessText(burst + "WWV de W0AAA: SFI=150\r\n");
     // The last alert of the block is the one heard.
     EXPECT_EQ(played, (std::vector<int>{145, 143}));
     SetSoundHook(nullptr);

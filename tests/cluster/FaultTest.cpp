@@ -11,6 +11,7 @@
 #include <random>
 
 #include "cluster/CPageTelnet.h"
+#include "support/ClusterPageOnItsOwn.h"
 #include "cluster/ClusterSocket.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -82,23 +83,22 @@ protected:
                     .toLatin1());
     }
     void Open() {
-        page = std::make_unique<CPageTelnet>();
-        page->EnsureCreated();
-        QObject::connect(page.get(), &CPageTelnet::TerminalText,
-                         [this](const QByteArray& t) { terminal += t.toStdString(); });
+        page = std::make_unique<ClusterPageOnItsOwn>();
+        (*page)->EnsureCreated();
+        page->OnTerminalText([this](std::string_view t) { terminal += t; });
     }
     void ConnectTo(FakeCluster& node) {
         List("FAKE", "127.0.0.1", node.Port());
-        page->ConnectTo("FAKE");
+        (*page)->ConnectTo("FAKE");
         ASSERT_TRUE(node.WaitForClient());
-        ASSERT_TRUE(PumpUntil([&] { return page->IsConnected(); }));
+        ASSERT_TRUE(PumpUntil([&] { return (*page)->IsConnected(); }));
     }
     bool Shows(const std::string& what, int ms = 10000) {
         return PumpUntil([&] { return terminal.find(what) != std::string::npos; }, ms);
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<CPageTelnet> page;
+    std::unique_ptr<ClusterPageOnItsOwn> page;
     std::string terminal;
     QStringList boxes;
 };
@@ -140,12 +140,12 @@ TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
         if (!c.shown.empty()) {
             EXPECT_NE(terminal.find(c.shown), std::string::npos) << c.name;
         }
-        EXPECT_TRUE(page->IsConnected()) << c.name;
+        EXPECT_TRUE((*page)->IsConnected()) << c.name;
     }
     // A spot after all that is still a spot.
     ASSERT_TRUE(node.Send(Spot("Q1XYZ", 1) + "\r\n"));
     EXPECT_TRUE(PumpUntil([&] {
-        return !page->Stream().Spots().empty() && page->Stream().Spots().back().dxCall() == "Q1XYZ";
+        return !page->Feed().Stream().Spots().empty() && page->Feed().Stream().Spots().back().dxCall() == "Q1XYZ";
     }));
 }
 
@@ -173,28 +173,28 @@ TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
         FakeCluster node;
         if (c.fault == Refused || c.fault == Unresolvable) {
             List("BAD", c.fault == Refused ? "127.0.0.1" : "no-such-host.invalid", deadPort);
-            page->ConnectTo("BAD");
+            (*page)->ConnectTo("BAD");
             EXPECT_TRUE(PumpUntil(
                 [&] { return terminal.find(" failed", before) != std::string::npos; },
                 15000))
                 << c.name;
-            EXPECT_FALSE(page->IsConnected()) << c.name;
+            EXPECT_FALSE((*page)->IsConnected()) << c.name;
         } else {
             ConnectTo(node);
             ASSERT_TRUE(node.Send("Welcome\r\nDX de Q5AAA:     14025.0  Q1X"));
             EXPECT_TRUE(Shows("Welcome\r\n")) << c.name;
             if (c.fault == ResetMidLine) {
                 node.Reset();
-                EXPECT_TRUE(PumpUntil([&] { return !page->IsConnected(); })) << c.name;
+                EXPECT_TRUE(PumpUntil([&] { return !(*page)->IsConnected(); })) << c.name;
             } else {
                 // A node that goes silent: the page stays responsive and the user can leave.
                 EXPECT_LT(meter.Measure(300), 250) << c.name;
-                page->Disconnect();
-                page->Disconnect();
-                EXPECT_FALSE(page->IsConnected()) << c.name;
+                (*page)->Disconnect();
+                (*page)->Disconnect();
+                EXPECT_FALSE((*page)->IsConnected()) << c.name;
             }
         }
-        EXPECT_EQ(page->Socket()->State(), ClusterSocket::kClosed) << c.name;
+        EXPECT_EQ(page->Feed().Session().Socket()->State(), ClusterSocket::kClosed) << c.name;
     }
     // After all of it a healthy node is served as usual.
     FakeCluster node;
@@ -224,7 +224,7 @@ TEST_F(ClusterFaults, ABurstOfWatchedSpotsNeverStallsThePage) {
         for (int i = 0; i < 10; ++i) block += Spot("Q1XYZ", burst * 10 + i) + "\r\n";
         ASSERT_TRUE(node.Send(block));
         stalls.push_back(meter.Measure(400));
-        ASSERT_TRUE(PumpUntil([&] { return page->Stream().Spots().size() == 10u * (burst + 1); }));
+        ASSERT_TRUE(PumpUntil([&] { return page->Feed().Stream().Spots().size() == 10u * (burst + 1); }));
     }
     EXPECT_LT(*std::min_element(stalls.begin(), stalls.end()), 50)
         << ::testing::PrintToString(stalls);

@@ -12,37 +12,11 @@
 #include "platform/ProgramFolder.h"
 #include "prefix/CPageInfo.h"
 #include "prefix/DxccQuery.h"
+#include "support/RecordingRoutes.h"
 
 using namespace platform;
 
 namespace {
-
-// Stands in for the Cluster page: records the resize notices it gets.
-class ResizeRecorder : public MessageTarget {
-public:
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
-                            std::intptr_t lParam) override {
-        if (message == WM_PAGE_RESIZED) sizes.append(QSize(int(wParam), int(lParam)));
-        return 0;
-    }
-    QList<QSize> sizes;
-};
-
-// A main window of one Cluster page, as far as the DXCC page asks.
-class OnePageHost : public PageHost {
-public:
-    void SetPageCaption(int, const QString&) override {}
-    void SetActivePage(int) override {}
-    int GetActiveIndex() const override { return 3; }
-    WindowHandle PageHandle(int index) const override { return index == 0 ? cluster.Handle() : 0; }
-    WindowHandle SheetHandle() const override { return 0; }
-    QWidget* PageWidget(int) const override { return nullptr; }
-    void RequestExit() override {}
-    void ShowAbout() override {}
-    void InitMenuPopup(QMenu*, int) override {}
-    QWidget* Window() override { return nullptr; }
-    ResizeRecorder cluster;
-};
 
 const QString kHeaderEnd = QStringLiteral("\r\n---------------------------------------\r\n");
 
@@ -70,13 +44,8 @@ protected:
         return page_.ResultText();
     }
 
-    std::intptr_t Hand(std::uint32_t kind, const QByteArray& bytes) {
-        COPYDATASTRUCT data;
-        data.dwData = kind;
-        data.cbData = static_cast<std::uint32_t>(bytes.size());
-        data.lpData = bytes.constData();
-        return SendCopyData(page_.Handle(), 0, data);
-    }
+    // A callsign handed over by another page, as single-byte text.
+    void Hand(const QByteArray& bytes) { page_.LookUp(QString::fromLatin1(bytes)); }
 
     QTemporaryDir dir_;
     QStringList boxes_;
@@ -134,18 +103,17 @@ TEST_F(PageInfoTest, ClearEmptiesBothFields) {
 
 TEST_F(PageInfoTest, HandedOverCallsigns) {
     // Trailing spaces go, the text stops at a NUL, and it is upper-cased like typed text.
-    Hand(0, QByteArray("dl1abc  \0junk", 13));
+    Hand(QByteArray("dl1abc  \0junk", 13));
     EXPECT_EQ(page_.QueryField()->text(), QStringLiteral("DL1ABC"));
     EXPECT_TRUE(page_.ResultText().startsWith(QStringLiteral("DL1ABC") + kHeaderEnd +
                                               QStringLiteral("Country: Fed. Rep. of Germany")));
     // Only the first cbData bytes count.
-    Hand(0, QByteArray("EA8/DL1ABC"));
+    Hand(QByteArray("EA8/DL1ABC"));
     EXPECT_TRUE(page_.ResultText().contains(QStringLiteral("Canary Islands")));
 
-    // Another kind or no bytes change nothing.
+    // No text changes nothing.
     const QString before = page_.ResultText();
-    Hand(2, QByteArray("K1ABC"));
-    Hand(0, QByteArray());
+    Hand(QByteArray());
     EXPECT_EQ(page_.QueryField()->text(), QStringLiteral("EA8/DL1ABC"));
     EXPECT_EQ(page_.ResultText(), before);
 }
@@ -170,15 +138,16 @@ TEST_F(PageInfoTest, LayoutFollowsTheSize) {
     EXPECT_TRUE(page_.ResultField()->isReadOnly());
 }
 
-TEST(PageInfoResize, TellsTheClusterPageItsNewSize) {
-    OnePageHost host;
+TEST(PageInfoResize, TellsTheWindowItsNewSize) {
+    RecordingRoutes routes;
     CPageInfo page;
-    page.AttachToSheet(&host, 3);
+    page.AttachToSheet(&routes, PageId::Dxcc);
+    QList<QSize> sizes;  // the status icon follows every page's size
+    QObject::connect(&page, &CPropertyPage::PageResized,
+                     [&](int cx, int cy) { sizes.append(QSize(cx, cy)); });
     page.resize(300, 200);
     page.EnsureCreated();
     page.show();
     page.resize(320, 240);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return !host.cluster.sizes.isEmpty() && host.cluster.sizes.back() == QSize(320, 240);
-    }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sizes.isEmpty() && sizes.back() == QSize(320, 240); }));
 }

@@ -437,7 +437,7 @@ protected:
     }
     void Arrive(std::initializer_list<std::string> lines) {
         for (const std::string& l : lines) spots.push_back(DxSpot::FromLine(l));
-        page->AppendSpotRows(spots);
+        page->SpotsAppended(spots);
         for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     SpotList spots;
@@ -485,7 +485,7 @@ TEST_F(SpotsPageColumns, StatusSaysHowManySpotsTheFiltersHide) {
     RegistryKey::Create(kClusterKey)
         ->WriteString(QStringLiteral("Callsign"), QStringLiteral("ea5wu"));
     EXPECT_EQ(page->MyContinent(), QStringLiteral("EU"));
-    page->OnMessage(WM_PAGE_INITMENU, 0, 0);
+    page->InitMenu(page->PageMenu(), 0);
     ASSERT_TRUE(page->Command(CPageTable::ID_MY_CONTINENT)->isEnabled());
     EXPECT_FALSE(page->Command(CPageTable::ID_MY_CONTINENT)->isChecked());
     page->TriggerCommand(CPageTable::ID_MY_CONTINENT);

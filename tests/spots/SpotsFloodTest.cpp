@@ -55,16 +55,16 @@ protected:
         sheet = std::make_unique<CCePropertySheet>();
         sheet->AddStandardPages();
         sheet->show();
-        sheet->SetActivePage(1);
-        sheet->SetActivePage(0);
+        sheet->SetActivePage(PageId::Spots);
+        sheet->SetActivePage(PageId::Cluster);
         Pump(20);
     }
     void TearDown() override {
         sheet.reset();
         SetMessageBoxHook(nullptr);
     }
-    CPageTelnet* Cluster() { return static_cast<CPageTelnet*>(sheet->Page(0)); }
-    CPageTable* Spots() { return static_cast<CPageTable*>(sheet->Page(1)); }
+    CPageTelnet* Cluster() { return sheet->ClusterPage(); }
+    CPageTable* Spots() { return sheet->SpotsPage(); }
     M& Model() { return *Spots()->Model(); }
     int RowOf(const char* call) {
         for (int r = 0; r < Model().DataRowCount(); ++r)
@@ -93,7 +93,7 @@ TEST_F(SpotsFlood, TheTableNamesFoldsAndFiltersWhatTheNodeSends) {
                               Line("K1TTT", "14074.0", "VK2ABC", "FT8", "1202Z") +
                               Line("G4XYZ", "14025.2", "JA1ABC", "still CW", "1205Z");
     fake.Flood(block, 50, false);
-    ASSERT_TRUE(PumpUntil([&] { return Cluster()->Stream().Spots().size() == 200; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return Cluster()->Feed().Stream().Spots().size() == 200; }, 20000));
     Pump(100);
 
     // Every spot of a call and band within 10 minutes is one row; the terminal has them all.
@@ -132,7 +132,7 @@ TEST_F(SpotsFlood, TheTableNamesFoldsAndFiltersWhatTheNodeSends) {
     EXPECT_EQ(Spots()->StatusText(), QStringLiteral("100 spots hidden by filters"));
     fake.Send(Line("DL1AA", "21025.0", "UA9ABC", "CW", "1206Z") +
               Line("DL1AA", "21026.0", "F5ABC", "CW", "1206Z"));
-    ASSERT_TRUE(PumpUntil([&] { return Cluster()->Stream().Spots().size() == 202; }));
+    ASSERT_TRUE(PumpUntil([&] { return Cluster()->Feed().Stream().Spots().size() == 202; }));
     Pump(100);
     EXPECT_GE(RowOf("UA9ABC"), 0);  // Asiatic Russia
     EXPECT_EQ(RowOf("F5ABC"), -1);
@@ -153,7 +153,7 @@ TEST_F(SpotsFlood, AFloodPastTheSpotLimitKeepsTheNewestRows) {
     fake.Flood(flood, 1, false);
     ASSERT_TRUE(PumpUntil([&] { return RowOf("JA1A999") >= 0; }, 20000));
     Pump(200);
-    EXPECT_EQ(Cluster()->Stream().Spots().size(), 100u);
+    EXPECT_EQ(Cluster()->Feed().Stream().Spots().size(), 100u);
     EXPECT_EQ(FilledRows(), 100);
     EXPECT_EQ(Model().rowCount(), Model().DataRowCount());
     EXPECT_EQ(RowOf("JA1A899"), -1);

@@ -19,6 +19,7 @@
 #include "spots/SpotFileSaving.h"
 #include "spots/SpotTableModel.h"
 #include "spots/SpotTableSettings.h"
+#include "support/RecordingRoutes.h"
 #include "support/TempHome.h"
 
 using namespace platform;
@@ -39,57 +40,27 @@ std::string SpotLine(const std::string& freq, const std::string& call) {
     return line + "CW                             1200Z";
 }
 
-// Another page of the sheet: records what reaches it.
-struct Received {
-    unsigned message;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-    std::uint32_t kind = 0;
-    std::string text;
-};
-
-class RecordingPage : public MessageTarget {
+// The cluster's feed as far as the Spots page asks: a list of the test's own, and the
+// requests that reach it.
+class FakeFeed : public SpotFeed {
 public:
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
-                            std::intptr_t lParam) override {
-        Received r{message, wParam, lParam, 0, {}};
-        if (message == WM_COPYDATA) {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            r.kind = data->dwData;
-            r.text.assign(static_cast<const char*>(data->lpData), data->cbData);
-        }
-        received.push_back(r);
-        if (reaction) reaction(message);
-        return 0;
+    const SpotList& Spots() const override { return spots; }
+    void ClearSpotList() override {
+        ++clears;
+        spots.clear();
+        for (SpotFeedObserver* o : observers) o->SpotListCleared();
     }
-    std::vector<Received> Of(unsigned message) const {
-        std::vector<Received> out;
-        for (const Received& r : received)
-            if (r.message == message) out.push_back(r);
-        return out;
+    void RefillSpots() override {
+        ++refills;
+        for (SpotFeedObserver* o : observers) o->SpotsRefilled(spots);
     }
-    std::vector<Received> received;
-    std::function<void(unsigned)> reaction;
-};
+    void AddSpotObserver(SpotFeedObserver* o) override { observers.push_back(o); }
+    void RemoveSpotObserver(SpotFeedObserver* o) override { std::erase(observers, o); }
 
-class FakeSheet : public PageHost {
-public:
-    void SetPageCaption(int, const QString&) override {}
-    void SetActivePage(int index) override { active = index; }
-    int GetActiveIndex() const override { return active; }
-    WindowHandle PageHandle(int index) const override {
-        return index == 1 ? spotsPage : pages[static_cast<std::size_t>(index)].Handle();
-    }
-    WindowHandle SheetHandle() const override { return 0; }
-    QWidget* PageWidget(int) const override { return nullptr; }
-    void RequestExit() override {}
-    void ShowAbout() override {}
-    void InitMenuPopup(QMenu*, int) override {}
-    QWidget* Window() override { return nullptr; }
-
-    std::array<RecordingPage, 5> pages;
-    WindowHandle spotsPage = 0;
-    int active = 1;
+    SpotList spots;
+    std::vector<SpotFeedObserver*> observers;
+    int clears = 0;
+    int refills = 0;
 };
 
 class SpotsPageTest : public testing::Test {
@@ -100,17 +71,12 @@ protected:
             boxes.push_back(c);
             return BoxAnswer::Ok;
         });
-        page = std::make_unique<CPageTable>();
-        sheet.spotsPage = page->Handle();
-        page->AttachToSheet(&sheet, 1);
+        page = std::make_unique<CPageTable>(&feed);
+        sheet.active = PageId::Spots;
+        page->AttachToSheet(&sheet, PageId::Spots);
         page->SetButtonHeight(20);
         page->resize(240, 300);
         page->EnsureCreated();
-        // The Cluster page answers these the way it does in the program.
-        sheet.pages[0].reaction = [this](unsigned message) {
-            if (message == WM_REFILL_SPOTS) page->RefillInArrivalOrder(spots);
-            if (message == WM_CLEAR_SPOTLIST) spots.clear();
-        };
     }
     void TearDown() override {
         page.reset();
@@ -121,7 +87,7 @@ protected:
     // Spots arriving in one piece of text.
     void Arrive(std::initializer_list<std::pair<const char*, const char*>> calls) {
         for (auto [freq, call] : calls) spots.AppendLine(SpotLine(freq, call));
-        page->AppendSpotRows(spots);
+        page->SpotsAppended(spots);
     }
     SpotTableModel& Model() { return *page->Model(); }
     // The data rows as "CALL freq", empty rows as "".
@@ -151,9 +117,10 @@ protected:
         return page->Table()->contentsRect().height() / page->RowHeight() - 2;
     }
 
-    FakeSheet sheet;
+    RecordingRoutes sheet;
+    FakeFeed feed;
+    SpotList& spots = feed.spots;
     std::unique_ptr<CPageTable> page;
-    SpotList spots;
     std::vector<MessageBoxCall> boxes;
 };
 
@@ -227,9 +194,9 @@ TEST_F(SpotsPageTest, FrequencySortsByNumberAndFlipsWithEveryCommand) {
     EXPECT_EQ(Model().SortColumn(), 1);
     EXPECT_TRUE(Model().SortAscending());
 
-    // "Time" asks the Cluster page, which refills in arrival order; empty rows after.
+    // "Time" asks the feed, which refills in arrival order; empty rows after.
     page->TriggerCommand(CPageTable::ID_SORT_TIME);
-    ASSERT_EQ(sheet.pages[0].Of(WM_REFILL_SPOTS).size(), 1u);
+    ASSERT_EQ(feed.refills, 1);
     EXPECT_EQ(Filled(),
               (Texts{"A1A 7005.5", "B1B 10100.0", "C1C 7005.1", "D1D 14025.0", "B0B 3510.0"}));
     EXPECT_EQ(FirstFilled(), 0);
@@ -268,7 +235,7 @@ TEST_F(SpotsPageTest, SpotsBeyondTheFillerRowsGrowTheTableOnlyByTheNewRows) {
     const int filler = Model().DataRowCount();
     for (int i = 0; i < filler + 5; ++i)
         spots.AppendLine(SpotLine("14025.0", "K" + std::to_string(i)));
-    page->AppendSpotRows(spots);
+    page->SpotsAppended(spots);
     EXPECT_EQ(Model().DataRowCount(), filler + 5);
     EXPECT_EQ(Rows().back(), "K" + std::to_string(filler + 4) + " 14025.0");
     Arrive({{"7001.0", "LAST"}});
@@ -279,7 +246,7 @@ TEST_F(SpotsPageTest, SpotsBeyondTheFillerRowsGrowTheTableOnlyByTheNewRows) {
 TEST_F(SpotsPageTest, AutoScrollFollowsNewRowsAndIsStoredForTheClusterPage) {
     for (int i = 0; i < 200; ++i)
         spots.AppendLine(SpotLine("14025.0", "K" + std::to_string(i)));
-    page->AppendSpotRows(spots);
+    page->SpotsAppended(spots);
     Pump();
     QScrollBar* bar = page->Table()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
@@ -289,7 +256,7 @@ TEST_F(SpotsPageTest, AutoScrollFollowsNewRowsAndIsStoredForTheClusterPage) {
     page->TriggerCommand(CPageTable::ID_AUTO_SCROLL);
     EXPECT_FALSE(page->AutoScroll());
     EXPECT_EQ(RegistryKey::Open(kClusterKey)->Dword(QStringLiteral("DisableGridScroll"), 9), 1u);
-    page->OnMessage(WM_PAGE_INITMENU, 0, 0);
+    page->InitMenu(page->PageMenu(), 0);
     EXPECT_FALSE(page->Command(CPageTable::ID_AUTO_SCROLL)->isChecked());
     bar->setValue(0);
     Arrive({{"7001.0", "MORE"}});
@@ -302,12 +269,12 @@ TEST_F(SpotsPageTest, AutoScrollFollowsNewRowsAndIsStoredForTheClusterPage) {
     second.EnsureCreated();
     EXPECT_FALSE(second.AutoScroll());
     page->TriggerCommand(CPageTable::ID_AUTO_SCROLL);
-    page->OnMessage(WM_PAGE_INITMENU, 0, 0);
+    page->InitMenu(page->PageMenu(), 0);
     EXPECT_TRUE(page->Command(CPageTable::ID_AUTO_SCROLL)->isChecked());
     EXPECT_EQ(RegistryKey::Open(kClusterKey)->Dword(QStringLiteral("DisableGridScroll"), 9), 0u);
 }
 
-TEST_F(SpotsPageTest, ClearTableEmptiesTheTableAndTheClusterPagesList) {
+TEST_F(SpotsPageTest, ClearTableEmptiesTheTableAndTheFeedsList) {
     Arrive({{"14025.0", "Q1XYZ"}, {"7005.0", "Q2XYZ"}});
     page->TriggerCommand(CPageTable::ID_SORT_FREQUENCY);
     page->TriggerCommand(CPageTable::ID_CLEAR_TABLE);
@@ -315,7 +282,7 @@ TEST_F(SpotsPageTest, ClearTableEmptiesTheTableAndTheClusterPagesList) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Do you want to clear the table and the list of spots?"));
     boxes.clear();
-    EXPECT_EQ(sheet.pages[0].Of(WM_CLEAR_SPOTLIST).size(), 1u);
+    EXPECT_EQ(feed.clears, 1);
     EXPECT_TRUE(spots.empty());
     EXPECT_EQ(Model().DataRowCount(), ExpectedFillerRows());
     EXPECT_EQ(FirstFilled(), -1);
@@ -380,26 +347,17 @@ TEST_F(SpotsPageTest, ContextMenuHandsTheSelectedSpotToTheOtherPages) {
     page->Table()->selectRow(0);
 
     choice = QStringLiteral("DXCC");
-    page->OnMessage(WM_TABLE_CONTEXTMENU, 0, 0);
+    page->ShowContextMenu();
     EXPECT_EQ(shown, (QStringList{"DXCC", "-", "Copy as text", "Find in the Log", "-", "Tune radio"}));
-    EXPECT_EQ(sheet.active, CPageTable::kDxccPage);
-    auto dxcc = sheet.pages[3].Of(WM_COPYDATA);
-    ASSERT_EQ(dxcc.size(), 1u);
-    EXPECT_EQ(dxcc[0].kind, 0u);
-    EXPECT_EQ(dxcc[0].text, "JA1ABC");
-    EXPECT_EQ(dxcc[0].wParam, page->Handle());
+    EXPECT_EQ(sheet.lookedUp, QStringList{"JA1ABC"});
 
     choice = QStringLiteral("Find in the Log");
-    page->OnMessage(WM_TABLE_CONTEXTMENU, 0, 0);
-    EXPECT_EQ(sheet.active, CPageTable::kClusterPage);
-    auto find = sheet.pages[0].Of(WM_COPYDATA);
-    ASSERT_EQ(find.size(), 1u);
-    EXPECT_EQ(find[0].kind, 1u);
-    EXPECT_EQ(find[0].text, "14025.0  JA1ABC");
+    page->ShowContextMenu();
+    EXPECT_EQ(sheet.found, QStringList{"14025.0  JA1ABC"});
 
     choice = QStringLiteral("Copy as text");
     page->Table()->selectRow(1);
-    page->OnMessage(WM_TABLE_CONTEXTMENU, 0, 0);
+    page->ShowContextMenu();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Q2XYZ"));
 }
 
@@ -440,8 +398,11 @@ TEST_F(SpotsPageTest, PressAndHoldOpensTheMenuOnSpotRowsOnly) {
     EXPECT_EQ(menus, 2);
 }
 
-TEST_F(SpotsPageTest, ResizeKeepsTheMarginAndTellsTheClusterPage) {
+TEST_F(SpotsPageTest, ResizeKeepsTheMarginAndTellsTheWindow) {
     Arrive({{"14025.0", "Q1XYZ"}});
+    QList<QSize> resized;  // the status icon follows every page's size
+    QObject::connect(page.get(), &CPropertyPage::PageResized,
+                     [&](int cx, int cy) { resized.append(QSize(cx, cy)); });
     page->show();
     page->resize(300, 400);
     Pump();
@@ -449,10 +410,8 @@ TEST_F(SpotsPageTest, ResizeKeepsTheMarginAndTellsTheClusterPage) {
     // The filler rows follow the taller table below the spots already shown.
     EXPECT_EQ(Model().DataRowCount(), ExpectedFillerRows());
     EXPECT_EQ(Rows()[0], "Q1XYZ 14025.0");
-    auto resized = sheet.pages[0].Of(WM_PAGE_RESIZED);
     ASSERT_FALSE(resized.empty());
-    EXPECT_EQ(resized.back().wParam, 300u);
-    EXPECT_EQ(resized.back().lParam, 400);
+    EXPECT_EQ(resized.back(), QSize(300, 400));
 }
 
 TEST_F(SpotsPageTest, StoredColoursAndFontApplyButRowsKeepTheirHeight) {
@@ -494,7 +453,7 @@ TEST_F(SpotsPageTest, SpotsBeforeThePageIsShownAreKept) {
     CPageTable late;
     late.resize(240, 300);
     spots.AppendLine(SpotLine("14025.0", "Q1XYZ"));
-    late.AppendSpotRows(spots);
+    late.SpotsAppended(spots);
     late.EnsureCreated();
     ASSERT_GT(late.Model()->DataRowCount(), 1);
     EXPECT_EQ(late.Model()->RowText(0, 0), "Q1XYZ");

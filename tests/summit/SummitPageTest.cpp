@@ -34,6 +34,7 @@
 #include "support/Rigctld.h"
 #include "support/HttpStatusRecorder.h"
 #include "support/HttpTestServer.h"
+#include "support/RecordingRoutes.h"
 #include "support/TempHome.h"
 
 using namespace platform;
@@ -41,47 +42,6 @@ using namespace platform;
 namespace {
 
 QString FixtureFolder() { return HttpTestServer::SupportFolder() + "/../summit/fixtures"; }
-
-// Another page of the sheet: records what reaches it.
-class RecordingPage : public MessageTarget {
-public:
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t, std::intptr_t lParam) override {
-        messages.push_back(message);
-        if (message == WM_COPYDATA) {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            copied.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
-        }
-        if (message == WM_FORM_FETCHED)
-            fetched << QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam));
-        return 0;
-    }
-    int Count(unsigned message) const {
-        return int(std::count(messages.begin(), messages.end(), message));
-    }
-    std::vector<unsigned> messages;
-    std::vector<std::string> copied;
-    QStringList fetched;
-};
-
-class FakeSheet : public PageHost {
-public:
-    void SetPageCaption(int, const QString&) override {}
-    void SetActivePage(int index) override { active = index; }
-    int GetActiveIndex() const override { return active; }
-    WindowHandle PageHandle(int index) const override {
-        return index == 4 ? summitPage : pages[static_cast<std::size_t>(index)].Handle();
-    }
-    WindowHandle SheetHandle() const override { return 0; }
-    QWidget* PageWidget(int) const override { return nullptr; }
-    void RequestExit() override {}
-    void ShowAbout() override {}
-    void InitMenuPopup(QMenu*, int) override {}
-    QWidget* Window() override { return nullptr; }
-
-    std::array<RecordingPage, 5> pages;
-    WindowHandle summitPage = 0;
-    int active = 4;
-};
 
 class SummitPageTest : public testing::Test {
 protected:
@@ -127,8 +87,8 @@ protected:
     }
     void Open() {
         page = std::make_unique<CPageSummit>();
-        sheet.summitPage = page->Handle();
-        page->AttachToSheet(&sheet, 4);
+        sheet.active = PageId::Summit;
+        page->AttachToSheet(&sheet, PageId::Summit);
         page->resize(240, 300);
         page->EnsureCreated();
         QObject::connect(page.get(), &CPageSummit::RequestCompleted, [this] { ++completed; });
@@ -161,12 +121,9 @@ protected:
     }
     // Waits for the completion step after `before` completions.
     bool Done(int before) { return Idle() && completed > before; }
-    void CopyData(unsigned tag, const QString& text) {
-        COPYDATASTRUCT data;
-        data.dwData = tag;
-        data.cbData = static_cast<std::uint32_t>(text.size());
-        data.lpData = text.utf16();
-        SendCopyData(page->Handle(), sheet.pages[2].Handle(), data);
+    // How often the status icon was told that a transfer starts or ends.
+    int Activity(bool running) const {
+        return int(std::count(sheet.activity.begin(), sheet.activity.end(), running));
     }
     std::vector<QString> Calls() const {
         std::vector<QString> calls;
@@ -183,7 +140,7 @@ protected:
 
     static HttpTestServer* server_;
     QTemporaryDir folder;
-    FakeSheet sheet;
+    RecordingRoutes sheet;
     std::unique_ptr<CPageSummit> page;
     QStringList boxes;
     BoxAnswer answer = BoxAnswer::Ok;
@@ -227,8 +184,8 @@ TEST_F(SummitPageTest, ConnectRefreshAndThePeriodicRefresh) {
     page->OnTimer(CPageSummit::kReadyTimer);
     EXPECT_EQ(page->StatusText(), "Ready");
     // The network icon moves while the page talks to the server.
-    EXPECT_EQ(sheet.pages[0].Count(WM_ANIMATE_START), 1);
-    EXPECT_EQ(sheet.pages[0].Count(WM_ANIMATE_STOP), 1);
+    EXPECT_EQ(Activity(true), 1);
+    EXPECT_EQ(Activity(false), 1);
     EXPECT_EQ(RegistryKey::Open(kSummitKey)->ReadString("LastSummitLink", 63).value_or(""), "HTML");
 
     // Auto Update is on unless stored off, every minute unless set otherwise.
@@ -266,11 +223,11 @@ TEST_F(SummitPageTest, BusyQuestionAndTheAbandonedRequest) {
     Open();
     ConnectTo("HTML");
     const QString listing = page->CurrentUrl();
-    CopyData(CPageSummit::kPostSearch, "ctl00$content$dxcall=K1A");
+    page->PostSearchForm("ctl00$content$dxcall=K1A");
     ASSERT_TRUE(page->Busy());
     ASSERT_TRUE(page->Engine().IsBusy());
     EXPECT_EQ(page->CurrentUrl(), page->SearchUrl());
-    ASSERT_TRUE(PumpUntil([&] { return sheet.pages[0].Count(WM_ANIMATE_START) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return Activity(true) == 2; }));
     EXPECT_EQ(page->LastListingUrl(), listing);
 
     // The periodic refresh waits while a form post runs.
@@ -289,9 +246,9 @@ TEST_F(SummitPageTest, BusyQuestionAndTheAbandonedRequest) {
     EXPECT_EQ(page->CurrentUrl(), page->SearchUrl());
 
     answer = BoxAnswer::Yes;
-    const int stops = sheet.pages[0].Count(WM_ANIMATE_STOP);
+    const int stops = Activity(false);
     page->TriggerCommand(CPageSummit::ID_REFRESH);
-    EXPECT_EQ(sheet.pages[0].Count(WM_ANIMATE_STOP), stops + 1);  // the abandoned one's icon
+    EXPECT_EQ(Activity(false), stops + 1);  // the abandoned one's icon
     EXPECT_EQ(page->CurrentUrl(), listing);
     ASSERT_TRUE(Done(before));
     EXPECT_FALSE(page->Busy());
@@ -311,7 +268,7 @@ TEST_F(SummitPageTest, TrafficCountsEveryByteOnce) {
     EXPECT_EQ(page->TrafficBytes(), 2300u);
     SendMessage(page->Handle(), WM_HTTP_STATUS, CHttpEngine::kReceived, 18);
     EXPECT_EQ(page->TrafficBytes(), 2318u);
-    EXPECT_EQ(SendMessage(page->Handle(), WM_GET_TRAFFIC), 2318);
+    EXPECT_EQ(page->TrafficBytes(), 2318u);
     EXPECT_EQ(page->StatusText(), "Received 18 bytes");
 
     // A download that breaks off counts what came; the next one counts from nothing.
@@ -393,27 +350,25 @@ TEST_F(SummitPageTest, ContextMenuDxccCopyAndDetails) {
     });
     page->Table()->setCurrentIndex(page->Model()->index(1, 0));  // VK9DX on 7005.5
     pick = "Details...";
-    SendMessage(page->Handle(), WM_TABLE_CONTEXTMENU);
+    page->ShowContextMenu();
     ASSERT_EQ(detailTexts.size(), 1);
     // Every listing line with both the callsign and the frequency.
     EXPECT_EQ(detailTexts[0].split('\n', Qt::SkipEmptyParts).size(), 1);
     EXPECT_TRUE(detailTexts[0].startsWith("DL1ABC          7005.5 VK9DX"));
 
     pick = "DXCC";
-    SendMessage(page->Handle(), WM_TABLE_CONTEXTMENU);
-    EXPECT_EQ(sheet.active, 3);
-    ASSERT_EQ(sheet.pages[3].copied.size(), 1u);
-    EXPECT_EQ(sheet.pages[3].copied[0], "VK9DX");
+    page->ShowContextMenu();
+    EXPECT_EQ(sheet.lookedUp, QStringList{"VK9DX"});
 
     pick = "Copy as text";
-    SendMessage(page->Handle(), WM_TABLE_CONTEXTMENU);
+    page->ShowContextMenu();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "VK9DX");
 
     // An empty row offers nothing.
     page->TriggerCommand(CPageSummit::ID_CLEAR_TABLE);
     page->Table()->setCurrentIndex(page->Model()->index(0, 0));
     pick = "Details...";
-    SendMessage(page->Handle(), WM_TABLE_CONTEXTMENU);
+    page->ShowContextMenu();
     EXPECT_EQ(detailTexts.size(), 1);
 }
 

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 
 #include "CIconToolTip.h"
 
@@ -14,7 +16,8 @@ public:
     enum { kId = 1234 };
     static constexpr int kNoteMs = 3000;
 
-    explicit CIconWnd(QWidget* parent);
+    // `traffic` answers the count the note shows (the main window's, for the active page).
+    CIconWnd(QWidget* parent, std::function<std::uint64_t()> traffic);
     ~CIconWnd() override;
 
     // One of the icons 137 (disconnected), 139 (connected), 140-142 (animation frames).
@@ -32,6 +35,7 @@ protected:
 private:
     void CloseNote();
 
+    std::function<std::uint64_t()> traffic_;
     int icon_ = 137;
     QPointer<CIconToolTip> note_;
     QTimer noteTimer_;  // timer 1

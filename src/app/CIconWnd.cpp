@@ -5,9 +5,9 @@
 
 #include "CIconToolTip.h"
 #include "platform/Artwork.h"
-#include "platform/Messages.h"
 
-CIconWnd::CIconWnd(QWidget* parent) : QWidget(parent) {
+CIconWnd::CIconWnd(QWidget* parent, std::function<std::uint64_t()> traffic)
+    : QWidget(parent), traffic_(std::move(traffic)) {
     setObjectName(QStringLiteral("Network Status"));
     setWindowTitle(QStringLiteral("Network Status"));
     setAccessibleName(QStringLiteral("Network Status"));
@@ -49,13 +49,7 @@ void CIconWnd::ToggleTrafficNote() {
         CloseNote();
         return;
     }
-    // The main window answers the traffic question for the page that is active.
-    std::intptr_t bytes = 0;
-    if (auto* window = dynamic_cast<platform::MessageTarget*>(parentWidget()))
-        bytes = platform::SendMessage(window->Handle(), platform::WM_GET_TRAFFIC);
-    note_ = new CIconToolTip(
-        CIconToolTip::TrafficText(static_cast<std::uint64_t>(std::max<std::intptr_t>(bytes, 0))),
-        this);
+    note_ = new CIconToolTip(CIconToolTip::TrafficText(traffic_ ? traffic_() : 0), this);
     const QPoint corner = mapToGlobal(QPoint(0, 0));
     note_->setGeometry(corner.x() - 100, corner.y() - 23, 120, 20);
     note_->show();

@@ -1,0 +1,168 @@
+#include "ClusterFeed.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/ProgramEnd.h"
+#include "platform/Text.h"
+#include "spots/LogFile.h"
+#include "spots/RigMode.h"
+#include "spots/SpotDetails.h"
+#include "station/Station.h"
+
+using namespace platform;
+
+ClusterFeed::ClusterFeed()
+    : ownClock_(std::make_unique<QtSessionClock>()), session_(*this, processor_, *ownClock_) {
+    alerts_.SetCustomMarker([this](int) { Tell([](FeedObserver& o) { o.CustomAlertMarked(); }); });
+}
+
+ClusterFeed::ClusterFeed(SessionClock& clock) : session_(*this, processor_, clock) {
+    alerts_.SetCustomMarker([this](int) { Tell([](FeedObserver& o) { o.CustomAlertMarked(); }); });
+}
+
+ClusterFeed::~ClusterFeed() { alerts_.Shutdown(); }
+
+void ClusterFeed::AddObserver(FeedObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void ClusterFeed::RemoveObserver(FeedObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void ClusterFeed::AddSpotObserver(SpotFeedObserver* observer) {
+    if (observer &&
+        std::find(spotObservers_.begin(), spotObservers_.end(), observer) == spotObservers_.end())
+        spotObservers_.push_back(observer);
+}
+
+void ClusterFeed::RemoveSpotObserver(SpotFeedObserver* observer) {
+    spotObservers_.erase(std::remove(spotObservers_.begin(), spotObservers_.end(), observer),
+                         spotObservers_.end());
+}
+
+void ClusterFeed::ApplySettings(const ClusterSettings& settings) {
+    processor_.SetListLimits(settings.spotRows, settings.spotRows);
+    session_.ApplySettings(settings);
+}
+
+// --- Received and replayed text ---------------------------------------------------------
+
+void ClusterFeed::ProcessText(std::string_view text, bool replaying) {
+    replaying_ = replaying;
+    processor_.ProcessText(text, replaying);
+    replaying_ = false;
+}
+
+bool ClusterFeed::ReplayLog(const QString& path, std::size_t terminalLines) {
+    // A log longer than the terminal and the lists keep is replayed from where its kept
+    // part begins: the lines before it would be shown, looked up and listed only to be
+    // dropped again.
+    const StreamProcessor::ReplayPlan plan = processor_.ReplayStart(
+        [&path](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
+            // Stopped by the end of the program: no place is found, nothing is skipped.
+            bool ending = false;
+            const bool read = log_file::Replay(
+                path,
+                [&](std::string_view piece) {
+                    ending = platform::ProgramEnding();
+                    return !ending && feed(piece);
+                },
+                from);
+            return read && !ending;
+        },
+        terminalLines);
+    // The bytes passed over count as replayed traffic all the same.
+    processor_.AddTraffic(plan.start);
+    processor_.BeginReplay(plan);
+    // In pieces: a log of any size replays in bounded memory, and a signal to end the
+    // program stops it between two pieces.
+    const bool read = log_file::Replay(
+        path,
+        [this](std::string_view piece) {
+            ProcessText(piece, true);
+            return !platform::ProgramEnding();
+        },
+        plan.start);
+    processor_.EndReplay();
+    return read;
+}
+
+void ClusterFeed::AppendToTerminal(std::string_view text) {
+    Tell([text](FeedObserver& o) { o.TerminalText(text); });
+}
+
+void ClusterFeed::StartReceiveAnimation() {
+    Tell([](FeedObserver& o) { o.ReceiveStarted(); });
+}
+
+void ClusterFeed::AppendSpotRows(const SpotList& spots) {
+    TellSpotViews([&spots](SpotFeedObserver& o) { o.SpotsAppended(spots); });
+}
+
+void ClusterFeed::SpotsDropped(std::size_t count) {
+    TellSpotViews([count](SpotFeedObserver& o) { o.SpotsDropped(count); });
+}
+
+void ClusterFeed::ClearSpotList() {
+    processor_.ClearSpotList();
+    TellSpotViews([](SpotFeedObserver& o) { o.SpotListCleared(); });
+}
+
+void ClusterFeed::RefillSpots() {
+    TellSpotViews([this](SpotFeedObserver& o) { o.SpotsRefilled(processor_.Spots()); });
+}
+
+void ClusterFeed::RaiseCustomAlerts(std::string_view line) {
+    // The marker goes on the line just appended, the terminal's last complete one.
+    alerts_.RaiseCustomAlerts(line, -1, replaying_);
+    if (!replaying_ && !alerts_.CustomCalls().Matches(line).empty())
+        station::NotifyCustomAlert(FromLatin1(line));
+}
+
+void ClusterFeed::EnqueueSpots(std::span<const DxSpot* const> spots) {
+    if (!alerts_.SpellOn() || replaying_) return;
+    // Only the newest few can be said in time; the speaker keeps no more than these.
+    if (spots.size() > VoiceSpeaker::kMaxWaiting) spots = spots.last(VoiceSpeaker::kMaxWaiting);
+    std::array<std::string_view, VoiceSpeaker::kMaxWaiting> lines;
+    for (std::size_t i = 0; i < spots.size(); ++i) lines[i] = spots[i]->line;
+    alerts_.EnqueueSpots(std::span(lines.data(), spots.size()), false);
+}
+
+void ClusterFeed::TuneRadio(std::string_view line) const {
+    if (!line.starts_with("DX de ")) return;
+    const DxSpot spot = DxSpot::FromLine(line);
+    station::TuneToSpot(FromLatin1(spot.freqText()),
+                        RigModeFromText(ReadSpotLineParts(line).comment));
+}
+
+// --- The conversation -------------------------------------------------------------------
+
+void ClusterFeed::SessionStateChanged() {
+    Tell([](FeedObserver& o) { o.StateChanged(); });
+}
+
+void ClusterFeed::CallsignNeeded() {
+    if (prompter_)
+        prompter_->CallsignNeeded();
+    else
+        session_.CallsignAnswered();
+}
+
+void ClusterFeed::SetCommandLine(const QString& text, bool secret) {
+    if (prompter_) prompter_->SetCommandLine(text, secret);
+}
+
+void ClusterFeed::KeepAliveSent() {
+    Tell([](FeedObserver& o) { o.KeepAliveSent(); });
+}
+
+void ClusterFeed::CommandSent() {
+    Tell([](FeedObserver& o) { o.CommandSent(); });
+}
+
+void ClusterFeed::TextReceived() {
+    Tell([](FeedObserver& o) { o.TextReceived(); });
+}
