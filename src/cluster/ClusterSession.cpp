@@ -487,8 +487,8 @@ ClusterSession::Answer ClusterSession::HandlePrompts(std::string& line) {
 
 void ClusterSession::OnPasswordPrompt() {
     if (passwordAsks_ >= kMostAnswers) {
-        // Not taken again and again: the login window is kept open no longer. What the
-        // user types next still stays secret.
+        // Refused again and again: the node's asking keeps the login open no longer, and is
+        // told once. What the user types next still stays secret.
         candidate_.reset();
         awaitingPassword_ = true;
         if (!saidNoMorePasswords_) {
@@ -497,6 +497,7 @@ void ClusterSession::OnPasswordPrompt() {
                 Show(QStringLiteral("*** ") + name_ +
                      QStringLiteral(" keeps asking for the password; Orvale answers it no "
                                     "more ***\r\n"));
+                owner_.SetCommandLine(QString(), true);
             });
         }
         return;
