@@ -668,7 +668,8 @@ void CPageSummit::TuneRadio(int row) {
             break;
         }
     }
-    station::TuneToSpot(frequency, RigModeFromText(ToLatin1String(line)));
+    station::TuneToSpot(
+        frequency, RigModesOf(ToLatin1String(line), station::KilohertzTextToHz(frequency) / 1000));
 }
 
 void CPageSummit::SendCallsign(const QString& callsign) {
