@@ -206,8 +206,9 @@ TEST_F(Station, ASpotWithoutAModeTunesToTheModeTheTableShows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
         for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->RowText(row, 0) == c.call)
+            if (model->RowText(row, 0) == c.call) {
                 EXPECT_EQ(model->CellText(row, SpotTableModel::kModeColumn), c.column);
+            }
         }
         ASSERT_EQ(Rigctld::Ask(daemon.Port(), "M RTTY 0"), "RPRT 0");
         TuneRow(c.call);
