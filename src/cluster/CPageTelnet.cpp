@@ -587,7 +587,7 @@ void CPageTelnet::TuneRadio(const std::string& line) {
     if (!line.starts_with("DX de ")) return;
     const DxSpot spot = DxSpot::FromLine(line);
     station::TuneToSpot(FromLatin1(spot.freqText()),
-                        RigModeFromText(ReadSpotLineParts(line).comment));
+                        RigModesOf(ReadSpotLineParts(line).comment, spot.freqKHz));
 }
 
 void CPageTelnet::EnqueueSpots(std::span<const DxSpot* const> spots) {
