@@ -48,9 +48,14 @@ COptionsDialog::COptionsDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Callsign:"), callsign_);
     authentication_ = new QCheckBox(QStringLiteral("Automatic Authentication"), group);
     storePasswords_ = new QCheckBox(QStringLiteral("Store Cluster Passwords"), group);
+    sendStoredPassword_ =
+        new QCheckBox(QStringLiteral("Send stored password automatically"), group);
+    // Only a stored password can be sent.
+    connect(storePasswords_, &QCheckBox::toggled, sendStoredPassword_, &QWidget::setEnabled);
     keepAlive_ = new QCheckBox(QStringLiteral("Send KeepAlive Messages"), group);
     form->addRow(authentication_);
     form->addRow(storePasswords_);
+    form->addRow(sendStoredPassword_);
     form->addRow(keepAlive_);
     period_ = new QLineEdit(group);
     period_->setObjectName(QStringLiteral("period"));
@@ -86,7 +91,8 @@ COptionsDialog::COptionsDialog(QWidget* parent) : QDialog(parent) {
 
     authentication_->setChecked(true);
     storePasswords_->setChecked(true);
-    keepAlive_->setChecked(false);
+    sendStoredPassword_->setChecked(true);
+    keepAlive_->setChecked(true);
     period_->setText(QStringLiteral("10"));
     echo_->setChecked(true);
     reconnect_->setChecked(true);
@@ -95,6 +101,8 @@ COptionsDialog::COptionsDialog(QWidget* parent) : QDialog(parent) {
             callsign_->setText(*v);
         if (auto v = key->ReadDword(QStringLiteral("Authentication"))) authentication_->setChecked(*v);
         if (auto v = key->ReadDword(QStringLiteral("StorePasswords"))) storePasswords_->setChecked(*v);
+        if (auto v = key->ReadDword(QStringLiteral("SendStoredPassword")))
+            sendStoredPassword_->setChecked(*v);
         if (auto v = key->ReadDword(QStringLiteral("KeepAlive"))) keepAlive_->setChecked(*v);
         if (auto v = key->ReadDword(QStringLiteral("KeepAlivePeriod")))
             period_->setText(QString::number(std::clamp(*v, ClusterSettings::kMinimumPeriod,
@@ -132,6 +140,8 @@ void COptionsDialog::accept() {
                          callsign_->text().toUpper().left(ClusterSettings::kCallsignLength));
         key->WriteDword(QStringLiteral("Authentication"), authentication_->isChecked() ? 1 : 0);
         key->WriteDword(QStringLiteral("StorePasswords"), storePasswords_->isChecked() ? 1 : 0);
+        key->WriteDword(QStringLiteral("SendStoredPassword"),
+                        sendStoredPassword_->isChecked() ? 1 : 0);
         key->WriteDword(QStringLiteral("KeepAlive"), keepAlive_->isChecked() ? 1 : 0);
         key->WriteDword(QStringLiteral("KeepAlivePeriod"), static_cast<std::uint32_t>(period));
         key->WriteDword(QStringLiteral("EchoCommands"), echo_->isChecked() ? 1 : 0);

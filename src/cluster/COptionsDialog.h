@@ -18,6 +18,7 @@ public:
     QLineEdit* Callsign() const { return callsign_; }
     QCheckBox* Authentication() const { return authentication_; }
     QCheckBox* StorePasswords() const { return storePasswords_; }
+    QCheckBox* SendStoredPassword() const { return sendStoredPassword_; }
     QCheckBox* KeepAlive() const { return keepAlive_; }
     QLineEdit* Period() const { return period_; }
     QCheckBox* EchoCommands() const { return echo_; }
@@ -33,6 +34,7 @@ private:
     QLineEdit* callsign_;
     QCheckBox* authentication_;
     QCheckBox* storePasswords_;
+    QCheckBox* sendStoredPassword_;
     QCheckBox* keepAlive_;
     QLineEdit* period_;
     QCheckBox* echo_;

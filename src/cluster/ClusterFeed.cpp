@@ -135,7 +135,7 @@ void ClusterFeed::TuneRadio(std::string_view line) const {
     if (!line.starts_with("DX de ")) return;
     const DxSpot spot = DxSpot::FromLine(line);
     station::TuneToSpot(FromLatin1(spot.freqText()),
-                        RigModeFromText(ReadSpotLineParts(line).comment));
+                        RigModesOf(ReadSpotLineParts(line).comment, spot.freqKHz));
 }
 
 // --- The conversation -------------------------------------------------------------------

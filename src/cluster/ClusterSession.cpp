@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kReadPiece = 1024;
 constexpr std::int64_t kFirstWaitMs = 5000;
-constexpr std::int64_t kLongestWaitMs = 5 * 60 * 1000;
+// Enough of the received text to hold the node's last line before a close.
+constexpr std::size_t kTailBytes = 512;
 // A connect thread still busy with a name lookup holds the socket: try again shortly.
 constexpr std::int64_t kBusyRetryMs = 1000;
 
@@ -48,6 +49,22 @@ bool IsLogout(const QString& command) {
     const QString c = command.trimmed().toLower();
     return c == QLatin1String("bye") || c == QLatin1String("quit") || c == QLatin1String("q") ||
            c == QLatin1String("exit");
+}
+
+// A password that goes out by itself must be one line: a line end or another control
+// character inside it would send more than the password.
+bool OneLine(const QString& text) {
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+// The same call with another SSID, to log in a second time beside the first.
+QString OtherSsid(const QString& call) {
+    const qsizetype dash = call.lastIndexOf(QLatin1Char('-'));
+    bool number = false;
+    const int ssid = dash > 0 ? call.mid(dash + 1).toInt(&number) : 0;
+    if (!number) return call + QStringLiteral("-2");
+    return call.left(dash) + QLatin1Char('-') +
+           QString::number(ssid >= 2 && ssid < 15 ? ssid + 1 : 2);
 }
 
 QStringList KnownClusterNames() {
@@ -109,6 +126,7 @@ bool ClusterSession::Connect(const QString& name, const QString& host, unsigned 
     targetIndex_ = 0;
     retries_ = 0;
     failuresHere_ = 0;
+    quickCloses_ = 0;
     return StartAttempt(home_);
 }
 
@@ -119,6 +137,7 @@ bool ClusterSession::StartAttempt(const Target& target) {
     // A new connection starts with nothing pending; what an earlier one left unfinished was
     // received, so it is shown.
     Feed([this] { stream_.EndOfStream(); });
+    tail_.clear();
     if (!socket_ || !socket_->Create()) return false;
     if (connectThread_.joinable()) connectThread_.join();  // the last one has finished
     connectPending_ = true;
@@ -227,6 +246,9 @@ void ClusterSession::EndForExit() {
 }
 
 void ClusterSession::OnSocketClosed() {
+    // The notice of an earlier connection that was ended here before the notice came: the
+    // socket already serves the next one, which it must not end.
+    if (socket_->State() != ClusterSocket::kClosed) return;
     // A close that comes before the connect's outcome, or while the text waits for an
     // answer, waits its turn: the text before it is shown first.
     if (connectPending_ || stream_.Held() || turnPending_) {
@@ -242,7 +264,23 @@ void ClusterSession::OnSocketClosed() {
     EndConnection(QStringLiteral("\r\n") + TimeStamp() +
                   QStringLiteral("\r\n*** Connection closed by server ") + Where() +
                   QStringLiteral(" ***\r\n"));
-    ScheduleReconnect(false);
+    if (EndedByLoginElsewhere()) return;
+    ScheduleReconnect(JudgeEndedConnection());
+}
+
+bool ClusterSession::EndedByLoginElsewhere() {
+    const std::optional<std::string> call = prompts::ReconnectedElsewhere(tail_);
+    if (!call) return false;
+    // Reconnecting would push the other session off, and that one would come back likewise.
+    reconnecting_ = false;
+    const QString who = call->empty() ? settings_.callsign : QString::fromLatin1(*call);
+    Show(QStringLiteral("*** ") + who + QStringLiteral(" logged in to ") + name_ +
+         QStringLiteral(" from elsewhere, so the node closed this connection; "
+                        "Orvale does not reconnect, so as not to push the other one off ***\r\n"
+                        "*** To stay on in both places, give this one another SSID (e.g. ") +
+         OtherSsid(who) +
+         QStringLiteral(") as the Callsign in \"Setup\" > \"Options...\" ***\r\n"));
+    return true;
 }
 
 void ClusterSession::EndConnection(const QString& message) {
@@ -329,6 +367,12 @@ void ClusterSession::DrainSocket(std::size_t limit) {
         // A NUL byte means nothing in cluster text: it alone is dropped, not what follows.
         const auto end = std::remove(piece, piece + n, '\0');
         const std::string_view text(piece, static_cast<std::size_t>(end - piece));
+        if (text.size() >= kTailBytes) {
+            tail_.assign(text.substr(text.size() - kTailBytes));
+        } else {
+            tail_.append(text);
+            if (tail_.size() > kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
+        }
         Feed([&] { stream_.ProcessText(text); });
     }
     // A node that logs in ends with its command prompt, which waits without a line end.
@@ -357,6 +401,11 @@ void ClusterSession::BeginLogin() {
     askPending_ = false;
     awaitingPassword_ = false;
     passwordAsks_ = 0;
+    callsignAnswers_ = 0;
+    callsignAsked_ = false;
+    saidNoMoreCallsigns_ = false;
+    saidNoMorePasswords_ = false;
+    inUseSinceMs_.reset();
     offered_.reset();
     candidate_.reset();
     loginTimer_.Start(kLoginWindowMs, [this] { OnLoginTimer(); });
@@ -372,7 +421,9 @@ void ClusterSession::OnLoginTimer() {
     if (awaitingPassword_ || askPending_) return ExtendLogin();
     loginOpen_ = false;
     // A login that was answered and not asked again has gone through.
-    if (callsignSent_ || candidate_) LoginSucceeded();
+    if (callsignSent_ || candidate_) return LoginSucceeded();
+    // Nothing was asked (or the user logs in by hand): the connection is in use from now.
+    if (!inUseSinceMs_) inUseSinceMs_ = clock_.NowMs();
 }
 
 ClusterSession::Answer ClusterSession::HandlePrompts(std::string& line) {
@@ -390,13 +441,32 @@ ClusterSession::Answer ClusterSession::HandlePrompts(std::string& line) {
 
     if (prompts::IsLoginPrompt(line) && settings_.authentication) {
         if (settings_.callsign.isEmpty()) {
+            // Asked once per connection: a node that repeats its prompt would otherwise bring
+            // the question back after every Cancel, and the user could not reach Disconnect.
+            if (callsignAsked_) return Answer::Go;
             // Asked once the processing has returned; this line and the text after it wait.
             if (!askPending_) {
                 askPending_ = true;
+                callsignAsked_ = true;
                 PostMessage(Handle(), WM_ASK_CALLSIGN);
             }
             return Answer::Hold;
         }
+        if (callsignAnswers_ >= kMostAnswers) {
+            // Each answer keeps the login open: a node that keeps asking would get the
+            // callsign for ever, and the start-up commands never.
+            if (!saidNoMoreCallsigns_) {
+                saidNoMoreCallsigns_ = true;
+                After([this] {
+                    Show(QStringLiteral("*** ") + name_ +
+                         QStringLiteral(" keeps asking to log in: it got the callsign %1 "
+                                        "times, and Orvale answers no more ***\r\n")
+                             .arg(kMostAnswers));
+                });
+            }
+            return Answer::Go;
+        }
+        ++callsignAnswers_;
         SendLine(settings_.callsign, false);
         callsignSent_ = true;
         ExtendLogin();
@@ -416,6 +486,22 @@ ClusterSession::Answer ClusterSession::HandlePrompts(std::string& line) {
 }
 
 void ClusterSession::OnPasswordPrompt() {
+    if (passwordAsks_ >= kMostAnswers) {
+        // Refused again and again: the node's asking keeps the login open no longer, and is
+        // told once. What the user types next still stays secret.
+        candidate_.reset();
+        awaitingPassword_ = true;
+        if (!saidNoMorePasswords_) {
+            saidNoMorePasswords_ = true;
+            After([this] {
+                Show(QStringLiteral("*** ") + name_ +
+                     QStringLiteral(" keeps asking for the password; Orvale answers it no "
+                                    "more ***\r\n"));
+                owner_.SetCommandLine(QString(), true);
+            });
+        }
+        return;
+    }
     ++passwordAsks_;
     awaitingPassword_ = true;
     ExtendLogin();
@@ -434,9 +520,23 @@ void ClusterSession::OnPasswordPrompt() {
         stored =
             password_list::Lookup(UrlFile(QStringLiteral("pwl.txt")), name_, KnownClusterNames());
     offered_ = stored;
-    // The stored password is filled in, never sent by itself; without one the command line
+    if (stored && SendStoredPassword(*stored)) return;
+    // The stored password is filled in for the user to send; without one the command line
     // is emptied and masks what is typed.
     After([this, stored] { owner_.SetCommandLine(stored.value_or(QString()), true); });
+}
+
+bool ClusterSession::SendStoredPassword(const QString& password) {
+    if (!settings_.sendStoredPassword || password.isEmpty() || !OneLine(password)) return false;
+    // Sent once per login and never shown; asked again, the user types it.
+    if (!SendLine(password, false)) return false;
+    awaitingPassword_ = false;
+    candidate_ = password;
+    After([this] {
+        Show(QStringLiteral("*** The stored password for ") + name_ +
+             QStringLiteral(" was sent ***\r\n"));
+    });
+    return true;
 }
 
 void ClusterSession::CallsignAnswered() {
@@ -447,6 +547,11 @@ void ClusterSession::CallsignAnswered() {
     // is dropped, as before.
     const bool drop = settings_.callsign.isEmpty() || !connected_;
     Feed([this, drop] { stream_.ResumeHeld(drop); });
+    // The prompt went with the dropped text: say why nothing answers it.
+    if (drop && connected_)
+        Show(QStringLiteral("*** No callsign set: Orvale does not answer the login of ") + Where() +
+             QStringLiteral("; type the callsign, or set it in \"Setup\" > \"Options...\" "
+                            "***\r\n"));
     DrainSocket(kDrainTurnBytes);
     if (closeDeferred_ && !stream_.Held() && !turnPending_) {
         closeDeferred_ = false;
@@ -465,8 +570,8 @@ void ClusterSession::LoginSucceeded() {
         password_list::Store(UrlFile(QStringLiteral("pwl.txt")), name_, *candidate_,
                              KnownClusterNames());
     candidate_.reset();
-    retries_ = 0;
-    failuresHere_ = 0;
+    // The waits start afresh only once this connection has lasted (JudgeEndedConnection).
+    inUseSinceMs_ = clock_.NowMs();
     SendStartupCommands();
 }
 
@@ -535,7 +640,20 @@ void ClusterSession::OnDeadLink() {
     EndConnection(QStringLiteral("\r\n") + TimeStamp() + QStringLiteral("\r\n*** No answer from ") +
                   Where() +
                   QStringLiteral(" since the keep-alive: the connection is lost ***\r\n"));
-    ScheduleReconnect(false);
+    ScheduleReconnect(JudgeEndedConnection());
+}
+
+bool ClusterSession::JudgeEndedConnection() {
+    // Accepted and closed before the login went through: the node does not serve, and
+    // counting it is what leads on to the fallback clusters.
+    if (!inUseSinceMs_) return true;
+    const std::int64_t lasted = clock_.NowMs() - *inUseSinceMs_;
+    if (lasted >= kLastingMs) {
+        retries_ = 0;
+        failuresHere_ = 0;
+    }
+    if (loginDone_) quickCloses_ = lasted < kQuickCloseMs ? quickCloses_ + 1 : 0;
+    return false;
 }
 
 std::int64_t ClusterSession::BackoffMs(int retry, double random) {
@@ -564,6 +682,7 @@ std::optional<ClusterSession::Target> ClusterSession::NextTarget() {
     if (failuresHere_ >= kAttemptsPerCluster && targets_.size() > 1) {
         targetIndex_ = (targetIndex_ + 1) % targets_.size();
         failuresHere_ = 0;
+        quickCloses_ = 0;
     }
     return targets_[targetIndex_];
 }
@@ -581,10 +700,20 @@ void ClusterSession::ScheduleReconnect(bool attemptFailed) {
     const std::optional<Target> next = NextTarget();
     if (!next) return;
     const bool moving = next->name != name_;
+    std::int64_t wait = BackoffMs(retries_++, random_ ? random_() : 0.5);
+    if (!moving && quickCloses_ >= kQuickClosesInARow) {
+        // Let in and put out again at once: trying harder would only add to the node's load.
+        wait = std::max(wait, kLongestWaitMs);
+        Show(QStringLiteral("*** ") + Where() +
+             QStringLiteral(" closed the connection within %1 s of the login %2 times running; "
+                            "it is tried once every %3 minutes ***\r\n")
+                 .arg(kQuickCloseMs / 1000)
+                 .arg(quickCloses_)
+                 .arg(kLongestWaitMs / 60000));
+    }
     name_ = next->name;
     host_ = next->host;
     port_ = next->port;
-    const std::int64_t wait = BackoffMs(retries_++, random_ ? random_() : 0.5);
     Show(QStringLiteral("*** ") +
          (moving ? QStringLiteral("Trying the fallback cluster ")
                  : QStringLiteral("Reconnecting to ")) +

@@ -97,8 +97,19 @@ public:
     static constexpr std::int64_t kLoginQuietMs = 30000;
     static constexpr std::int64_t kConnectTimeoutMs = 30000;
     static constexpr std::int64_t kDeadLinkMs = 60000;
-    // Failed reconnections to one cluster before the next fallback is tried.
+    // Failed reconnections to one cluster before the next fallback is tried. An attempt
+    // fails when the connect fails or the connection ends before its login went through.
     static constexpr int kAttemptsPerCluster = 3;
+    // How long a connection must last after its login before the waits and the failures
+    // start afresh: a node that lets the user in and drops him soon after is no recovery.
+    static constexpr std::int64_t kLastingMs = 5 * 60 * 1000;
+    // A node that closes this soon after a login, this many times running, is tried no more
+    // often than every kLongestWaitMs.
+    static constexpr std::int64_t kQuickCloseMs = 30000;
+    static constexpr int kQuickClosesInARow = 3;
+    static constexpr std::int64_t kLongestWaitMs = 5 * 60 * 1000;
+    // How often one connection's login prompts and password prompts are each answered.
+    static constexpr int kMostAnswers = 3;
     // Received text handled in one go before the window gets its turn.
     static constexpr std::size_t kDrainTurnBytes = 32 * 1024;
 
@@ -141,6 +152,8 @@ private:
     void ExtendLogin();
     void OnLoginTimer();
     void OnPasswordPrompt();
+    // Sends the stored password for the node's prompt; false when it is not to be sent.
+    bool SendStoredPassword(const QString& password);
     void LoginSucceeded();
     void SendStartupCommands();
     // Sends a line (LF added), counting it as traffic; `echo` shows it in the terminal.
@@ -149,6 +162,11 @@ private:
     // Keep-alive and reconnection.
     void StartKeepAlive();
     void OnDeadLink();
+    // What the connection that has just ended means for the next attempt: true when it
+    // counts as a failed attempt; one that lasted starts the waits afresh.
+    bool JudgeEndedConnection();
+    // The node closed because the same call logged in elsewhere: said, and no reconnection.
+    bool EndedByLoginElsewhere();
     void ScheduleReconnect(bool attemptFailed);
     void Reconnect();
     void StopReconnecting();
@@ -190,10 +208,19 @@ private:
     bool askPending_ = false;
     bool awaitingPassword_ = false;
     int passwordAsks_ = 0;
+    int callsignAnswers_ = 0;
+    bool callsignAsked_ = false;  // the user was asked for a callsign on this connection
+    bool saidNoMoreCallsigns_ = false;
+    bool saidNoMorePasswords_ = false;
+    // Since when the connection is in use: its login, or the end of a login window that
+    // needed no answer.
+    std::optional<std::int64_t> inUseSinceMs_;
     std::optional<QString> offered_;    // the stored password put into the command line
     std::optional<QString> candidate_;  // the password sent, stored once the login succeeds
     ClockTimer loginTimer_{clock_};
     std::vector<std::function<void()>> afterText_;
+    // The end of the received text: what the node said last before it closed.
+    std::string tail_;
 
     // Keep-alive and reconnection.
     ClockTimer keepAliveTimer_{clock_};
@@ -207,5 +234,6 @@ private:
     std::size_t targetIndex_ = 0;
     int retries_ = 0;
     int failuresHere_ = 0;
+    int quickCloses_ = 0;  // connections running that ended soon after their login
     std::function<double()> random_;
 };

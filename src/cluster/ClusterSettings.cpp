@@ -16,6 +16,7 @@ void ClusterSettings::Load() {
     disableTextScroll = key->Switch(QStringLiteral("DisableTextScroll"), disableTextScroll);
     disableGridScroll = key->Switch(QStringLiteral("DisableGridScroll"), disableGridScroll);
     storePasswords = key->Switch(QStringLiteral("StorePasswords"), storePasswords);
+    sendStoredPassword = key->Switch(QStringLiteral("SendStoredPassword"), sendStoredPassword);
     terminalLines = key->Dword(QStringLiteral("TerminalLines"), terminalLines);
     spotRows = key->Dword(QStringLiteral("SpotRows"), spotRows);
     if (terminalLines > 0) terminalLines = std::max(terminalLines, kFewestLines);

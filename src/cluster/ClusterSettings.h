@@ -11,7 +11,10 @@ struct ClusterSettings {
     QString callsign;  // keeps its previous value when the setting is missing
     bool authentication = true;
     bool storePasswords = true;
-    bool keepAlive = false;
+    // A stored password is sent by itself when the node asks for it while logging in.
+    bool sendStoredPassword = true;
+    // On unless the user turned it off: without it a dead, silent link is never noticed.
+    bool keepAlive = true;
     std::uint32_t keepAlivePeriod = 10;  // minutes, 5 to 1440
     bool disableTextScroll = false;
     bool disableGridScroll = false;

@@ -53,4 +53,27 @@ bool IsNodePrompt(std::string_view line) {
            !Contains(t, "To ALL ");
 }
 
+std::optional<std::string> ReconnectedElsewhere(std::string_view receivedText) {
+    // Lines end at CR or LF, or at BELs, which some nodes send in their place.
+    std::string_view line = receivedText;
+    while (!line.empty() && (line.back() == '\a' || line.back() == ' ' ||
+                             (line.back() >= '\t' && line.back() <= '\r')))
+        line.remove_suffix(1);
+    const std::size_t end = line.find_last_of("\r\n\a");
+    if (end != std::string_view::npos) line.remove_prefix(end + 1);
+    // The node's words begin the line, or follow its command prompt, which waits without
+    // a line end; after anything else they are someone's text.
+    constexpr std::string_view kOpening = "Reconnected as ";
+    const std::size_t at = line.find(kOpening);
+    if (at == std::string_view::npos || !Contains(line, "this instance is disconnected"))
+        return std::nullopt;
+    const std::string_view before = TrimRight(line.substr(0, at));
+    if (before.find_first_not_of(' ') != std::string_view::npos &&
+        (!IsNodePrompt(before) || Contains(before, ": ")))
+        return std::nullopt;
+    line.remove_prefix(at + kOpening.size());
+    const std::size_t callEnd = line.find_first_of(" ,");
+    return std::string(line.substr(0, callEnd));
+}
+
 }  // namespace prompts

@@ -1,6 +1,7 @@
 // Recognising the cluster's login and password prompts and answering them in the text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,9 @@ bool FromAnotherUser(std::string_view line);
 // The node's command prompt, as "Q1TEST de GB7MBC 13-Dec-2026 1015Z dxspider >": the
 // node has finished logging the user in.
 bool IsNodePrompt(std::string_view line);
+// The node's last words before it closed, when they say that the same call logged in
+// elsewhere ("Reconnected as Q1TEST at ..., this instance is disconnected"): the call named.
+// Only the node's own line counts, never a user's text that quotes it.
+std::optional<std::string> ReconnectedElsewhere(std::string_view receivedText);
 
 }  // namespace prompts

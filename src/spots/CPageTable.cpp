@@ -522,18 +522,19 @@ void CPageTable::TuneRadio(int row) {
     const std::string call(Trim(model_->RowText(row, 0)));
     const std::string freq(Trim(model_->RowText(row, 1)));
     if (call.empty() || freq.empty()) return;
-    // The row holds call and frequency; the spot's line, found by both, may name the mode.
-    // A mode only guessed from the band segment leaves the radio's mode as it is.
-    station::SpotMode mode = station::SpotMode::Unknown;
+    // The row holds call and frequency; the spot's line, found by both, may name the mode,
+    // else the mode column shows the band plan's.
+    const long long kHz = static_cast<long long>(platform::IntegerValue(freq));
+    station::SpotModes modes = RigModesOf({}, kHz);
     if (spots_) {
         for (auto it = spots_->rbegin(); it != spots_->rend(); ++it) {
             if (it->dxCall() == call && Trim(it->freqText()) == freq) {
-                mode = RigModeFromText(ReadSpotLineParts(it->line).comment);
+                modes = RigModesOf(ReadSpotLineParts(it->line).comment, it->freqKHz);
                 break;
             }
         }
     }
-    station::TuneToSpot(FromLatin1(freq), mode);
+    station::TuneToSpot(FromLatin1(freq), modes);
 }
 
 void CPageTable::OnSize(int cx, int cy) {

@@ -19,3 +19,9 @@ station::SpotMode RigModeOf(SpotMode mode) {
 station::SpotMode RigModeFromText(std::string_view text) {
     return RigModeOf(ModeFromComment(text));
 }
+
+station::SpotModes RigModesOf(std::string_view text, long long kHz) {
+    const SpotMode named = ModeFromComment(text);
+    if (named != SpotMode::None) return {RigModeOf(named), station::SpotMode::Unknown};
+    return {station::SpotMode::Unknown, RigModeOf(ModeFromFrequency(kHz))};
+}

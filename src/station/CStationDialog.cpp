@@ -27,6 +27,8 @@ CStationDialog::CStationDialog(QWidget* parent) : QDialog(parent) {
     port_->setAccessibleName(QStringLiteral("rigctld port"));
     poll_ = new QCheckBox(QStringLiteral("Show the radio's frequency"), this);
     poll_->setChecked(s.pollFrequency);
+    keepMode_ = new QCheckBox(QStringLiteral("Keep the radio's mode when a spot names none"), this);
+    keepMode_->setChecked(s.keepRadioMode);
     notifications_ = new QCheckBox(QStringLiteral("Desktop notifications for custom alerts"), this);
     notifications_->setChecked(s.desktopNotifications);
 
@@ -47,6 +49,7 @@ CStationDialog::CStationDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(rigControl_);
     layout->addLayout(form);
     layout->addWidget(poll_);
+    layout->addWidget(keepMode_);
     layout->addWidget(notifications_);
     layout->addWidget(buttons);
     UpdateEnabled();
@@ -57,6 +60,7 @@ void CStationDialog::UpdateEnabled() {
     host_->setEnabled(on);
     port_->setEnabled(on);
     poll_->setEnabled(on);
+    keepMode_->setEnabled(on);
 }
 
 void CStationDialog::accept() {
@@ -65,6 +69,7 @@ void CStationDialog::accept() {
     s.rigHost = host_->text().trimmed();
     s.rigPort = port_->value();
     s.pollFrequency = poll_->isChecked();
+    s.keepRadioMode = keepMode_->isChecked();
     s.desktopNotifications = notifications_->isChecked();
     if (s.rigHost.isEmpty()) {
         platform::ShowMessageBox(this, QStringLiteral("Please enter the host of rigctld."),

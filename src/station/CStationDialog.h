@@ -1,5 +1,6 @@
 // The station settings: rig control through rigctld (on or off, host, port, frequency in the
-// status line) and desktop notifications for custom alerts.
+// status line, whether a spot without a mode keeps the radio's) and desktop notifications for
+// custom alerts.
 #pragma once
 
 #include <QDialog>
@@ -19,6 +20,7 @@ public:
     QLineEdit* Host() const { return host_; }
     QSpinBox* Port() const { return port_; }
     QCheckBox* PollFrequency() const { return poll_; }
+    QCheckBox* KeepRadioMode() const { return keepMode_; }
     QCheckBox* Notifications() const { return notifications_; }
 
     // Stores the values; an empty host is refused with a message.
@@ -31,6 +33,7 @@ private:
     QLineEdit* host_;
     QSpinBox* port_;
     QCheckBox* poll_;
+    QCheckBox* keepMode_;
     QCheckBox* notifications_;
 };
 

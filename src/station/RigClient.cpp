@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <QMetaObject>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace station {
@@ -47,8 +49,17 @@ QString ErrorName(int code) {
     return QStringLiteral("error");
 }
 
-QString FrequencyText(qint64 hz) {
-    return QString::number(static_cast<double>(hz) / 1000.0, 'f', 1) + QStringLiteral(" kHz");
+// Exactly what was sent, to the Hz: "14025.0 kHz", "0.05 kHz".
+QString FrequencyText(qint64 hz) { return KilohertzText(hz) + QStringLiteral(" kHz"); }
+
+// A spot's frequency text as the status line may repeat it: it comes from a cluster or a web
+// page, so control characters go and a long one is cut.
+QString ShownText(const QString& text) {
+    constexpr int kLongest = 24;
+    QString shown;
+    for (QChar c : text.trimmed()) shown += c.isPrint() ? c : QChar(u'?');
+    if (shown.size() > kLongest) shown = shown.left(kLongest) + QStringLiteral("...");
+    return shown;
 }
 
 QString ModeName(SpotMode mode, qint64 hz) {
@@ -101,7 +112,7 @@ bool RigClient::Enabled() const {
 void RigClient::SetTimeout(std::chrono::milliseconds timeout) { timeoutMs_ = timeout.count(); }
 
 bool RigClient::Tune(qint64 hz, SpotMode mode) {
-    if (hz <= 0) return false;
+    if (hz <= 0 || hz > static_cast<qint64>(300e9)) return false;
     {
         std::lock_guard guard(lock_);
         if (!settings_.rigControl) return false;
@@ -111,9 +122,41 @@ bool RigClient::Tune(qint64 hz, SpotMode mode) {
     return true;
 }
 
-void RigClient::Post(const QString& status) {
-    QMetaObject::invokeMethod(this, [this, status] { emit StatusMessage(status); },
-                              Qt::QueuedConnection);
+bool RigClient::TuneTo(const QString& kilohertzText, SpotModes modes) {
+    SpotMode mode = modes.named;
+    {
+        std::lock_guard guard(lock_);
+        if (!settings_.rigControl) return false;
+        if (mode == SpotMode::Unknown && !settings_.keepRadioMode) mode = modes.fromBandPlan;
+    }
+    const qint64 hz = KilohertzTextToHz(kilohertzText);
+    if (hz <= 0) {
+        // Said at once: the status line must not go on showing the last tune as if this one
+        // had worked.
+        const QString shown = ShownText(kilohertzText);
+        if (shown.isEmpty()) {
+            emit StatusMessage(QStringLiteral("Cannot tune: the spot gives no frequency"),
+                               Outcome::Refused);
+            return false;
+        }
+        const QString trimmed = kilohertzText.trimmed();
+        bool number = std::all_of(trimmed.begin(), trimmed.end(),
+                                  [](QChar c) { return c.isDigit() || c == u'.'; });
+        const double kHz = number ? trimmed.toDouble(&number) : 0;
+        const bool tooHigh = number && std::isfinite(kHz) && kHz > 300e6;
+        emit StatusMessage(QStringLiteral("Cannot tune to %1 kHz: %2")
+                               .arg(shown, tooHigh ? QStringLiteral("above 300 GHz")
+                                                   : QStringLiteral("not a frequency")),
+                           Outcome::Refused);
+        return false;
+    }
+    return Tune(hz, mode);
+}
+
+void RigClient::Post(const QString& status, Outcome outcome) {
+    QMetaObject::invokeMethod(
+        this, [this, status, outcome] { emit StatusMessage(status, outcome); },
+        Qt::QueuedConnection);
 }
 
 void RigClient::PostFrequency(qint64 hz) {
@@ -233,6 +276,7 @@ std::optional<QByteArray> RigClient::Command(const QByteArray& command, const QS
                 return std::nullopt;
             }
             if (code != 0) {
+                refused_ = true;
                 *error = QStringLiteral("Rig control: the radio refused \"%1\" (RPRT %2, %3)")
                              .arg(QString::fromLatin1(command))
                              .arg(code)
@@ -280,6 +324,7 @@ std::optional<QByteArray> RigClient::Exchange(const QByteArray& command,
         const bool fresh = socket_ < 0;
         if (!EnsureConnected(settings.rigHost, settings.rigPort, error)) return std::nullopt;
         closedUnanswered_ = false;
+        refused_ = false;
         std::optional<QByteArray> reply = Command(command, where, error);
         // rigctld now and then resets a connection it has just accepted, before any answer,
         // and may do so twice running: up to two more tries on a new one, a moment apart.
@@ -336,10 +381,10 @@ void RigClient::Run() {
                 QString text = QStringLiteral("Radio tuned to ") + FrequencyText(request->hz);
                 const QString name = ModeName(request->mode, request->hz);
                 if (!name.isEmpty()) text += QStringLiteral(", ") + name;
-                Post(text);
+                Post(text, Outcome::Done);
                 lastPollError.clear();
             } else {
-                Post(error);
+                Post(error, refused_ ? Outcome::Refused : Outcome::Unreachable);
             }
             continue;
         }
@@ -360,7 +405,7 @@ void RigClient::Run() {
             // Once per kind of failure, not once a second.
             if (error != lastPollError) {
                 lastPollError = error;
-                Post(error);
+                Post(error, refused_ ? Outcome::Refused : Outcome::Unreachable);
                 PostFrequency(0);
             }
         }

@@ -1,6 +1,6 @@
 // Talks to Hamlib's rig daemon rigctld over TCP with its text protocol, on a worker thread:
 // tunes the radio to a spot and, when asked, reads its frequency once a second. Every reply's
-// RPRT code is checked; each outcome, good or bad, is told as a status text.
+// RPRT code is checked; each outcome, good or bad, is told as a status text with its kind.
 #pragma once
 
 #include <QObject>
@@ -20,6 +20,11 @@ namespace station {
 class RigClient : public QObject {
     Q_OBJECT
 public:
+    // What a status text tells: the radio did as asked; the radio, or this program, refused
+    // the request; rigctld could not be reached or gave no proper answer.
+    enum class Outcome { Done, Refused, Unreachable };
+    Q_ENUM(Outcome)
+
     explicit RigClient(QObject* parent = nullptr);
     // Waits for the worker: at most one reply time-out.
     ~RigClient() override;
@@ -33,10 +38,14 @@ public:
     // Sets the radio to the frequency and, when known, the mode. A newer request replaces one
     // not yet sent. False (and nothing sent) while rig control is off or hz is no frequency.
     bool Tune(qint64 hz, SpotMode mode);
+    // Tunes to a spot given by its frequency text in kHz: with the mode it names, else the
+    // band plan's unless the settings keep the radio's mode. A text that is no frequency
+    // sends nothing and says "Cannot tune to ..." at once. False when nothing is sent.
+    bool TuneTo(const QString& kilohertzText, SpotModes modes);
 
 signals:
     // On the user-interface thread.
-    void StatusMessage(const QString& text);
+    void StatusMessage(const QString& text, station::RigClient::Outcome outcome);
     void FrequencyRead(qint64 hz);
 
 private:
@@ -60,7 +69,7 @@ private:
     // Command() on the connection, made first when there is none.
     std::optional<QByteArray> Exchange(const QByteArray& command, const StationSettings& settings,
                                        QString* error);
-    void Post(const QString& status);
+    void Post(const QString& status, Outcome outcome);
     void PostFrequency(qint64 hz);
 
     mutable std::mutex lock_;
@@ -74,6 +83,7 @@ private:
     int socket_ = -1;   // worker only
     QByteArray buffer_;  // worker only: bytes after the last reply
     bool closedUnanswered_ = false;  // worker only: the peer closed before any byte of a reply
+    bool refused_ = false;           // worker only: the last failed command had an error code
     std::thread worker_;
 };
 

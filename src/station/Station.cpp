@@ -29,9 +29,8 @@ void SetNotifier(DesktopNotifier* n) { notifier = n; }
 
 bool RigControlOn() { return rig && rig->Enabled(); }
 
-bool TuneToSpot(const QString& kilohertzText, SpotMode mode) {
-    if (!rig) return false;
-    return rig->Tune(KilohertzTextToHz(kilohertzText), mode);
+bool TuneToSpot(const QString& kilohertzText, SpotModes modes) {
+    return rig && rig->TuneTo(kilohertzText, modes);
 }
 
 bool RunStationDialog(QWidget* parent) {

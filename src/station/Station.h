@@ -28,9 +28,10 @@ bool NotifyCustomAlert(const QString& spotLine);
 
 // Whether "Tune radio" can do anything now.
 bool RigControlOn();
-// Tunes the radio to a spot given by its frequency text in kHz, and sets the mode unless it is
-// Unknown. False when rig control is off or the text is no frequency.
-bool TuneToSpot(const QString& kilohertzText, SpotMode mode);
+// Tunes the radio to a spot given by its frequency text in kHz, and sets the mode it names or,
+// unless the settings keep the radio's mode, the band plan's. False when rig control is off or
+// the text is no frequency (the status line then says so).
+bool TuneToSpot(const QString& kilohertzText, SpotModes modes);
 
 // The station settings dialog; on OK the settings are stored and applied.
 bool RunStationDialog(QWidget* parent);

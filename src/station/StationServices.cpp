@@ -10,11 +10,6 @@
 
 namespace station {
 
-namespace {
-// Long enough to read a failure, short enough not to linger over the next one.
-constexpr int kStatusMs = 15000;
-}  // namespace
-
 StationServices::StationServices(QMainWindow* window) : QObject(window), window_(window) {
     rig_ = std::make_unique<RigClient>();
     notifier_ = std::make_unique<DesktopNotifier>(window);
@@ -39,11 +34,31 @@ void StationServices::Reload() {
     if (frequency_ && !(settings.rigControl && settings.pollFrequency)) frequency_->clear();
 }
 
-void StationServices::ShowStatus(const QString& text) {
-    window_->statusBar()->showMessage(text, kStatusMs);
+void StationServices::SetNewsDuration(std::chrono::milliseconds duration) {
+    newsMs_ = static_cast<int>(duration.count());
+}
+
+void StationServices::ShowStatus(const QString& text, RigClient::Outcome outcome) {
+    QStatusBar* bar = window_->statusBar();
+    if (outcome == RigClient::Outcome::Done) {
+        failure_.clear();
+        bar->showMessage(text, newsMs_);
+        return;
+    }
+    // A failure stays until the radio works again: an operator back at the desk must still
+    // see why the last tune did nothing.
+    failure_ = text;
+    failureUnreachable_ = outcome == RigClient::Outcome::Unreachable;
+    bar->showMessage(text);
 }
 
 void StationServices::ShowFrequency(qint64 hz) {
+    // A frequency read means rigctld answers again; a refusal of the radio's still stands.
+    if (hz > 0 && failureUnreachable_ && !failure_.isEmpty()) {
+        if (window_->statusBar()->currentMessage() == failure_)
+            window_->statusBar()->clearMessage();
+        failure_.clear();
+    }
     if (!frequency_) {
         frequency_ = new QLabel(window_);
         frequency_->setAccessibleName(QStringLiteral("Radio frequency"));

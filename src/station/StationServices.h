@@ -3,14 +3,16 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <memory>
+
+#include "RigClient.h"
 
 class QLabel;
 class QMainWindow;
 
 namespace station {
 
-class RigClient;
 class DesktopNotifier;
 
 class StationServices : public QObject {
@@ -23,13 +25,19 @@ public:
     void Reload();
     RigClient* Rig() const { return rig_.get(); }
     DesktopNotifier* Notifier() const { return notifier_.get(); }
+    // How long good news ("Radio tuned to ...") stays in the status line; failures stay until
+    // the next successful tune, or for a rigctld that could not be reached, the next reading.
+    void SetNewsDuration(std::chrono::milliseconds duration);
 
 private:
-    void ShowStatus(const QString& text);
+    void ShowStatus(const QString& text, RigClient::Outcome outcome);
     void ShowFrequency(qint64 hz);
 
     QMainWindow* window_;
     QLabel* frequency_ = nullptr;
+    int newsMs_ = 15000;
+    QString failure_;  // the rig failure in the status line, until something clears it
+    bool failureUnreachable_ = false;
     std::unique_ptr<RigClient> rig_;
     std::unique_ptr<DesktopNotifier> notifier_;
 };

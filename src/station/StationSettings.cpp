@@ -19,6 +19,7 @@ StationSettings StationSettings::Load() {
     const std::uint32_t port = key->Dword(QStringLiteral("RigPort"), s.rigPort);
     if (port >= 1 && port <= 65535) s.rigPort = static_cast<int>(port);
     s.pollFrequency = key->Switch(QStringLiteral("RigPoll"), s.pollFrequency);
+    s.keepRadioMode = key->Switch(QStringLiteral("KeepRadioMode"), s.keepRadioMode);
     s.desktopNotifications =
         key->Switch(QStringLiteral("DesktopNotifications"), s.desktopNotifications);
     return s;
@@ -31,6 +32,7 @@ bool StationSettings::Save() const {
     ok = key->WriteString(QStringLiteral("RigHost"), rigHost) && ok;
     ok = key->WriteDword(QStringLiteral("RigPort"), static_cast<std::uint32_t>(rigPort)) && ok;
     ok = key->WriteDword(QStringLiteral("RigPoll"), pollFrequency ? 1 : 0) && ok;
+    ok = key->WriteDword(QStringLiteral("KeepRadioMode"), keepRadioMode ? 1 : 0) && ok;
     ok = key->WriteDword(QStringLiteral("DesktopNotifications"), desktopNotifications ? 1 : 0) && ok;
     return ok;
 }

@@ -10,6 +10,8 @@ struct StationSettings {
     QString rigHost = QStringLiteral("127.0.0.1");
     int rigPort = 4532;
     bool pollFrequency = false;  // show the radio's frequency, asked once a second
+    // A spot that names no mode leaves the radio's mode as it is, instead of the band plan's.
+    bool keepRadioMode = false;
     bool desktopNotifications = true;
 
     bool operator==(const StationSettings&) const = default;

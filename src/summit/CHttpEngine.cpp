@@ -74,9 +74,26 @@ QString CHttpEngine::StatusText(int code, std::intptr_t lParam) {
             return QStringLiteral("Connection closed");
         case kFormTooLong:
             return QStringLiteral("The Form data is too long");
+        case kCertificateUntrusted:
+            return lParam ? ReportText(lParam)
+                          : QStringLiteral("The server's certificate is not trusted");
+        case kHeaderTooLong:
+            return QStringLiteral("The server's answer has a header line that is too long");
+        case kRedirectRefused:
+            return lParam ? ReportText(lParam)
+                          : QStringLiteral("The server redirected to a place that is not followed");
+        case kTimedOut:
+            return lParam ? ReportText(lParam)
+                          : QStringLiteral("The server did not answer in time");
+        case kRedirectedElsewhere:
+            return QStringLiteral("Redirected to another server: ") + ReportText(lParam);
         default:
             return {};
     }
+}
+
+QString CHttpEngine::ReportText(std::intptr_t lParam) {
+    return lParam ? *reinterpret_cast<const QString*>(lParam) : QString();
 }
 
 CHttpEngine::CHttpEngine() {
@@ -104,6 +121,11 @@ void CHttpEngine::SetProxy(const QString& address, const QString& port, const QS
 }
 
 void CHttpEngine::SetCertificateFile(const QString& path) { certificateFile_ = path; }
+
+void CHttpEngine::SetTimeLimits(int connectSeconds, int silentSeconds) {
+    connectSeconds_ = connectSeconds;
+    silentSeconds_ = silentSeconds;
+}
 
 bool CHttpEngine::Get(const QString& url) { return Start(url, nullptr); }
 
@@ -180,6 +202,8 @@ bool CHttpEngine::Start(const QString& url, const QString* body) {
     request.login = login_;
     request.password = password_;
     request.caFile = certificateFile_;
+    request.connectSeconds = connectSeconds_;
+    request.silentSeconds = silentSeconds_;
     request.share = static_cast<CURLSH*>(cookies_);
     auto transfer =
         std::make_shared<HttpTransfer>(std::move(request), HttpStatusChannel(ownerWindow_));

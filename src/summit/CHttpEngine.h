@@ -14,7 +14,9 @@ class HttpTransfer;
 class CHttpEngine {
 public:
     // wParam of WM_HTTP_STATUS. The worker sends them and waits for the owner, except
-    // kReceiving and kResolving..kConnectionClosed, which are posted.
+    // kReceiving and kResolving..kConnectionClosed, which are posted. Codes from 28 on say
+    // which failure ended a request (after kActivityEnd, as kSendFailed does) or where a
+    // redirect went; their lParam points at their text (ReportText), valid while handled.
     enum Status : int {
         kUrlEmpty = 0,
         kFormEmpty = 1,
@@ -44,12 +46,19 @@ public:
         kRequestComplete = 25,
         kConnectionClosed = 26,
         kFormTooLong = 27,
+        kCertificateUntrusted = 28,  // text: why, and whose certificate
+        kHeaderTooLong = 29,
+        kRedirectRefused = 30,      // text: where the redirect pointed
+        kTimedOut = 31,             // text: which time limit ran out
+        kRedirectedElsewhere = 32,  // text: the other server's host:port; the request goes on
     };
     static constexpr int kMaxFormBytes = 2047;
 
     // The status line text of a code ("Received %u bytes" filled from lParam); empty for
     // codes 7 and 8 and for unknown codes.
     static QString StatusText(int code, std::intptr_t lParam = 0);
+    // The text that comes with a code from 28 on; empty for lParam 0.
+    static QString ReportText(std::intptr_t lParam);
 
     CHttpEngine();
     ~CHttpEngine();
@@ -65,6 +74,9 @@ public:
     // Servers are verified against this PEM file instead of the system's certificate store;
     // empty: the system's store.
     void SetCertificateFile(const QString& path);
+    // How long making a connection may take, and how long a server may send nothing before
+    // the request is given up: 60 and 120 seconds unless set otherwise (tests shorten them).
+    void SetTimeLimits(int connectSeconds, int silentSeconds);
 
     // Start a request; false when it did not start (a code 0-3 or 27 was reported, or a
     // request is still running, which stays untouched).
@@ -94,6 +106,8 @@ private:
     std::uint16_t port_ = 80;
     platform::WindowHandle ownerWindow_ = 0;
     int accessType_ = 0;
+    int connectSeconds_ = 60;
+    int silentSeconds_ = 120;
     void* cookies_ = nullptr;  // libcurl share handle
     std::shared_ptr<HttpTransfer> transfer_;
     std::thread worker_;

@@ -57,6 +57,7 @@ bool IsProgress(int code) {
         case CHttpEngine::kConnecting:
         case CHttpEngine::kConnected:
         case CHttpEngine::kRedirecting:
+        case CHttpEngine::kRedirectedElsewhere:
             return true;
         default:
             return false;
@@ -68,7 +69,8 @@ bool EndsWithoutAnswer(int code) {
     return (code >= CHttpEngine::kUrlEmpty && code <= CHttpEngine::kCannotConnect) ||
            (code >= CHttpEngine::kSendFailed && code <= CHttpEngine::kCannotRetrieve) ||
            code == CHttpEngine::kReadFailed || code == CHttpEngine::kWriteFailed ||
-           code == CHttpEngine::kFormTooLong;
+           code == CHttpEngine::kFormTooLong ||
+           (code >= CHttpEngine::kCertificateUntrusted && code <= CHttpEngine::kTimedOut);
 }
 }  // namespace
 
@@ -485,8 +487,15 @@ void CPageSummit::OnHttpStatus(int code, std::intptr_t value) {
     } else if (code == CHttpEngine::kComplete) {
         lastBytes_ = static_cast<std::uint32_t>(value);
     }
-    if (code != CHttpEngine::kActivityStart && code != CHttpEngine::kActivityEnd)
+    if (code == CHttpEngine::kActivityStart) answerFrom_.clear();
+    if (code == CHttpEngine::kRedirectedElsewhere) answerFrom_ = CHttpEngine::ReportText(value);
+    if (code == CHttpEngine::kComplete && !answerFrom_.isEmpty()) {
+        // The listing shown came from another server than the one chosen: say which.
+        ShowStatus(CHttpEngine::StatusText(code, value) +
+                   QStringLiteral(" (answer from %1)").arg(answerFrom_));
+    } else if (code != CHttpEngine::kActivityStart && code != CHttpEngine::kActivityEnd) {
         ShowStatus(CHttpEngine::StatusText(code, value));
+    }
     if (code == CHttpEngine::kActivityStart) {
         animating_ = true;
         if (Routes()) Routes()->NetworkActivity(true);
@@ -667,7 +676,8 @@ void CPageSummit::TuneRadio(int row) {
             break;
         }
     }
-    station::TuneToSpot(frequency, RigModeFromText(ToLatin1String(line)));
+    station::TuneToSpot(
+        frequency, RigModesOf(ToLatin1String(line), station::KilohertzTextToHz(frequency) / 1000));
 }
 
 void CPageSummit::SendCallsign(const QString& callsign) {

@@ -188,6 +188,8 @@ private:
     // The running request's answer grew past what the page reads: it was stopped.
     bool tooLarge_ = false;
     bool animating_ = false;
+    // host:port of the server a redirect handed the running request to; empty: the one asked.
+    QString answerFrom_;
     int rowHeight_ = 18;
     int dpi_ = 96;
     QPointer<CDbSearchDialog> searchDialog_;

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "CHttpEngine.h"
+#include "HttpFailure.h"
 #include "HttpUrl.h"
 
 namespace {
@@ -20,6 +22,13 @@ const char kUserAgent[] =
     "CLR 3.5.30729;)";
 constexpr long kMaxRedirects = 10;
 constexpr int kPollMs = 1000;
+
+// "host:port" of a URL, the port written out, to tell one server from another.
+QString PlaceOf(const QString& url) {
+    std::optional<summit::HttpUrl> parsed = summit::ParseHttpUrl(url);
+    if (!parsed) return {};
+    return parsed->host.toLower() + QLatin1Char(':') + QString::number(parsed->port);
+}
 
 bool StartsWithNoCase(const char* data, std::size_t size, const char* prefix) {
     std::size_t n = std::strlen(prefix);
@@ -55,6 +64,7 @@ void HttpTransfer::Run() {
     if (curl_easy_setopt(easy_, CURLOPT_URL, request_.fetchUrl.toUtf8().constData()) != CURLE_OK)
         return Finish({CHttpEngine::kCannotConnect});
     if (!running_) return Finish({CHttpEngine::kInterrupted});
+    place_ = PlaceOf(request_.fetchUrl);
     channel_.Send(CHttpEngine::kActivityStart);
     if (!CreateRequest()) return Finish({CHttpEngine::kActivityEnd, CHttpEngine::kCannotConnect});
     if (!running_) return Finish({CHttpEngine::kActivityEnd, CHttpEngine::kInterrupted});
@@ -100,6 +110,7 @@ bool HttpTransfer::InstallReporting() {
     set(CURLOPT_OPENSOCKETDATA, this);
     set(CURLOPT_PREREQFUNCTION, &HttpTransfer::OnPrerequest);
     set(CURLOPT_PREREQDATA, this);
+    set(CURLOPT_ERRORBUFFER, errorText_);
     return ok;
 }
 
@@ -114,11 +125,13 @@ bool HttpTransfer::CreateRequest() {
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, kMaxRedirects);
     set(CURLOPT_BUFFERSIZE, 1024L);
-    set(CURLOPT_CONNECTTIMEOUT, 60L);
+    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(request_.connectSeconds));
     // A server that goes silent for two minutes has gone: without this the request would
     // hold the engine (and every refresh) until the user stops it.
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-    set(CURLOPT_LOW_SPEED_TIME, 120L);
+    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(request_.silentSeconds));
+    // Compressed answers are asked for and stored decoded: every encoding libcurl knows.
+    set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!request_.caFile.isEmpty()) set(CURLOPT_CAINFO, request_.caFile.toLocal8Bit().constData());
@@ -182,7 +195,7 @@ void HttpTransfer::Exchange() {
             CloseFile();
             return Finish({CHttpEngine::kActivityEnd, CHttpEngine::kReadFailed});
         }
-        return Finish({CHttpEngine::kActivityEnd, CHttpEngine::kSendFailed});
+        return FinishFailed(result);
     }
     if (stage_ != Stage::Body)
         return Finish({CHttpEngine::kActivityEnd,
@@ -247,6 +260,10 @@ std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
         t->contentLength_ = std::strtoll(value.c_str(), nullptr, 10);
     } else if (StartsWithNoCase(data, n, "location:")) {
         t->hasLocation_ = true;
+        // Kept to say where a redirect that is not followed pointed; a long one is cut.
+        t->location_ = QString::fromLatin1(
+                           data + 9, static_cast<qsizetype>(std::min<std::size_t>(n - 9, 1024)))
+                           .trimmed();
     }
     return n;
 }
@@ -340,12 +357,43 @@ curl_socket_t HttpTransfer::OnOpenSocket(void* self, curlsocktype, curl_sockaddr
 }
 
 int HttpTransfer::OnPrerequest(void* self, char*, char*, int, int) {
-    static_cast<HttpTransfer*>(self)->channel_.Post(CHttpEngine::kConnected);
+    auto* t = static_cast<HttpTransfer*>(self);
+    t->connected_ = true;
+    t->channel_.Post(CHttpEngine::kConnected);
+    // A redirect may hand the request to another server: the user is told where the answer
+    // comes from.
+    char* url = nullptr;
+    if (curl_easy_getinfo(t->easy_, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) {
+        const QString place = PlaceOf(QString::fromUtf8(url));
+        if (!place.isEmpty() && place != t->place_) {
+            t->place_ = place;
+            t->channel_.Send(CHttpEngine::kRedirectedElsewhere, ShownServerText(place));
+        }
+    }
     return CURL_PREREQFUNC_OK;
 }
 
 void HttpTransfer::Finish(std::initializer_list<int> codes) {
     for (int code : codes) channel_.Send(code);
+    Cleanup();
+}
+
+void HttpTransfer::FinishFailed(int result) {
+    HttpFailureFacts facts;
+    facts.result = static_cast<CURLcode>(result);
+    facts.errorText = QString::fromUtf8(errorText_);
+    facts.headersDone = stage_ != Stage::Waiting;
+    facts.connected = connected_;
+    facts.location = location_;
+    facts.connectSeconds = request_.connectSeconds;
+    facts.silentSeconds = request_.silentSeconds;
+    std::optional<HttpFailure> failure = DescribeFailure(easy_, facts, running_);
+    if (!failure) return Finish({CHttpEngine::kActivityEnd, CHttpEngine::kSendFailed});
+    channel_.Send(CHttpEngine::kActivityEnd);
+    if (failure->text.isEmpty())
+        channel_.Send(failure->code);
+    else
+        channel_.Send(failure->code, failure->text);
     Cleanup();
 }
 

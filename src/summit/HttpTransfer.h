@@ -22,6 +22,8 @@ struct HttpRequest {
     int accessType = 0;
     QString proxyAddress, proxyPort, login, password;
     QString caFile;           // trusted certificates instead of the system's; empty: the system's
+    int connectSeconds = 60;  // for making the connection
+    int silentSeconds = 120;  // for a server that sends nothing
     CURLSH* share = nullptr;  // cookies kept between the engine's requests
 };
 
@@ -60,6 +62,8 @@ private:
     bool HeadersComplete();
     void SetCredentials();
     void Finish(std::initializer_list<int> codes);
+    // Ends a request that libcurl failed before the body: says which failure when it can.
+    void FinishFailed(int result);
     void CloseFile();
     void Cleanup();
 
@@ -82,6 +86,10 @@ private:
     long status_ = 0;
     long long contentLength_ = -1;
     bool hasLocation_ = false;
+    QString location_;        // of the last answer that had one
+    bool connected_ = false;  // a request went out
+    QString place_;           // host:port of the server asked last
+    char errorText_[CURL_ERROR_SIZE] = {};
     std::vector<int> endCodes_;  // set by a callback that ended the transfer
     bool stoppedInBody_ = false;
     std::uint32_t total_ = 0;

@@ -18,6 +18,7 @@
 #include "station/DesktopNotifier.h"
 #include "station/RigClient.h"
 #include "station/Station.h"
+#include "station/StationServices.h"
 #include "station/StationSettings.h"
 #include "support/PrivateBus.h"
 #include "support/Pump.h"
@@ -33,6 +34,11 @@ const std::string kCwSpot =
     "DX de Q5AAA:     14025.0  Q1XYZ        CW 599                         1200Z\r\n";
 const std::string kFt8Spot =
     "DX de Q5BBB:      7074.0  Q2XYZ        FT8 -12 dB                     1201Z\r\n";
+// Comments that name no mode: the table shows the band plan's.
+const std::string kPhoneSegmentSpot =
+    "DX de Q5CCC:     14195.0  Q3XYZ        tnx QSO                        1202Z\r\n";
+const std::string kCwSegmentSpot =
+    "DX de Q5DDD:     14010.0  Q4XYZ        up 1                           1203Z\r\n";
 
 class Station : public testing::Test {
 protected:
@@ -57,6 +63,13 @@ protected:
     CPageTelnet* Cluster() { return sheet->ClusterPage(); }
     CPageTable* Spots() { return sheet->SpotsPage(); }
     QString Status() { return sheet->statusBar()->currentMessage(); }
+    // Double clicks the Spots row of the call.
+    void TuneRow(const std::string& call) {
+        SpotTableModel* model = Spots()->Model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->RowText(row, 0) == call)
+                emit Spots()->Table()->doubleClicked(model->index(row, 1));
+    }
 
     std::unique_ptr<CCePropertySheet> sheet;
 };
@@ -165,4 +178,90 @@ TEST_F(Station, AWatchedCallRaisesADesktopNotificationWhileTheWindowIsInactive) 
     ASSERT_EQ(recorder.calls.size(), 1) << "only the watched call's spot";
     EXPECT_EQ(recorder.calls.front().body,
               QString::fromStdString(kCwSpot.substr(0, kCwSpot.size() - 2)).trimmed());
+}
+
+// A spot whose comment names no mode tunes to the mode the Mode column shows; the Station
+// setting keeps the radio's mode for such spots instead.
+TEST_F(Station, ASpotWithoutAModeTunesToTheModeTheTableShows) {
+    Rigctld daemon(FreeLoopbackPort());
+    ASSERT_TRUE(daemon.Ready());
+    station::StationSettings settings;
+    settings.rigControl = true;
+    settings.rigPort = daemon.Port();
+    ASSERT_TRUE(settings.Save());
+    Open();
+    Cluster()->ProcessText(kPhoneSegmentSpot + kCwSegmentSpot);
+    SpotTableModel* model = Spots()->Model();
+    ASSERT_TRUE(PumpUntil([&] { return model->rowCount() >= 2 && !model->RowEmpty(1); }));
+    sheet->SetActivePage(1);
+    Pump(50);
+
+    const struct {
+        const char* call;
+        const char* column;  // what the table shows
+        const char* status;
+        const char* rigMode;
+    } cases[] = {
+        {"Q3XYZ", "SSB", "Radio tuned to 14195.0 kHz, USB", "USB"},
+        {"Q4XYZ", "CW", "Radio tuned to 14010.0 kHz, CW", "CW"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->RowText(row, 0) == c.call) {
+                EXPECT_EQ(model->CellText(row, SpotTableModel::kModeColumn), c.column);
+            }
+        }
+        ASSERT_EQ(Rigctld::Ask(daemon.Port(), "M RTTY 0"), "RPRT 0");
+        TuneRow(c.call);
+        ASSERT_TRUE(PumpUntil([&] { return Status() == c.status; })) << Status().toStdString();
+        EXPECT_EQ(Rigctld::Ask(daemon.Port(), "m").split('\n').first(), c.rigMode);
+    }
+
+    settings.keepRadioMode = true;
+    ASSERT_TRUE(settings.Save());
+    station::Services()->Reload();
+    ASSERT_EQ(Rigctld::Ask(daemon.Port(), "M RTTY 0"), "RPRT 0");
+    TuneRow("Q3XYZ");
+    ASSERT_TRUE(PumpUntil([&] { return Status() == "Radio tuned to 14195.0 kHz"; }))
+        << Status().toStdString();
+    EXPECT_EQ(Rigctld::Ask(daemon.Port(), "m").split('\n').first(), "RTTY");
+}
+
+// Good news fades; a failure stays until the radio works again: a successful tune ends any, a
+// frequency read ends one of reaching rigctld, but not a refused tune.
+TEST_F(Station, RigFailuresStayUntilTheRadioWorksAgain) {
+    const int port = FreeLoopbackPort();
+    station::StationSettings settings;
+    settings.rigControl = true;
+    settings.rigPort = port;
+    settings.pollFrequency = true;
+    ASSERT_TRUE(settings.Save());
+    Open();
+    station::Services()->SetNewsDuration(std::chrono::milliseconds(100));
+
+    ASSERT_TRUE(PumpUntil([&] { return Status().contains("rigctld is not running"); }, 5000))
+        << Status().toStdString();
+    const QString unreachable = Status();
+    Pump(600);
+    EXPECT_EQ(Status(), unreachable) << "still there long after good news would have gone";
+
+    // rigctld comes: the first reading ends that failure.
+    Rigctld daemon(port);
+    ASSERT_TRUE(daemon.Ready());
+    ASSERT_TRUE(PumpUntil([&] { return Status().isEmpty(); }, 5000)) << Status().toStdString();
+
+    // A tune that did nothing outlives the readings that follow it.
+    ASSERT_EQ(Rigctld::Ask(port, "F 7010000"), "RPRT 0");
+    EXPECT_FALSE(station::TuneToSpot("14025,5", {}));
+    EXPECT_EQ(Status(), "Cannot tune to 14025,5 kHz: not a frequency");
+    Pump(2200);
+    EXPECT_EQ(Status(), "Cannot tune to 14025,5 kHz: not a frequency");
+    EXPECT_EQ(Rigctld::Ask(port, "f"), "7010000");
+
+    // A successful tune ends it, and its own news fades.
+    EXPECT_TRUE(station::TuneToSpot("14025.5", {}));
+    ASSERT_TRUE(PumpUntil([&] { return Status() == "Radio tuned to 14025.5 kHz"; }))
+        << Status().toStdString();
+    EXPECT_TRUE(PumpUntil([&] { return Status().isEmpty(); }, 3000));
 }

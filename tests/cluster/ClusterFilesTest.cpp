@@ -284,6 +284,39 @@ TEST_F(ClusterFiles, KeepAlivePeriodStaysInItsRangeAndSaysSo) {
     }
 }
 
+TEST_F(ClusterFiles, KeepAliveAndTheStoredPasswordsSendingAreOnUnlessStoredOff) {
+    {
+        COptionsDialog dialog;  // nothing stored yet
+        EXPECT_TRUE(dialog.KeepAlive()->isChecked());
+        EXPECT_TRUE(dialog.SendStoredPassword()->isChecked());
+        EXPECT_TRUE(dialog.SendStoredPassword()->isEnabled());
+        dialog.StorePasswords()->setChecked(false);  // nothing stored, nothing to send
+        EXPECT_FALSE(dialog.SendStoredPassword()->isEnabled());
+        dialog.reject();
+    }
+    ClusterSettings s;
+    s.Load();
+    EXPECT_TRUE(s.keepAlive);
+    EXPECT_TRUE(s.sendStoredPassword);
+
+    // What the user stored stays as it is.
+    auto key = platform::RegistryKey::Create(platform::kClusterKey);
+    key->WriteDword("KeepAlive", 0);
+    key->WriteDword("SendStoredPassword", 0);
+    s.Load();
+    EXPECT_FALSE(s.keepAlive);
+    EXPECT_FALSE(s.sendStoredPassword);
+    {
+        COptionsDialog dialog;
+        EXPECT_FALSE(dialog.KeepAlive()->isChecked());
+        EXPECT_FALSE(dialog.SendStoredPassword()->isChecked());
+        dialog.SendStoredPassword()->setChecked(true);
+        dialog.accept();
+    }
+    EXPECT_EQ(key->ReadDword("SendStoredPassword"), 1u);
+    EXPECT_EQ(key->ReadDword("KeepAlive"), 0u);
+}
+
 TEST_F(ClusterFiles, OptionsKeepTheReconnectionAndForgetAStoredPassword) {
     Write("clusters.txt", "GB7MBC         gb7mbc.example.org       8000\r\n");
     Write("pwl.txt", "# mine\r\nGB7MBC:one\r\nVE7CC:two\r\n");

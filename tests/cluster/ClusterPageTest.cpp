@@ -142,6 +142,7 @@ TEST_F(ClusterPage, StoredPasswordIsOfferedMaskedAndNeverSentByItself) {
         f.open(QIODevice::WriteOnly);
         f.write("# passwords\r\nFAKEX:wrong\r\nFAKE:s3cret\r\n");
     }
+    RegistryKey::Create(kClusterKey)->WriteDword("SendStoredPassword", 0);
     Open();
     ConnectPage();
     fake.Send("password: ");

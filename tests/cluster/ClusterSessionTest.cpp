@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 #include "cluster/ClusterSession.h"
 #include "cluster/ClusterSocket.h"
@@ -82,23 +84,40 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
     }
     // The node's login: its prompt answered with the callsign, then its command prompt.
+    // The node keeps what it received over its connections: the answer is a new one.
     void LogIn(FakeCluster& node) {
+        const int before = Count(node.Received(), "Q1TEST\n");
         node.Send("login: ");
-        ASSERT_TRUE(Got(node, "Q1TEST\n"));
+        ASSERT_TRUE(PumpUntil([&] { return Count(node.Received(), "Q1TEST\n") > before; }));
         node.Send("Hello Q1TEST\r\n" + kNodePrompt);
         ASSERT_TRUE(PumpUntil([&] { return session->LoggedIn(); }));
     }
     static bool Got(const FakeCluster& node, const std::string& what) {
         return PumpUntil([&] { return node.Received().find(what) != std::string::npos; });
     }
+    static int Count(const std::string& text, const std::string& what) {
+        int found = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++found;
+        return found;
+    }
+    // The reconnection timer runs out and the session is connected to the node again.
+    void Reconnects(FakeCluster& node) {
+        ASSERT_TRUE(session->ReconnectTimer().IsActive());
+        clock.Advance(session->ReconnectTimer().DueMs() - clock.NowMs());
+        ASSERT_TRUE(node.WaitForClient());
+        ASSERT_TRUE(PumpUntil([&] { return session->IsConnected(); }));
+    }
+    // The node closes; the session waits to reconnect, this long.
+    std::int64_t DroppedWaits(FakeCluster& node) {
+        node.Close();
+        if (!PumpUntil(
+                [&] { return session->GetState() == ClusterSession::State::WaitingToReconnect; }))
+            return -1;
+        return clock.NextDueIn();
+    }
     bool Shows(const std::string& what, int times = 1) {
-        return PumpUntil([&] {
-            int found = 0;
-            for (auto at = screen.terminal.find(what); at != std::string::npos;
-                 at = screen.terminal.find(what, at + 1))
-                ++found;
-            return found >= times;
-        });
+        return PumpUntil([&] { return Count(screen.terminal, what) >= times; });
     }
     std::string Where(const char* name, unsigned port) {
         return std::string(name) + " (127.0.0.1:" + std::to_string(port) + ")";
@@ -152,6 +171,7 @@ TEST_F(Session, PromptsAreAnsweredOnlyWhileLoggingInAndOnlyTheNodes) {
 }
 
 TEST_F(Session, APasswordIsStoredOnlyOnceTheNodeTookIt) {
+    settings.sendStoredPassword = false;  // the stored one is offered, as it always was
     Open(fake);
     fake.Send("login: ");
     ASSERT_TRUE(Got(fake, "Q1TEST\n"));
@@ -387,6 +407,7 @@ TEST_F(Session, ReconnectionWaitsGrowThenMovesToTheFallbacksInOrder) {
     WriteFile("startup.txt", "SECOND:sh/dx 5\r\n");
     settings.fallbackClusters = {"MISSING", "SECOND", "THIRD"};
     Open(fake);
+    LogIn(fake);
     fake.StopListening();  // the node is gone for good: its port refuses
     fake.Close();
     ASSERT_TRUE(Shows("in 5 s ***"));
@@ -410,7 +431,8 @@ TEST_F(Session, ReconnectionWaitsGrowThenMovesToTheFallbacksInOrder) {
     LogIn(second);
     ASSERT_TRUE(Got(second, "Q1TEST\nsh/dx 5\n"));  // that cluster's own start-up commands
 
-    // Dropped there, it comes back there first, with the waits started afresh.
+    // Dropped there after a while, it comes back there first, with the waits started afresh.
+    clock.Advance(ClusterSession::kLastingMs);
     second.Close();
     ASSERT_TRUE(Shows("*** Reconnecting to " + Where("SECOND", second.Port()) + " in 5 s ***"));
     EXPECT_EQ(clock.NextDueIn(), 5000);
@@ -491,4 +513,322 @@ TEST_F(Session, TypedCommandsAreEchoedAfterTheNodesPrompt) {
     session->SendCommand("sh/wwv");
     ASSERT_TRUE(Got(fake, "sh/wwv\n"));
     EXPECT_EQ(screen.terminal.find("sh/wwv"), std::string::npos);
+}
+
+TEST_F(Session, ALoginWithoutTheNodesPromptEndsWithTheQuietTime) {
+    WriteFile("startup.txt", "FAKE:sh/dx 5\r\n");
+    Open(fake);
+    fake.Send("Welcome\r\nlogin: ");
+    ASSERT_TRUE(Got(fake, "Q1TEST\n"));
+    fake.Send("Hello Q1TEST, no prompt follows\r\n");
+    ASSERT_TRUE(Shows("no prompt follows\r\n"));
+    clock.Advance(ClusterSession::kLoginQuietMs - 1);
+    Pump(50);
+    EXPECT_FALSE(session->LoggedIn());
+    clock.Advance(1);
+    EXPECT_TRUE(session->LoggedIn());
+    EXPECT_TRUE(Got(fake, "Q1TEST\nsh/dx 5\n"));
+}
+
+TEST_F(Session, AConnectionEndingBeforeItsLoginIsAFailedAttempt) {
+    // Whether the node closes at once, after the callsign or at the password, the attempt
+    // failed: after three of them the fallback is tried.
+    FakeCluster second;
+    WriteFile("clusters.txt", Entry("FAKE", fake.Port()) + Entry("SECOND", second.Port()));
+    settings.fallbackClusters = {"SECOND"};
+    Open(fake);
+    EXPECT_EQ(DroppedWaits(fake), 5000);  // accepted and closed at once
+    Reconnects(fake);
+    fake.Send("login: ");
+    ASSERT_TRUE(Got(fake, "Q1TEST\n"));
+    EXPECT_EQ(DroppedWaits(fake), 10000);
+    Reconnects(fake);
+    fake.Send("login: ");
+    ASSERT_TRUE(Got(fake, "Q1TEST\nQ1TEST\n"));
+    fake.Send("password: ");
+    ASSERT_TRUE(PumpUntil([&] { return session->PasswordPromptPending(); }));
+    EXPECT_EQ(DroppedWaits(fake), 20000);
+    EXPECT_TRUE(
+        Shows("*** Trying the fallback cluster " + Where("SECOND", second.Port()) + " in 20 s ***"))
+        << screen.terminal;
+    Reconnects(second);
+    EXPECT_EQ(session->ClusterName(), "SECOND");
+}
+
+TEST_F(Session, TheWaitsStartAfreshOnlyOnceAConnectionHasLasted) {
+    // A node that lets the user in and drops him soon after: the waits keep growing, and
+    // after three closes within 30 s of the login it is tried once every 5 minutes.
+    Open(fake);
+    LogIn(fake);
+    EXPECT_EQ(DroppedWaits(fake), 5000);
+    Reconnects(fake);
+    LogIn(fake);
+    EXPECT_EQ(DroppedWaits(fake), 10000);
+    Reconnects(fake);
+    LogIn(fake);
+    EXPECT_EQ(DroppedWaits(fake), ClusterSession::kLongestWaitMs);
+    EXPECT_TRUE(Shows("*** " + Where("FAKE", fake.Port()) +
+                      " closed the connection within 30 s of the login 3 times running; it is "
+                      "tried once every 5 minutes ***"));
+    // Past 30 s the run is broken, but the waits still grow until one lasts 5 minutes.
+    Reconnects(fake);
+    LogIn(fake);
+    clock.Advance(ClusterSession::kQuickCloseMs);
+    EXPECT_EQ(DroppedWaits(fake), 40000);
+    Reconnects(fake);
+    LogIn(fake);
+    clock.Advance(ClusterSession::kLastingMs - 1);
+    EXPECT_EQ(DroppedWaits(fake), 80000);
+    Reconnects(fake);
+    LogIn(fake);
+    clock.Advance(ClusterSession::kLastingMs);
+    EXPECT_EQ(DroppedWaits(fake), 5000);
+    EXPECT_EQ(Count(screen.terminal, "3 times running"), 1);
+}
+
+TEST_F(Session, AConnectionThatLastedClearsTheFailedAttempts) {
+    FakeCluster second;
+    WriteFile("clusters.txt", Entry("FAKE", fake.Port()) + Entry("SECOND", second.Port()));
+    settings.fallbackClusters = {"SECOND"};
+    Open(fake);
+    LogIn(fake);
+    clock.Advance(ClusterSession::kLastingMs);
+    fake.StopListening();
+    EXPECT_EQ(DroppedWaits(fake), 5000);
+    for (int refused = 1; refused <= 2; ++refused) {
+        clock.Advance(session->ReconnectTimer().DueMs() - clock.NowMs());
+        ASSERT_TRUE(Shows("failed: connection refused ***", refused));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return session->GetState() == ClusterSession::State::WaitingToReconnect; }));
+    }
+    ASSERT_TRUE(fake.ListenAgain());
+    Reconnects(fake);
+    LogIn(fake);
+    clock.Advance(ClusterSession::kLastingMs);
+    fake.StopListening();
+    EXPECT_EQ(DroppedWaits(fake), 5000);
+    clock.Advance(5000);
+    ASSERT_TRUE(Shows("failed: connection refused ***", 3));
+    // One failure since the connection that lasted: still the same node.
+    EXPECT_TRUE(Shows("*** Reconnecting to " + Where("FAKE", fake.Port()) + " in 10 s ***", 2));
+    EXPECT_EQ(screen.terminal.find("fallback"), std::string::npos);
+}
+
+TEST_F(Session, EachPromptKindIsAnsweredAtMostThreeTimesPerConnection) {
+    WriteFile("startup.txt", "FAKE:sh/dx 5\r\n");
+    WriteFile("pwl.txt", "FAKE:s3cret\r\n");
+    Open(fake);
+    for (int i = 0; i < 6; ++i) {
+        fake.Send("login: ");
+        ASSERT_TRUE(Shows("login:", i + 1));
+    }
+    Pump(100);
+    EXPECT_EQ(fake.Received(), "Q1TEST\nQ1TEST\nQ1TEST\n");
+    EXPECT_EQ(Count(screen.terminal,
+                    "*** FAKE keeps asking to log in: it got the callsign 3 "
+                    "times, and Orvale answers no more ***"),
+              1);
+    // A prompt that goes unanswered keeps the login open no longer: it ends 30 s after the
+    // last answer, and the start-up commands go out.
+    clock.Advance(ClusterSession::kLoginQuietMs - 1);
+    fake.Send("login: ");
+    ASSERT_TRUE(Shows("login:", 7));
+    clock.Advance(1);
+    EXPECT_TRUE(Got(fake, "Q1TEST\nQ1TEST\nQ1TEST\nsh/dx 5\n"));
+
+    // The password likewise: sent once, asked for from the user twice, then left alone.
+    FakeCluster second;
+    WriteFile("pwl.txt", "SECOND:s3cret\r\n");
+    session->Disconnect();
+    session->Disconnect();
+    Open(second, "SECOND");
+    for (int i = 0; i < 6; ++i) {
+        second.Send("password: ");
+        ASSERT_TRUE(Shows("password:", i + 1));
+    }
+    Pump(100);
+    EXPECT_EQ(second.Received(), "s3cret\n");
+    EXPECT_EQ(Count(screen.terminal, "asks for the password again: please type it"), 2);
+    EXPECT_EQ(Count(screen.terminal,
+                    "*** SECOND keeps asking for the password; Orvale answers "
+                    "it no more ***"),
+              1);
+}
+
+TEST_F(Session, WithoutACallsignTheUserIsAskedOncePerConnection) {
+    settings.callsign.clear();
+    screen.onCallsignNeeded = [&] { session->CallsignAnswered(); };  // Cancel
+    Open(fake);
+    fake.Send("login: \r\n");
+    ASSERT_TRUE(PumpUntil([&] { return screen.questions == 1; }));
+    EXPECT_TRUE(Shows("*** No callsign set: Orvale does not answer the login of " +
+                      Where("FAKE", fake.Port())));
+    for (int i = 0; i < 3; ++i) fake.Send("login: \r\n");
+    ASSERT_TRUE(Shows("login:", 3));  // the later prompts are shown as they came
+    Pump(100);
+    EXPECT_EQ(screen.questions, 1);
+    // The user can still leave.
+    session->Disconnect();
+    ASSERT_TRUE(Got(fake, "bye\n"));
+    session->Disconnect();
+    EXPECT_FALSE(session->IsConnected());
+
+    FakeCluster second;
+    Open(second);
+    second.Send("login: \r\n");
+    EXPECT_TRUE(PumpUntil([&] { return screen.questions == 2; }));
+}
+
+TEST_F(Session, WithTheDefaultSettingsADeadLinkIsFound) {
+    ClusterSettings defaults;
+    defaults.callsign = settings.callsign;
+    settings = defaults;
+    Open(fake);
+    LogIn(fake);
+    ASSERT_TRUE(session->KeepAliveTimer().IsActive());
+    EXPECT_EQ(session->KeepAliveTimer().Interval(), 10 * 60000);
+    clock.Advance(10 * 60000);
+    ASSERT_TRUE(Got(fake, "Q1TEST\n\n"));
+    clock.Advance(ClusterSession::kDeadLinkMs);  // the node stays silent
+    EXPECT_FALSE(session->IsConnected());
+    EXPECT_TRUE(Shows("since the keep-alive: the connection is lost ***"));
+    EXPECT_TRUE(session->ReconnectTimer().IsActive());
+}
+
+TEST_F(Session, AStoredPasswordIsSentOnceByItselfAndNeverShown) {
+    WriteFile("pwl.txt", "FAKE:s3cret\r\n");
+    Open(fake);
+    fake.Send("login: ");
+    ASSERT_TRUE(Got(fake, "Q1TEST\n"));
+    // Only the node's own prompt at the end of its text: never a user's line, never the
+    // word inside a sentence.
+    fake.Send(
+        "Q1TEST de Q2ABC: password:\r\nTo ALL de Q2ABC: your password:\r\n"
+        "Your password: is it safe?\r\n");
+    ASSERT_TRUE(Shows("is it safe?\r\n"));
+    Pump(100);
+    EXPECT_EQ(fake.Received(), "Q1TEST\n");
+    fake.Send("password: ");
+    ASSERT_TRUE(Got(fake, "Q1TEST\ns3cret\n"));
+    EXPECT_TRUE(Shows("*** The stored password for FAKE was sent ***"));
+    EXPECT_FALSE(session->PasswordPromptPending());
+    fake.Send(kNodePrompt);
+    ASSERT_TRUE(PumpUntil([&] { return session->LoggedIn(); }));
+    EXPECT_EQ(ReadFile("pwl.txt"), QByteArray("FAKE:s3cret\r\n"));  // not stored again
+
+    // After a drop the reconnection logs in again by itself.
+    EXPECT_EQ(DroppedWaits(fake), 5000);
+    Reconnects(fake);
+    fake.Send("login: ");
+    ASSERT_TRUE(Got(fake, "Q1TEST\ns3cret\nQ1TEST\n"));
+    fake.Send("password: ");
+    ASSERT_TRUE(Got(fake, "Q1TEST\ns3cret\nQ1TEST\ns3cret\n"));
+    // Asked again, it is not sent again: the user types it, and that one is stored.
+    fake.Send("Sorry\r\npassword: ");
+    ASSERT_TRUE(Shows("asks for the password again: please type it"));
+    EXPECT_TRUE(session->PasswordPromptPending());
+    EXPECT_TRUE(screen.commandLine.isEmpty());
+    EXPECT_TRUE(screen.secret);
+    session->SendCommand("fresh");
+    fake.Send(kNodePrompt);
+    ASSERT_TRUE(PumpUntil([&] { return session->LoggedIn(); }));
+    EXPECT_EQ(Count(fake.Received(), "s3cret\n"), 2);
+    EXPECT_EQ(ReadFile("pwl.txt"), QByteArray("FAKE:fresh\r\n"));
+    EXPECT_EQ(screen.terminal.find("s3cret"), std::string::npos);
+    EXPECT_EQ(screen.terminal.find("fresh"), std::string::npos);
+}
+
+TEST_F(Session, StoredPasswordsAreNeitherSentNorWrittenWhenStoringIsOff) {
+    struct Case {
+        const char* name;
+        QByteArray stored;  // pwl.txt before
+        bool storePasswords;
+    } cases[] = {
+        // The file holds a password, but storing and filling in are off.
+        {"storing off", "FAKE:s3cret\r\n", false},
+        // A password that is more than one line never goes out by itself.
+        {"control character", "FAKE:s3c\rbye\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("pwl.txt", c.stored);
+        settings.storePasswords = c.storePasswords;
+        if (session) {
+            session->Disconnect();
+            session->Disconnect();
+            session->ApplySettings(settings);
+        }
+        FakeCluster node;
+        Open(node);
+        node.Send("login: ");
+        ASSERT_TRUE(Got(node, "Q1TEST\n"));
+        node.Send("password: ");
+        ASSERT_TRUE(PumpUntil([&] { return session->PasswordPromptPending(); }));
+        Pump(100);
+        EXPECT_EQ(node.Received(), "Q1TEST\n");
+        if (!c.storePasswords) {
+            session->SendCommand("typed");
+            ASSERT_TRUE(Got(node, "Q1TEST\ntyped\n"));
+        }
+        node.Send(kNodePrompt);
+        ASSERT_TRUE(PumpUntil([&] { return session->LoggedIn(); }));
+        EXPECT_EQ(ReadFile("pwl.txt"), c.stored);
+    }
+}
+
+TEST_F(Session, ALoginElsewhereEndsTheConversationWithoutReconnecting) {
+    struct Case {
+        const char* name;
+        std::string lastWords;
+        bool reconnects;
+    } cases[] = {
+        {"login elsewhere",
+         "Reconnected as Q1TEST at 13-Dec-2026 1015Z, this instance is disconnected\r\n", false},
+        {"someone quoting it",
+         "Q1TEST de Q2ABC: Reconnected as Q1TEST, this instance is "
+         "disconnected\r\n",
+         true},
+        {"not the last line",
+         "Reconnected as Q1TEST at 1015Z, this instance is disconnected\r\nbye\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCluster node;
+        Open(node);
+        LogIn(node);
+        const std::size_t before = screen.terminal.size();
+        node.Send(c.lastWords);
+        node.Close();
+        ASSERT_TRUE(PumpUntil([&] { return !session->IsConnected(); }));
+        EXPECT_EQ(session->ReconnectTimer().IsActive(), c.reconnects);
+        const bool said = screen.terminal.find(
+                              "give this one another SSID (e.g. Q1TEST-2) as the Callsign in "
+                              "\"Setup\" > \"Options...\" ***",
+                              before) != std::string::npos;
+        EXPECT_EQ(said, !c.reconnects) << screen.terminal.substr(before);
+        if (!c.reconnects) {
+            EXPECT_EQ(session->GetState(), ClusterSession::State::Closed);
+            clock.Advance(10 * 60000);
+            EXPECT_FALSE(node.ClientPending(200));
+        }
+        session->Disconnect();
+    }
+}
+
+TEST_F(Session, TheCloseNoticeOfAnEndedConnectionLeavesTheNextOneAlone) {
+    Open(fake);
+    fake.Close();
+    // The socket's worker has seen the close and sent its notice, which waits; the user
+    // ends the connection and starts the next before the notice is handled.
+    for (int i = 0; i < 200 && session->Socket()->State() != ClusterSocket::kClosed; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(session->Socket()->State(), ClusterSocket::kClosed);
+    session->Disconnect();
+    session->Disconnect();
+    FakeCluster second;
+    Open(second);
+    Pump(100);
+    EXPECT_TRUE(session->IsConnected());
+    second.Send("login: ");
+    EXPECT_TRUE(Got(second, "Q1TEST\n"));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "cluster/Prompts.h"
 
 using namespace prompts;
@@ -46,4 +48,27 @@ TEST(Prompts, TheNodesCommandPrompt) {
     EXPECT_FALSE(IsNodePrompt("  14025.0 K1ABC       13-Dec-2026 1353Z cw            <G4ABC>"));
     EXPECT_FALSE(IsNodePrompt("To ALL de Q2ABC: see <here>"));
     EXPECT_FALSE(IsNodePrompt("login: "));
+}
+
+TEST(Prompts, TheNodesWordsForALoginElsewhere) {
+    const std::string words =
+        "Reconnected as Q1TEST-1 at 13-Dec-2026 1015Z, this instance is "
+        "disconnected";
+    struct Case {
+        std::string text;  // what the node sent last before it closed
+        std::optional<std::string> call;
+    } cases[] = {
+        {words + "\r\n", "Q1TEST-1"},
+        {"Hello\r\n" + words, "Q1TEST-1"},
+        {words + "\a\a", "Q1TEST-1"},
+        {"Q1TEST de GB7MBC 13-Dec-2026 1015Z dxspider >" + words + "\r\n\r\n", "Q1TEST-1"},
+        // Someone's text that quotes it, or the words followed by more.
+        {"Q1TEST de Q2ABC: " + words + "\r\n", std::nullopt},
+        {"Q1TEST de Q2ABC: see >" + words + "\r\n", std::nullopt},
+        {"To ALL de Q2ABC: " + words + "\r\n", std::nullopt},
+        {words + "\r\nbye\r\n", std::nullopt},
+        {"Reconnected as Q1TEST at 1015Z\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReconnectedElsewhere(c.text), c.call) << c.text;
 }

@@ -553,3 +553,30 @@ TEST(RigMode, FromTheSpotsText) {
     };
     for (const auto& c : cases) EXPECT_EQ(RigModeFromText(c.text), c.mode) << c.text;
 }
+
+// Tuning takes the mode the Mode column shows: the comment's, else the band plan's; a named
+// mode the radio is not set to keeps the band plan out.
+TEST(RigMode, ModesOfASpotAreTheTablesMode) {
+    using station::SpotMode;
+    struct {
+        const char* comment;
+        long long kHz;
+        SpotMode named;
+        SpotMode fromBandPlan;
+    } cases[] = {
+        {"tnx QSO", 14195, SpotMode::Unknown, SpotMode::Phone},
+        {"", 3790, SpotMode::Unknown, SpotMode::Phone},
+        {"", 14025, SpotMode::Unknown, SpotMode::Cw},
+        {"up 2", 7074, SpotMode::Unknown, SpotMode::Digital},  // FT8's calling frequency
+        {"cw", 14195, SpotMode::Cw, SpotMode::Unknown},
+        {"FT8 -12 dB", 14025, SpotMode::Digital, SpotMode::Unknown},
+        {"FM", 14195, SpotMode::Unknown, SpotMode::Unknown},
+        {"", 0, SpotMode::Unknown, SpotMode::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.comment) + " " + std::to_string(c.kHz));
+        const station::SpotModes modes = RigModesOf(c.comment, c.kHz);
+        EXPECT_EQ(modes.named, c.named);
+        EXPECT_EQ(modes.fromBandPlan, c.fromBandPlan);
+    }
+}

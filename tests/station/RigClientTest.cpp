@@ -25,7 +25,7 @@ struct Client {
     QSignalSpy status{&rig, &RigClient::StatusMessage};
     QSignalSpy frequency{&rig, &RigClient::FrequencyRead};
 
-    explicit Client(int port, bool poll = false) {
+    explicit Client(int port, bool poll = false) : port(port) {
         station::StationSettings s;
         s.rigControl = true;
         s.rigPort = port;
@@ -34,13 +34,34 @@ struct Client {
         rig.SetTimeout(std::chrono::milliseconds(700));
         rig.Configure(s);
     }
+    RigClient::Outcome outcome = RigClient::Outcome::Done;  // of the last status taken
+
     // The next status text after a tune.
     QString Tune(qint64 hz, SpotMode mode) {
         status.clear();
         if (!rig.Tune(hz, mode)) return "<not sent>";
-        if (!PumpUntil([&] { return !status.isEmpty(); }, 5000)) return "<no status>";
-        return status.takeFirst().at(0).toString();
+        return Next();
     }
+    // The same for a spot's frequency text; a text that is no frequency is told at once.
+    QString TuneTo(const QString& kilohertz, station::SpotModes modes) {
+        status.clear();
+        if (!rig.TuneTo(kilohertz, modes) && status.isEmpty()) return "<not sent>";
+        return Next();
+    }
+    QString Next() {
+        if (!PumpUntil([&] { return !status.isEmpty(); }, 5000)) return "<no status>";
+        const QList<QVariant> arguments = status.takeFirst();
+        outcome = arguments.at(1).value<RigClient::Outcome>();
+        return arguments.at(0).toString();
+    }
+    void Set(bool keepRadioMode) {
+        station::StationSettings s;
+        s.rigControl = true;
+        s.rigPort = port;
+        s.keepRadioMode = keepRadioMode;
+        rig.Configure(s);
+    }
+    int port = 0;
 };
 
 }  // namespace
@@ -106,6 +127,7 @@ TEST(RigClient, FailuresGiveAClearStatus) {
     {
         Client client(FreePort());
         EXPECT_TRUE(client.Tune(14025000, SpotMode::Cw).contains("rigctld is not running at 127.0.0.1:"));
+        EXPECT_EQ(client.outcome, RigClient::Outcome::Unreachable);
     }
     // Killed between two tunes: the next tune says so, the one after reconnects.
     {
@@ -173,6 +195,7 @@ TEST(RigClient, FailuresGiveAClearStatus) {
         });
         EXPECT_EQ(client.Tune(14025000, SpotMode::Cw),
                   "Rig control: the radio refused \"M CW 0\" (RPRT -9, command rejected by the radio)");
+        EXPECT_EQ(client.outcome, RigClient::Outcome::Refused);
         client.rig.Configure({});
         peer.join();
     }
@@ -185,4 +208,125 @@ TEST(RigClient, SendsNothingWhileOff) {
     on.rigControl = true;
     rig.Configure(on);
     EXPECT_FALSE(rig.Tune(0, SpotMode::Cw));
+}
+
+// A spot frequency that is no frequency sends nothing and says so at once, so the status line
+// never goes on showing the last tune; a good one is told exactly as sent.
+TEST(RigClient, SpotTextsThatAreNoFrequencySendNothingAndSaySo) {
+    const int port = FreePort();
+    Rigctld daemon(port);
+    ASSERT_TRUE(daemon.Ready());
+    Client client(port);
+    ASSERT_EQ(client.TuneTo("7010.0", {SpotMode::Cw, SpotMode::Unknown}),
+              "Radio tuned to 7010.0 kHz, CW");
+    EXPECT_EQ(client.outcome, RigClient::Outcome::Done);
+
+    const struct {
+        const char* text;
+        const char* status;
+    } refused[] = {
+        {"0", "Cannot tune to 0 kHz: not a frequency"},
+        {"0.0", "Cannot tune to 0.0 kHz: not a frequency"},
+        {"-7000", "Cannot tune to -7000 kHz: not a frequency"},
+        {"400000000", "Cannot tune to 400000000 kHz: above 300 GHz"},
+        {"14025,5", "Cannot tune to 14025,5 kHz: not a frequency"},
+        {"1e5", "Cannot tune to 1e5 kHz: not a frequency"},
+        {" ", "Cannot tune: the spot gives no frequency"},
+        {"\x1b[31m14025", "Cannot tune to ?[31m14025 kHz: not a frequency"},
+        {"123456789012345678901234567890",
+         "Cannot tune to 123456789012345678901234... kHz: above 300 GHz"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(client.TuneTo(c.text, {SpotMode::Cw, SpotMode::Unknown}), c.status) << c.text;
+        EXPECT_EQ(client.outcome, RigClient::Outcome::Refused);
+    }
+    Pump(100);
+    EXPECT_TRUE(client.status.isEmpty()) << "nothing was sent, so nothing more is told";
+    EXPECT_EQ(Ask(port, "f"), "7010000");
+
+    EXPECT_EQ(client.TuneTo("14025.55", {}), "Radio tuned to 14025.55 kHz");
+    EXPECT_EQ(Ask(port, "f"), "14025550");
+    EXPECT_EQ(client.TuneTo("0.05", {}), "Radio tuned to 0.05 kHz");
+    EXPECT_EQ(Ask(port, "f"), "50");
+
+    // Off: nothing is sent and nothing is said, whatever the text.
+    client.rig.Configure({});
+    client.status.clear();
+    EXPECT_FALSE(client.rig.TuneTo("14025,5", {}));
+    EXPECT_FALSE(client.rig.TuneTo("14025.0", {}));
+    EXPECT_TRUE(client.status.isEmpty());
+}
+
+// The mode the spot names wins; without one the band plan's is set, unless the settings keep
+// the radio's mode.
+TEST(RigClient, ASpotWithoutAModeGetsTheBandPlansUnlessTheRadiosIsKept) {
+    const int port = FreePort();
+    Rigctld daemon(port);
+    ASSERT_TRUE(daemon.Ready());
+    Client client(port);
+    const struct {
+        bool keep;
+        const char* kilohertz;
+        station::SpotModes modes;
+        const char* status;
+        const char* rigMode;
+    } cases[] = {
+        {false,
+         "14195.0",
+         {SpotMode::Unknown, SpotMode::Phone},
+         "Radio tuned to 14195.0 kHz, USB",
+         "USB"},
+        {false,
+         "14074.0",
+         {SpotMode::Digital, SpotMode::Phone},
+         "Radio tuned to 14074.0 kHz, PKTUSB",
+         "PKTUSB"},
+        {false, "3510.0", {SpotMode::Unknown, SpotMode::Cw}, "Radio tuned to 3510.0 kHz, CW", "CW"},
+        {false, "145500.0", {}, "Radio tuned to 145500.0 kHz", "RTTY"},  // FM: the radio's stays
+        {true,
+         "14195.0",
+         {SpotMode::Unknown, SpotMode::Phone},
+         "Radio tuned to 14195.0 kHz",
+         "RTTY"},
+        {true,
+         "7150.0",
+         {SpotMode::Phone, SpotMode::Unknown},
+         "Radio tuned to 7150.0 kHz, LSB",
+         "LSB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kilohertz);
+        client.Set(c.keep);
+        ASSERT_EQ(Ask(port, "M RTTY 0"), "RPRT 0");
+        EXPECT_EQ(client.TuneTo(c.kilohertz, c.modes), c.status);
+        EXPECT_EQ(Ask(port, "m").split('\n').first(), c.rigMode);
+    }
+}
+
+// Only a line that starts with RPRT ends a reply: the word inside a line is part of its text.
+TEST(RigClient, RprtInsideALineIsNoReplyCode) {
+    const struct {
+        const char* reply;
+        const char* status;
+    } cases[] = {
+        {"set_freq: 14025000 (RPRT -9 means rejected)\nRPRT 0\n", "Radio tuned to 14025.0 kHz"},
+        {"note: xRPRT 0\nRPRT -9\n",
+         "Rig control: the radio refused \"F 14025000\" (RPRT -9, command rejected by the radio)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        LoopbackServer server;
+        Client client(static_cast<int>(server.Port()));
+        std::thread peer([&] {
+            int fd = server.Accept(5000);
+            if (fd < 0) return;
+            LoopbackServer::Receive(fd, 12, 2000);  // "+F 14025000\n"
+            LoopbackServer::SendAll(fd, c.reply);
+            LoopbackServer::ReceiveUntilClosed(fd, 1000);
+            LoopbackServer::Close(fd);
+        });
+        EXPECT_EQ(client.Tune(14025000, SpotMode::Unknown), c.status);
+        client.rig.Configure({});
+        peer.join();
+    }
 }

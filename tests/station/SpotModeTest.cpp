@@ -24,3 +24,41 @@ TEST(SpotMode, KilohertzTexts) {
     EXPECT_EQ(KilohertzTextToHz("abc"), 0);
     EXPECT_EQ(KilohertzTextToHz("nan"), 0);
 }
+
+// Only a plain decimal is a frequency; what a number parser would also read is not.
+TEST(SpotMode, KilohertzTextsThatAreNoFrequency) {
+    const struct {
+        const char* text;
+        qint64 hz;
+    } cases[] = {
+        {"0.05", 50},
+        {".5", 500},
+        {"14025.", 14025000},
+        {"007074", 7074000},
+        {"300000000", 300'000'000'000},  // 300 GHz, the top
+        {"300000000.001", 0},
+        {"400000000", 0},
+        {"0.0004", 0},  // rounds to no Hz at all
+        {"0.0", 0},
+        {"14025,5", 0},
+        {"1e5", 0},
+        {"1E5", 0},
+        {"+14025", 0},
+        {"inf", 0},
+        {"0x3000", 0},
+        {"14025.0.1", 0},
+        {"14 025", 0},
+        {".", 0},
+        {"", 0},
+        {"99999999999999999999999999999999999", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KilohertzTextToHz(c.text), c.hz) << c.text;
+}
+
+TEST(SpotMode, KilohertzTextShowsEveryHz) {
+    EXPECT_EQ(KilohertzText(14025000), "14025.0");
+    EXPECT_EQ(KilohertzText(14025500), "14025.5");
+    EXPECT_EQ(KilohertzText(50), "0.05");
+    EXPECT_EQ(KilohertzText(10136512), "10136.512");
+    EXPECT_EQ(KilohertzText(300'000'000'000), "300000000.0");
+}

@@ -161,9 +161,19 @@ TEST_F(HttpsTest, CertificatesAndHostNamesAreVerified) {
     QString url = server.Url("/fixtures/DxSpots.aspx");
     ASSERT_TRUE(url.startsWith("https://"));
 
-    // Not signed by anyone we trust: refused, nothing stored.
-    EXPECT_EQ(Run(false, url), (Codes{7, 8, 9}));
+    // The texts come with their codes and live only while a code is handled.
+    QString shown;
+    recorder_.onCode = [&](int code, std::intptr_t value) {
+        shown = CHttpEngine::StatusText(code, value);
+    };
+
+    // Not signed by anyone we trust: refused, nothing stored, and the status says whose
+    // certificate it is and why it is not trusted.
+    EXPECT_EQ(Run(false, url), (Codes{7, 8, 28}));
     EXPECT_TRUE(Stored("DxSpots.aspx").isEmpty());
+    EXPECT_EQ(shown,
+              "The server's certificate is not trusted: self-signed certificate (CN = Orvale test, "
+              "for DNS:localhost, IP Address:127.0.0.1, issued by CN = Orvale test)");
 
     engine_.SetCertificateFile(certificate);
     EXPECT_EQ(Run(false, url), (Codes{7, 13, 14, 8, 18}));
@@ -175,7 +185,11 @@ TEST_F(HttpsTest, CertificatesAndHostNamesAreVerified) {
     HttpTestServer other(FixtureFolder(), otherCertificate, otherKey);
     ASSERT_TRUE(other.Running());
     engine_.SetCertificateFile(otherCertificate);
-    EXPECT_EQ(Run(false, other.Url("/fixtures/DxSpots.aspx")), (Codes{7, 8, 9}));
+    EXPECT_EQ(Run(false, other.Url("/fixtures/DxSpots.aspx")), (Codes{7, 8, 28}));
+    EXPECT_TRUE(shown.contains("127.0.0.1")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("for DNS:elsewhere.invalid")) << shown.toStdString();
+    EXPECT_TRUE(Stored("DxSpots.aspx").isEmpty() ||
+                Stored("DxSpots.aspx") == ReadAll(FixtureFolder() + "/DxSpots.aspx"));
 }
 
 }  // namespace

@@ -465,3 +465,26 @@ TEST_F(SummitPageTest, DoubleClickAndEnterOnARowTuneTheRadio) {
     }
     station::SetRig(nullptr);
 }
+
+// The status line says which failure ended a request, and where a redirect took it.
+TEST_F(SummitPageTest, StatusSaysWhichFailureAndWhereTheAnswerCameFrom) {
+    HttpTestServer other(FixtureFolder());
+    ASSERT_TRUE(other.Running());
+    WriteUrlList({"File=" + Url("/redirect-file"),
+                  QStringLiteral("Elsewhere=") +
+                      Url(QStringLiteral("/redirect-to/%1/fixtures/DxSpots.aspx?count=25&range=1")
+                              .arg(other.Port()))});
+    Open();
+    const std::vector<QString> empty = Calls();
+    ConnectTo("File");
+    EXPECT_EQ(page->StatusText(),
+              "The server redirected to file:///etc/passwd, which is not followed: only http and "
+              "https are");
+    EXPECT_EQ(Calls(), empty);
+    EXPECT_EQ(completed, 0);
+
+    ConnectTo("Elsewhere");
+    EXPECT_NE(Calls(), empty);
+    EXPECT_EQ(page->StatusText(),
+              QStringLiteral("Download complete (answer from 127.0.0.1:%1)").arg(other.Port()));
+}

@@ -42,6 +42,8 @@ public:
     void Flood(const std::string& bytes, int count, bool closeAfter);
     // Stops listening: clients are refused from now on.
     void StopListening() { server_.Stop(); }
+    // Takes clients again on the same port; false when the port was taken meanwhile.
+    bool ListenAgain() { return server_.Listen(); }
 
 private:
     void ReadLoop();

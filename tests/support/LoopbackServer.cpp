@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 
 LoopbackServer::LoopbackServer() {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -42,6 +43,23 @@ bool LoopbackServer::Readable(int timeoutMs) const {
 void LoopbackServer::Stop() {
     if (listener_ >= 0) ::close(listener_);
     listener_ = -1;
+}
+
+bool LoopbackServer::Listen() {
+    if (listener_ >= 0) return true;
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(port_));
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(listener_, 8) != 0) {
+        Stop();
+        return false;
+    }
+    return true;
 }
 
 bool LoopbackServer::SendAll(int fd, const std::string& bytes) {

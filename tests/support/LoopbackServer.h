@@ -15,6 +15,8 @@ public:
     bool Readable(int timeoutMs) const;
     // Closes the listener: connects to the port are refused from now on.
     void Stop();
+    // Listens again on the same port after Stop; false when the port is taken meanwhile.
+    bool Listen();
     static bool SendAll(int fd, const std::string& bytes);
     // Reads what arrives until `count` bytes or the time-out.
     static std::string Receive(int fd, std::size_t count, int timeoutMs = 2000);

@@ -13,6 +13,10 @@ Routes:
   /cut               announces 5000 bytes, sends 2000 and closes
   /reset             announces 5000 bytes, sends 2000 and resets the connection
   /redirect          302 to /fixtures/DxSpots.aspx
+  /redirect-to/<port>/<path>   302 to the same path on another port of 127.0.0.1
+  /redirect-file     302 to file:///etc/passwd
+  /big-header        an answer with a 1 MB header line
+  /gzip/<name>       a file of --root, gzip-compressed whatever the request accepts
   /auth              Basic login "ham" / "radio73"; 401 otherwise
   /headers           the request line and headers as the body
   [/<name>]/api/v1/spots   the JSON spot list <name>.json of --root (spots.json without a name)
@@ -28,6 +32,7 @@ for byte.
 """
 import argparse
 import base64
+import gzip
 import os
 import socket
 import ssl
@@ -168,8 +173,21 @@ class Handler(BaseHTTPRequestHandler):
             self.connection.close()
             self.close_connection = True
             return
+        if path.startswith("/redirect-to/"):
+            port, rest = path[len("/redirect-to/"):].split("/", 1)
+            return self.answer(302, b"moved", [("Location", "http://127.0.0.1:%s/%s" % (port, rest))])
+        if path.startswith("/redirect-file"):
+            return self.answer(302, b"moved", [("Location", "file:///etc/passwd")])
         if path.startswith("/redirect"):
             return self.answer(302, b"moved", [("Location", "/fixtures/DxSpots.aspx")])
+        if path.startswith("/big-header"):
+            return self.answer(200, b"ok", [("X-Filler", "f" * (1024 * 1024))])
+        if bare.startswith("/gzip/"):
+            body = self.fixture(bare[len("/gzip/"):])
+            if body is None:
+                return self.answer(404, b"<html>not found</html>")
+            return self.answer(200, gzip.compress(body),
+                               [("Content-Type", "text/html"), ("Content-Encoding", "gzip")])
         if path.startswith("/auth"):
             expected = "Basic " + base64.b64encode(b"ham:radio73").decode()
             if self.headers.get("Authorization") == expected:
