@@ -190,10 +190,10 @@ TEST_F(Station, ASpotWithoutAModeTunesToTheModeTheTableShows) {
     settings.rigPort = daemon.Port();
     ASSERT_TRUE(settings.Save());
     Open();
-    Cluster()->ProcessText(kPhoneSegmentSpot + kCwSegmentSpot);
+    Cluster()->Feed().ProcessText(kPhoneSegmentSpot + kCwSegmentSpot);
     SpotTableModel* model = Spots()->Model();
     ASSERT_TRUE(PumpUntil([&] { return model->rowCount() >= 2 && !model->RowEmpty(1); }));
-    sheet->SetActivePage(1);
+    sheet->SetActivePage(PageId::Spots);
     Pump(50);
 
     const struct {
