@@ -22,6 +22,7 @@
 #include "AlertSettings.h"
 #include "CTableFilterDialog.h"
 #include "SpotFileSaving.h"
+#include "SpotGrid.h"
 #include "SpotTableModel.h"
 #include "TableAppearance.h"
 #include "platform/Modal.h"
@@ -115,25 +116,11 @@ void CPageTable::OnCreatePage() {
 }
 
 void CPageTable::CreateTable() {
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("table%1").arg(IDC_TABLE));
-    table_->setAccessibleName(QStringLiteral("Spots"));
+    table_ = new SpotGrid({QStringLiteral("Spots"), QStringLiteral("table%1").arg(IDC_TABLE), true},
+                          this);
     table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setWordWrap(false);
-    table_->setCornerButtonEnabled(false);
-    // The columns fill the width; when they cannot, the table scrolls sideways.
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = table_->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignCenter);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+    connect(table_, &SpotGrid::HeaderTapped, this, [this](int column) {
         if (headerMenuShown_) {
             headerMenuShown_ = false;
             return;
@@ -141,17 +128,14 @@ void CPageTable::CreateTable() {
         model_->SortByHeaderTap(column);
     });
     for (int c = 0; c < SpotTableModel::kColumnCount; ++c) header->resizeSection(c, kColumnWidths[c]);
+    // The header's own menu: the columns to show.
     EnablePressAndHold(header->viewport());
     header->viewport()->installEventFilter(this);
     connect(header->viewport(), &QWidget::customContextMenuRequested, this,
             &CPageTable::ShowColumnMenu);
-    EnablePressAndHold(table_->viewport());
-    connect(table_->viewport(), &QWidget::customContextMenuRequested, this,
-            [this] { ShowContextMenu(); });
-    // Double click or Enter on a row tunes the radio to that spot.
-    connect(table_, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { TuneRadio(index.row()); });
-    table_->installEventFilter(this);
+    connect(table_, &SpotGrid::ContextMenuAsked, this, &CPageTable::ShowContextMenu);
+    connect(table_, &SpotGrid::TuneAsked, this, &CPageTable::TuneRadio);
+    connect(table_, &SpotGrid::WidthChanged, this, &CPageTable::ShareColumnWidths);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("spotsStatus"));
@@ -169,21 +153,18 @@ void CPageTable::PlaceTable(int cx, int cy) {
     table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0), std::max(height, 0));
 }
 
-int CPageTable::FillerRows() const {
-    if (!table_ || rowHeight_ <= 0) return 0;
-    // The grid counts its header as a row and keeps one row short of the height.
-    const int rows = table_->contentsRect().height() / rowHeight_;
-    return std::max(rows - 2, 0);
-}
+QTableView* CPageTable::Table() const { return table_; }
+
+int CPageTable::RowHeight() const { return table_ ? table_->RowHeight() : 18; }
 
 void CPageTable::LayOutTable() {
     if (!table_) return;
     PlaceTable(width(), height());
     ApplyRowHeight();
     if (model_->AllRowsEmpty())
-        model_->Reset(FillerRows());
+        model_->Reset(table_->FillerRows());
     else
-        model_->EnsureDataRows(FillerRows());
+        model_->EnsureDataRows(table_->FillerRows());
     ShareColumnWidths();
 }
 
@@ -193,24 +174,7 @@ void CPageTable::SetButtonHeight(int pixels) {
 }
 
 void CPageTable::ApplyRowHeight() {
-    int button = buttonHeight_;
-    if (button <= 0) {
-        // Measured the way the Cluster page sizes its "Send" button.
-        QPushButton probe(QStringLiteral("Send"));
-        button = std::max(probe.sizeHint().height(), 24);
-    }
-    rowHeight_ = button * 9 / 10;
-    if (rowHeight_ < 10) {
-        const QStyle* s = style();
-        rowHeight_ = std::max(s->pixelMetric(QStyle::PM_ScrollBarExtent),
-                              s->pixelMetric(QStyle::PM_SmallIconSize));
-    }
-    if (rowHeight_ < 10) rowHeight_ = 18;
-    if (!table_) return;
-    QHeaderView* rows = table_->verticalHeader();
-    rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(rowHeight_);
-    table_->horizontalHeader()->setFixedHeight(rowHeight_);
+    if (table_) table_->ApplyRowHeight(buttonHeight_);
 }
 
 // The width a column needs for a typical value and its title in the table's font.
@@ -255,11 +219,10 @@ void CPageTable::ShareColumnWidths() {
 
 void CPageTable::ApplyTableAppearance() {
     if (!table_) return;
-    ApplyTableAppearanceTo(table_, dpi_);
+    table_->ApplyAppearance(dpi_);
     // The rows keep their height whatever the font; the columns follow its widths.
     ApplyRowHeight();
     ShareColumnWidths();
-    table_->viewport()->update();
 }
 
 void CPageTable::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
@@ -407,13 +370,7 @@ void CPageTable::showEvent(QShowEvent* event) {
 }
 
 void CPageTable::UpdateSortIndicator() {
-    if (!table_) return;
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSortIndicatorShown(showSortIndicator_);
-    if (showSortIndicator_)
-        header->setSortIndicator(model_->SortColumn(), model_->SortAscending()
-                                                           ? Qt::AscendingOrder
-                                                           : Qt::DescendingOrder);
+    if (table_) table_->ShowSortMark(showSortIndicator_, model_->SortColumn(), model_->SortAscending());
 }
 
 // The spot list goes with the table: the feed empties it and tells its views.
@@ -484,11 +441,9 @@ void CPageTable::OnCommand(int id) {
 }
 
 void CPageTable::ShowContextMenu() {
-    if (!table_ || !table_->selectionModel()) return;
-    const QModelIndexList selected = table_->selectionModel()->selectedRows();
-    if (selected.isEmpty()) return;
-    int row = selected.front().row();
-    for (const QModelIndex& i : selected) row = std::min(row, i.row());
+    if (!table_) return;
+    const int row = table_->MenuRow();
+    if (row < 0 || row >= model_->rowCount()) return;
     const std::string call(Trim(model_->RowText(row, 0)));
     if (call.empty()) return;
     const std::string freq(Trim(model_->RowText(row, 1)));
@@ -543,9 +498,9 @@ void CPageTable::OnSize(int cx, int cy) {
         // The filler rows follow the height (the page may be created before the main window
         // has its final size, and the user may make it taller).
         if (model_->AllRowsEmpty())
-            model_->Reset(FillerRows());
+            model_->Reset(table_->FillerRows());
         else
-            model_->EnsureDataRows(FillerRows());
+            model_->EnsureDataRows(table_->FillerRows());
         ShareColumnWidths();
     }
 }
@@ -554,16 +509,6 @@ bool CPageTable::eventFilter(QObject* watched, QEvent* event) {
     if (table_ && watched == table_->horizontalHeader()->viewport() &&
         event->type() == QEvent::MouseButtonPress)
         headerMenuShown_ = false;
-    if (table_ && watched == table_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && table_->currentIndex().isValid()) {
-            TuneRadio(table_->currentIndex().row());
-            return true;
-        }
-    }
-    // The vertical scroll bar comes and goes with the rows; the columns fill what is left.
-    if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize)
-        ShareColumnWidths();
     return CPropertyPage::eventFilter(watched, event);
 }
 

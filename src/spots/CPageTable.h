@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTableView;
+class SpotGrid;
 class SpotTableModel;
 
 class CPageTable : public platform::CPropertyPage, public SpotFeedObserver {
@@ -49,7 +50,7 @@ public:
 
     // The Cluster page's "Send" button height, from which the row height follows.
     void SetButtonHeight(int pixels);
-    int RowHeight() const { return rowHeight_; }
+    int RowHeight() const;
     bool AutoScroll() const { return !disableGridScroll_; }
 
     // Reads the stored colours and font and applies them (also after their dialogs' OK).
@@ -61,7 +62,7 @@ public:
     // offered once its dialog is set, and the appearance is applied again after OK.
     void SetAppearanceDialogs(DialogRunner colors, DialogRunner font);
 
-    QTableView* Table() const { return table_; }
+    QTableView* Table() const;
     SpotTableModel* Model() const { return model_; }
 
     // Shows a pop-up menu at a global position and answers the chosen action. Tests replace
@@ -94,7 +95,6 @@ protected:
 private:
     void CreateTable();
     void LayOutTable();
-    int FillerRows() const;
     void ApplyRowHeight();
     void ShareColumnWidths();
     int ReadableWidth(int column) const;
@@ -114,14 +114,13 @@ private:
     void TuneRadio(int row);
 
     SpotTableModel* model_ = nullptr;
-    QTableView* table_ = nullptr;
+    SpotGrid* table_ = nullptr;
     QLabel* status_ = nullptr;
     // A press and hold on the header opened its menu: the release is no sorting tap.
     bool headerMenuShown_ = false;
     SpotFeed* feed_ = nullptr;
     const SpotList* spots_ = nullptr;
     int buttonHeight_ = 0;
-    int rowHeight_ = 18;
     int dpi_ = 96;
     bool disableGridScroll_ = false;
     QTimer viewTimer_;

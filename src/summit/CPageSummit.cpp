@@ -33,6 +33,7 @@
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "spots/LogFile.h"
+#include "spots/SpotGrid.h"
 #include "spots/TableAppearance.h"
 #include "spots/RigMode.h"
 #include "station/Station.h"
@@ -144,61 +145,19 @@ void CPageSummit::BuildCommandBar() {
 // ---- the table ----
 
 void CPageSummit::CreateTable() {
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("table%1").arg(IDC_GRID));
-    table_->setAccessibleName(QStringLiteral("DX Summit spots"));
+    table_ = new SpotGrid(
+        {QStringLiteral("DX Summit spots"), QStringLiteral("table%1").arg(IDC_GRID), false}, this);
     table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setWordWrap(false);
-    table_->setCornerButtonEnabled(false);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignCenter);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+    connect(table_, &SpotGrid::HeaderTapped, this, [this](int column) {
         model_->SortByHeaderTap(column);
         UpdateSortIndicator(true);
     });
-    table_->viewport()->installEventFilter(this);
-    EnablePressAndHold(table_->viewport());
-    connect(table_->viewport(), &QWidget::customContextMenuRequested, this,
-            [this] { ShowContextMenu(); });
-    // Double click or Enter on a row tunes the radio to that spot.
-    connect(table_, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { TuneRadio(index.row()); });
-    table_->installEventFilter(this);
+    connect(table_, &SpotGrid::ContextMenuAsked, this, &CPageSummit::ShowContextMenu);
+    connect(table_, &SpotGrid::TuneAsked, this, &CPageSummit::TuneRadio);
+    connect(table_, &SpotGrid::WidthChanged, this, &CPageSummit::ShareColumnWidths);
 }
 
-void CPageSummit::ApplyRowHeight() {
-    // Measured the way the Cluster page sizes its "Send" button.
-    QPushButton probe(QStringLiteral("Send"));
-    const int button = std::max(probe.sizeHint().height(), 24);
-    rowHeight_ = button * 9 / 10;
-    if (rowHeight_ < 10) {
-        const QStyle* s = style();
-        rowHeight_ = std::max(s->pixelMetric(QStyle::PM_ScrollBarExtent),
-                              s->pixelMetric(QStyle::PM_SmallIconSize));
-    }
-    if (rowHeight_ < 10) rowHeight_ = 18;
-    if (!table_) return;
-    QHeaderView* rows = table_->verticalHeader();
-    rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(rowHeight_);
-    table_->horizontalHeader()->setFixedHeight(rowHeight_);
-}
-
-int CPageSummit::FillerRows() const {
-    if (!table_ || rowHeight_ <= 0) return 0;
-    // The table's rows, header included, are its height over the row height, less one.
-    const int rows = table_->contentsRect().height() / rowHeight_;
-    return std::max(rows - 2, 0);
-}
+QTableView* CPageSummit::Table() const { return table_; }
 
 void CPageSummit::ShareColumnWidths() {
     if (!table_) return;
@@ -210,29 +169,22 @@ void CPageSummit::ShareColumnWidths() {
 }
 
 void CPageSummit::SetUpTable() {
-    ApplyRowHeight();
+    table_->ApplyRowHeight();
     OnSize(width(), height());
-    model_->Reset(FillerRows());
+    model_->Reset(table_->FillerRows());
     UpdateSortIndicator(false);
     ShareColumnWidths();
 }
 
 void CPageSummit::UpdateSortIndicator(bool shown) {
-    if (!table_) return;
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSortIndicatorShown(shown && model_->SortColumn() >= 0);
-    if (shown && model_->SortColumn() >= 0)
-        header->setSortIndicator(model_->SortColumn(), model_->SortAscending()
-                                                           ? Qt::AscendingOrder
-                                                           : Qt::DescendingOrder);
+    if (table_) table_->ShowSortMark(shown, model_->SortColumn(), model_->SortAscending());
 }
 
 void CPageSummit::ApplyTableAppearance() {
     if (!table_) return;
-    ApplyTableAppearanceTo(table_, dpi_);
+    table_->ApplyAppearance(dpi_);
     // The rows keep their height whatever the font.
-    ApplyRowHeight();
-    table_->viewport()->update();
+    table_->ApplyRowHeight();
 }
 
 void CPageSummit::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
@@ -633,9 +585,9 @@ void CPageSummit::FetchSpotForm(const QString& note) {
 
 void CPageSummit::ShowContextMenu() {
     if (!table_) return;
-    const QModelIndex focused = table_->currentIndex();
-    if (!focused.isValid() || focused.row() >= model_->DataRowCount()) return;
-    const ListingRow& row = model_->Row(focused.row());
+    const int focused = table_->MenuRow();
+    if (focused < 0 || focused >= model_->DataRowCount()) return;
+    const ListingRow& row = model_->Row(focused);
     const QString callsign = row.callsign.trimmed();
     const QString frequency = row.frequency.trimmed();
     if (callsign.isEmpty()) return;
@@ -648,7 +600,7 @@ void CPageSummit::ShowContextMenu() {
     menu.addSeparator();
     QAction* tune = menu.addAction(QStringLiteral("Tune radio"));
     tune->setEnabled(station::RigControlOn());
-    const QRect cell = table_->visualRect(model_->index(focused.row(), 0));
+    const QRect cell = table_->visualRect(model_->index(focused, 0));
     const QPoint where = table_->viewport()->mapToGlobal(cell.center());
     QAction* chosen = popupRunner_ ? popupRunner_(menu, where) : menu.exec(where);
     if (chosen == copy) {
@@ -659,7 +611,7 @@ void CPageSummit::ShowContextMenu() {
     } else if (chosen == details) {
         ShowDetails(callsign, frequency);
     } else if (chosen == tune) {
-        TuneRadio(focused.row());
+        TuneRadio(focused);
     }
 }
 
@@ -713,26 +665,12 @@ void CPageSummit::OnSize(int cx, int cy) {
     if (table_) {
         table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0), std::max(cy - 29, 0));
         // Until the first listing the empty rows follow the height; a listing shows its rows.
-        if (model_->AllRowsEmpty()) model_->Reset(FillerRows());
+        if (model_->AllRowsEmpty()) model_->Reset(table_->FillerRows());
         ShareColumnWidths();
     }
     if (status_)
         status_->setGeometry(kMargin, std::max(cy - 26, 0), std::max(cx - 2 * kMargin, 0),
                              kStatusHeight);
-}
-
-bool CPageSummit::eventFilter(QObject* watched, QEvent* event) {
-    if (table_ && watched == table_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && table_->currentIndex().isValid()) {
-            TuneRadio(table_->currentIndex().row());
-            return true;
-        }
-    }
-    // The vertical scroll bar comes and goes with the rows; the columns fill what is left.
-    if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize)
-        ShareColumnWidths();
-    return CPropertyPage::eventFilter(watched, event);
 }
 
 std::intptr_t CPageSummit::OnPageMessage(unsigned message, std::uintptr_t wParam,

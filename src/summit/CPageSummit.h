@@ -24,6 +24,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTableView;
+class SpotGrid;
 class SummitTableModel;
 
 class CPageSummit : public platform::CPropertyPage, public SearchExchange {
@@ -94,7 +95,7 @@ public:
 
     CHttpEngine& Engine() const { return *engine_; }
     SummitTableModel* Model() const { return model_; }
-    QTableView* Table() const { return table_; }
+    QTableView* Table() const;
     QString StatusText() const;
     const QStringList& RawLines() const { return rawLines_; }
     const QString& CurrentUrl() const { return currentUrl_; }
@@ -124,13 +125,10 @@ protected:
     void OnSize(int cx, int cy) override;
     std::intptr_t OnPageMessage(unsigned message, std::uintptr_t wParam,
                                 std::intptr_t lParam) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildCommandBar();
     void CreateTable();
-    void ApplyRowHeight();
-    int FillerRows() const;
     void ShareColumnWidths();
     void SetUpTable();
     void UpdateSortIndicator(bool shown);
@@ -164,7 +162,7 @@ private:
 
     std::unique_ptr<CHttpEngine> engine_;
     SummitTableModel* model_ = nullptr;
-    QTableView* table_ = nullptr;
+    SpotGrid* table_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer readyTimer_;
     QTimer updateTimer_;
@@ -190,7 +188,6 @@ private:
     bool animating_ = false;
     // host:port of the server a redirect handed the running request to; empty: the one asked.
     QString answerFrom_;
-    int rowHeight_ = 18;
     int dpi_ = 96;
     QPointer<CDbSearchDialog> searchDialog_;
 
