@@ -138,6 +138,11 @@ FileStatus RegularFile::Open(const QString& path) {
     return status;
 }
 
+FileStatus RegularFile::OpenQuietly(const QString& path) {
+    if (fd_ >= 0) ::close(fd_);
+    return OpenRegular(path, fd_, size_);
+}
+
 qint64 RegularFile::Read(char* destination, qint64 capacity) {
     if (fd_ < 0 || capacity < 1) return fd_ < 0 ? -1 : 0;
     return ReadSome(fd_, destination, capacity);

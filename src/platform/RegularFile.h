@@ -43,6 +43,9 @@ public:
     // Never waits: a FIFO or device is refused before anything is read from it. A refused
     // file is reported to the user as ReadSmallFile does.
     FileStatus Open(const QString& path);
+    // As Open, without telling the user: for callers that decide themselves what a file
+    // they cannot use means.
+    FileStatus OpenQuietly(const QString& path);
     // Up to `capacity` bytes; 0 at the end, -1 on an error.
     qint64 Read(char* destination, qint64 capacity);
     qint64 Size() const { return size_; }
