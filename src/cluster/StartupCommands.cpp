@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QList>
-#include <QSet>
-#include <mutex>
 
 #include "ClusterList.h"
 #include "platform/OwnFile.h"
@@ -13,19 +11,6 @@
 namespace startup_commands {
 
 namespace {
-
-// The file is read at every login: a line the user has been told about is not worth a box at
-// each reconnection, only once while the program runs.
-void ReportOnce(const QString& text) {
-    static std::mutex lock;
-    static QSet<QString> reported;
-    {
-        std::lock_guard guard(lock);
-        if (reported.contains(text)) return;
-        reported.insert(text);
-    }
-    platform::ReportFileProblem(text);
-}
 
 QString RefusedLinesText(const QString& path, const QList<int>& lines) {
     QStringList numbers;
@@ -72,7 +57,8 @@ std::map<QString, QStringList> Read(const QString& path) {
         }
         commands[line.left(colon).trimmed()] << command;
     }
-    if (!refused.isEmpty()) ReportOnce(RefusedLinesText(path, refused));
+    // Read at every login: once told, the user is not told again at each reconnection.
+    if (!refused.isEmpty()) platform::ReportFileProblemOnce(RefusedLinesText(path, refused));
     return commands;
 }
 

@@ -95,6 +95,17 @@ void ReportFileProblem(const QString& text) {
     });
 }
 
+void ReportFileProblemOnce(const QString& text) {
+    static std::mutex lock;
+    static QSet<QString> reported;
+    {
+        std::lock_guard guard(lock);
+        if (reported.contains(text)) return;
+        reported.insert(text);
+    }
+    ReportFileProblem(text);
+}
+
 FileBytes ReadSmallFile(const QString& path, qint64 cap) {
     FileBytes result;
     int fd = -1;

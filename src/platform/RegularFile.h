@@ -65,5 +65,9 @@ QString FileProblemText(const QString& path, FileStatus status, qint64 cap = 0);
 // where a nested event loop does harm), the same text only once while it is shown; on
 // standard error when the program runs without windows.
 void ReportFileProblem(const QString& text);
+// As ReportFileProblem, but each text only the first time in the program's run: for a file
+// read again and again (at every login, at every use of the settings), where the user has
+// heard of the problem once.
+void ReportFileProblemOnce(const QString& text);
 
 }  // namespace platform
