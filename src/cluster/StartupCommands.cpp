@@ -35,14 +35,10 @@ bool HoldsControlCharacter(const QString& text) {
     return false;
 }
 
-std::map<QString, QStringList> Read(const QString& path) {
+std::map<QString, QStringList> Parse(const QByteArray& text, QList<int>* refusedLines) {
     std::map<QString, QStringList> commands;
-    // A FIFO, a device or a huge file in its place must neither hang a login nor fill memory.
-    const platform::FileBytes file = platform::ReadSmallFile(path, platform::kListFileCap);
-    if (!file) return commands;
-    QList<int> refused;
     int number = 0;
-    for (QString line : cluster_list::SplitLines(file.bytes)) {
+    for (QString line : cluster_list::SplitLines(text)) {
         ++number;
         while (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.startsWith(QLatin1Char('#'))) continue;
@@ -52,11 +48,20 @@ std::map<QString, QStringList> Read(const QString& path) {
         const QString command = line.mid(colon + 1).trimmed();
         if (command.isEmpty()) continue;
         if (HoldsControlCharacter(command)) {
-            refused << number;
+            if (refusedLines) *refusedLines << number;
             continue;
         }
         commands[line.left(colon).trimmed()] << command;
     }
+    return commands;
+}
+
+std::map<QString, QStringList> Read(const QString& path) {
+    // A FIFO, a device or a huge file in its place must neither hang a login nor fill memory.
+    const platform::FileBytes file = platform::ReadSmallFile(path, platform::kListFileCap);
+    if (!file) return {};
+    QList<int> refused;
+    std::map<QString, QStringList> commands = Parse(file.bytes, &refused);
     // Read at every login: once told, the user is not told again at each reconnection.
     if (!refused.isEmpty()) platform::ReportFileProblemOnce(RefusedLinesText(path, refused));
     return commands;
@@ -68,14 +73,19 @@ QStringList For(const QString& path, const QString& clusterName) {
     return it == all.end() ? QStringList() : it->second;
 }
 
-bool Write(const QString& path, const std::map<QString, QStringList>& commands) {
+QByteArray Format(const std::map<QString, QStringList>& commands) {
     QByteArray content = "# Sent after each login: cluster name, a colon, the command.\r\n";
     for (const auto& [name, list] : commands)
         for (const QString& command : list)
             if (!command.trimmed().isEmpty() && !HoldsControlCharacter(command.trimmed()))
                 content += platform::ToLatin1(name + QLatin1Char(':') + command.trimmed()) + "\r\n";
+    return content;
+}
+
+bool Write(const QString& path, const std::map<QString, QStringList>& commands) {
     QString error;
-    if (platform::WriteOwnFile(path, content, platform::InPlace::Refuse, &error)) return true;
+    if (platform::WriteOwnFile(path, Format(commands), platform::InPlace::Refuse, &error))
+        return true;
     platform::ReportFileProblem(QStringLiteral("The file %1 could not be saved.\r\n%2")
                                     .arg(QDir::toNativeSeparators(path), error));
     return false;
