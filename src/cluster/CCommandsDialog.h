@@ -16,6 +16,9 @@ public:
     QPlainTextEdit* Editor() const { return editor_; }
     // The lines as typed, blank ones left out.
     QStringList Commands() const;
+    // Closes the dialog unless a line holds a control character (pasted, say): the user is
+    // told which line, and it is selected.
+    void accept() override;
 
 private:
     QPlainTextEdit* editor_;

@@ -2,8 +2,7 @@
 
 #include <QFile>
 
-#include "spots/LogFile.h"
-
+#include "platform/OwnFile.h"
 #include "platform/RegularFile.h"
 #include "platform/Text.h"
 
@@ -57,7 +56,8 @@ bool Write(const QString& path, const std::vector<ClusterEntry>& rows, QString* 
     for (const ClusterEntry& e : rows)
         if (!e.name.isEmpty() && !e.host.isEmpty() && !e.portText.isEmpty())
             content += FormatLine(e);
-    return log_file::Write(path, content, QByteArray(), error);
+    // The user's list: a link in its place is left as it is, never written through.
+    return platform::WriteOwnFile(path, content, platform::InPlace::Refuse, error);
 }
 
 std::optional<ClusterEntry> Find(const std::vector<ClusterEntry>& entries, const QString& name) {

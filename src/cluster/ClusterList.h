@@ -19,7 +19,8 @@ std::vector<ClusterEntry> Read(const QString& path);
 // One file line as an entry; nullopt for comments and lines shorter than 40 characters.
 std::optional<ClusterEntry> ParseLine(const QString& line);
 // Replaces the content of an existing file with the rows whose three cells are non-empty.
-// False when the file does not exist or cannot be written (the old content then stays).
+// False when the file does not exist or cannot be written (the old content then stays); a
+// symbolic link or a special file in its place is not written.
 bool Write(const QString& path, const std::vector<ClusterEntry>& rows, QString* error = nullptr);
 // The entry line as written: name cut/padded to 15, host to 25, port cut to 5, CR LF.
 QByteArray FormatLine(const ClusterEntry& entry);

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "ClusterList.h"
+#include "platform/OwnFile.h"
 #include "platform/RegularFile.h"
 #include "platform/Text.h"
-#include "spots/LogFile.h"
 
 namespace password_list {
 
@@ -23,6 +25,12 @@ void Tighten(const QString& path) {
     if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
         (info.st_mode & 07777) != 0600)
         ::chmod(name.constData(), 0600);
+}
+
+// The login goes on without the password stored; the user is told why it was not.
+void ReportNotSaved(const QString& path, const QString& error) {
+    platform::ReportFileProblem(QStringLiteral("The file %1 could not be saved.\r\n%2")
+                                    .arg(QDir::toNativeSeparators(path), error));
 }
 
 std::optional<std::vector<QString>> ReadLines(const QString& path) {
@@ -44,9 +52,13 @@ QByteArray Content(const std::vector<QString>& lines) {
     return out;
 }
 
+// Never through a link: the file is replaced as a whole, owner-only from its first byte.
 bool Rewrite(const QString& path, const std::vector<QString>& lines) {
     Tighten(path);
-    const bool ok = log_file::Write(path, Content(lines), QByteArray(), nullptr);
+    QString error;
+    const bool ok =
+        platform::WriteOwnFile(path, Content(lines), platform::InPlace::Refuse, &error, 0600);
+    if (!ok) ReportNotSaved(path, error);
     Tighten(path);
     return ok;
 }
@@ -87,9 +99,14 @@ bool Append(const QString& path, const QString& clusterName, const QString& pass
     Tighten(path);
     QByteArray name = QFile::encodeName(path);
     // Opened without waiting and used only when it is a regular file: a FIFO named pwl.txt
-    // would otherwise block the program until someone reads it.
-    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) return false;
+    // would otherwise block the program until someone reads it. A link in its place is the
+    // user's and is not written through.
+    int fd = ::open(name.constData(),
+                    O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP) ReportNotSaved(path, platform::kSymbolicLinkText);
+        return false;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);

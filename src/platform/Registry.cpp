@@ -1,11 +1,16 @@
 #include "Registry.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
 #include <mutex>
+
+#include "RegularFile.h"
 
 namespace platform {
 
@@ -40,6 +45,28 @@ bool PrepareFile(const QString& path) {
 
 QSettings OpenSettings() { return QSettings(SettingsFilePath(), QSettings::IniFormat); }
 
+// A few kilobytes in use; far more is not a settings file of ours.
+constexpr qint64 kSettingsFileCap = kDataFileCap;
+
+// QSettings reads and replaces the file by its name and follows a link to it (as dotfile
+// managers keep settings, and that stays so). What stands there but is not a regular file
+// within the cap is left alone, settings neither read nor saved: a FIFO would hang the program
+// before its window, /dev/zero fill its memory, and a save would put a file in a device's
+// place. The user hears of it once.
+bool SettingsFileUsable() {
+    const QString path = SettingsFilePath();
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return errno == ENOENT;
+    FileStatus status = FileStatus::Ok;
+    if (!S_ISREG(info.st_mode))
+        status = FileStatus::NotRegular;
+    else if (info.st_size > kSettingsFileCap)
+        status = FileStatus::TooLarge;
+    if (status == FileStatus::Ok) return true;
+    ReportFileProblemOnce(FileProblemText(path, status, kSettingsFileCap));
+    return false;
+}
+
 }  // namespace
 
 QString SettingsFilePath() { return ConfigHome() + QStringLiteral("/Orvale/Orvale.conf"); }
@@ -56,7 +83,7 @@ QString SettingsGroup(const QString& keyPath) {
 std::optional<RegistryKey> RegistryKey::Open(const QString& keyPath) {
     std::lock_guard guard(SettingsLock());
     QString group = SettingsGroup(keyPath);
-    if (!QFileInfo::exists(SettingsFilePath())) return std::nullopt;
+    if (!QFileInfo::exists(SettingsFilePath()) || !SettingsFileUsable()) return std::nullopt;
     QSettings settings = OpenSettings();
     settings.beginGroup(group);
     if (settings.allKeys().isEmpty()) return std::nullopt;
@@ -65,13 +92,14 @@ std::optional<RegistryKey> RegistryKey::Open(const QString& keyPath) {
 
 std::optional<RegistryKey> RegistryKey::Create(const QString& keyPath) {
     std::lock_guard guard(SettingsLock());
-    if (!PrepareFile(SettingsFilePath())) return std::nullopt;
+    if (!SettingsFileUsable() || !PrepareFile(SettingsFilePath())) return std::nullopt;
     if (!QFileInfo(SettingsFilePath()).isWritable()) return std::nullopt;
     return RegistryKey(SettingsGroup(keyPath));
 }
 
 std::optional<std::uint32_t> RegistryKey::ReadDword(const QString& name) const {
     std::lock_guard guard(SettingsLock());
+    if (!SettingsFileUsable()) return std::nullopt;
     QSettings settings = OpenSettings();
     QVariant v = settings.value(group_ + QLatin1Char('/') + name);
     if (!v.isValid()) return std::nullopt;
@@ -83,6 +111,7 @@ std::optional<std::uint32_t> RegistryKey::ReadDword(const QString& name) const {
 
 std::optional<QString> RegistryKey::ReadString(const QString& name, int maxLength) const {
     std::lock_guard guard(SettingsLock());
+    if (!SettingsFileUsable()) return std::nullopt;
     QSettings settings = OpenSettings();
     QVariant v = settings.value(group_ + QLatin1Char('/') + name);
     if (!v.isValid()) return std::nullopt;
@@ -102,6 +131,7 @@ bool RegistryKey::Switch(const QString& name, bool fallback) const {
 
 bool RegistryKey::WriteDword(const QString& name, std::uint32_t value) {
     std::lock_guard guard(SettingsLock());
+    if (!SettingsFileUsable()) return false;
     QSettings settings = OpenSettings();
     settings.setValue(group_ + QLatin1Char('/') + name, QString::number(value));
     settings.sync();
@@ -111,6 +141,7 @@ bool RegistryKey::WriteDword(const QString& name, std::uint32_t value) {
 
 bool RegistryKey::WriteString(const QString& name, const QString& value) {
     std::lock_guard guard(SettingsLock());
+    if (!SettingsFileUsable()) return false;
     QSettings settings = OpenSettings();
     settings.setValue(group_ + QLatin1Char('/') + name, value);
     settings.sync();
@@ -120,6 +151,7 @@ bool RegistryKey::WriteString(const QString& name, const QString& value) {
 
 bool RegistryKey::DeleteValue(const QString& name) {
     std::lock_guard guard(SettingsLock());
+    if (!SettingsFileUsable()) return false;
     QSettings settings = OpenSettings();
     settings.remove(group_ + QLatin1Char('/') + name);
     settings.sync();

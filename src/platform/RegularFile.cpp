@@ -95,6 +95,17 @@ void ReportFileProblem(const QString& text) {
     });
 }
 
+void ReportFileProblemOnce(const QString& text) {
+    static std::mutex lock;
+    static QSet<QString> reported;
+    {
+        std::lock_guard guard(lock);
+        if (reported.contains(text)) return;
+        reported.insert(text);
+    }
+    ReportFileProblem(text);
+}
+
 FileBytes ReadSmallFile(const QString& path, qint64 cap) {
     FileBytes result;
     int fd = -1;
@@ -136,6 +147,11 @@ FileStatus RegularFile::Open(const QString& path) {
     FileStatus status = OpenRegular(path, fd_, size_);
     Report(path, status, 0);
     return status;
+}
+
+FileStatus RegularFile::OpenQuietly(const QString& path) {
+    if (fd_ >= 0) ::close(fd_);
+    return OpenRegular(path, fd_, size_);
 }
 
 qint64 RegularFile::Read(char* destination, qint64 capacity) {

@@ -43,6 +43,9 @@ public:
     // Never waits: a FIFO or device is refused before anything is read from it. A refused
     // file is reported to the user as ReadSmallFile does.
     FileStatus Open(const QString& path);
+    // As Open, without telling the user: for callers that decide themselves what a file
+    // they cannot use means.
+    FileStatus OpenQuietly(const QString& path);
     // Up to `capacity` bytes; 0 at the end, -1 on an error.
     qint64 Read(char* destination, qint64 capacity);
     qint64 Size() const { return size_; }
@@ -62,5 +65,9 @@ QString FileProblemText(const QString& path, FileStatus status, qint64 cap = 0);
 // where a nested event loop does harm), the same text only once while it is shown; on
 // standard error when the program runs without windows.
 void ReportFileProblem(const QString& text);
+// As ReportFileProblem, but each text only the first time in the program's run: for a file
+// read again and again (at every login, at every use of the settings), where the user has
+// heard of the problem once.
+void ReportFileProblemOnce(const QString& text);
 
 }  // namespace platform

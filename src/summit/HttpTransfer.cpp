@@ -1,6 +1,7 @@
 #include "HttpTransfer.h"
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@
 #include "CHttpEngine.h"
 #include "HttpFailure.h"
 #include "HttpUrl.h"
+#include "platform/OwnFile.h"
 
 namespace {
 
@@ -287,8 +289,12 @@ bool HttpTransfer::HeadersComplete() {
                 channel_.Send(CHttpEngine::kContentLength,
                               static_cast<std::intptr_t>(contentLength_));
             channel_.Post(CHttpEngine::kReceiving);
-            file_.setFileName(request_.filePath);
-            if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            // The archive is the program's own: a link, FIFO or device in the file's place is
+            // replaced, never written through or waited for.
+            const int fd = platform::OpenOwnFileForWriting(request_.filePath);
+            if (fd < 0 || !file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                      QFileDevice::AutoCloseHandle)) {
+                if (fd >= 0) ::close(fd);
                 endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kWriteFailed};
                 return false;
             }

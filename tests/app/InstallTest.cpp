@@ -2,6 +2,8 @@
 // the build tree's, and the copy run from there finds its library and data by itself.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +112,65 @@ TEST_F(Installed, StartsWithItsTerminalLibraryAndEndsOnSigterm) {
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(run.home.path() + "/config/Orvale/Orvale.conf"));
+}
+
+// Whatever the user's data folder holds in place of a data file or the seeding record (a
+// FIFO, a link to /dev/zero, a huge file), and a FIFO in place of the settings file, the
+// installed copy reaches its window without waiting for it or reading it, and ends on SIGTERM.
+TEST_F(Installed, ReachesItsWindowWhateverStandsInItsDataFolder) {
+    enum class Make { Fifo, LinkToZero, Huge };
+    struct Case {
+        const char* file;  // under the private home
+        Make make;
+        mode_t after;  // what it is once the program has ended
+    } cases[] = {
+        {"data/Orvale/url/clusters.txt", Make::Fifo, S_IFIFO},
+        {"data/Orvale/.seeded", Make::Fifo, S_IFREG},  // the program's own: replaced
+        {"data/Orvale/url/clusters.txt", Make::LinkToZero, S_IFLNK},
+        {"data/Orvale/url/DXCC.dat", Make::Huge, S_IFREG},
+        {"config/Orvale/Orvale.conf", Make::Fifo, S_IFIFO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Run run;
+        const QString path = run.home.path() + "/" + c.file;
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        switch (c.make) {
+            case Make::Fifo:
+                ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+                break;
+            case Make::LinkToZero:
+                ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+                break;
+            case Make::Huge: {
+                QFile huge(path);
+                ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(1LL << 30));
+                break;
+            }
+        }
+        run.process.start(Program(), {});
+        ASSERT_TRUE(run.process.waitForStarted());
+        const qint64 pid = run.process.processId();
+        auto mapped = [&] {
+            QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+            return maps.open(QIODevice::ReadOnly) &&
+                   maps.readAll().contains("/opt/orvale/lib/orvale/libTessary.so");
+        };
+        EXPECT_TRUE(PumpUntil(mapped, 15000));
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        ASSERT_TRUE(PumpUntil([&] { return run.process.state() == QProcess::NotRunning; }, 10000));
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process.exitCode(), 0);
+        struct stat info {};
+        ASSERT_EQ(::lstat(name.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.after);
+        if (c.make == Make::Huge) {
+            EXPECT_EQ(info.st_size, 1LL << 30);
+        }
+        // The other data files were seeded beside it.
+        EXPECT_TRUE(QFile::exists(run.DataFolder() + "/url/IOTA.dat"));
+    }
 }
 
 TEST(ManPage, NamesEveryOptionOfTheHelpText) {

@@ -14,6 +14,7 @@
 
 #include "cluster/ClusterSession.h"
 #include "cluster/ClusterSocket.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "support/FakeCluster.h"
 #include "support/ManualClock.h"
@@ -354,6 +355,31 @@ TEST_F(Session, AnUnfinishedLineIsShownAtTheEndAndNeverGluedToTheNext) {
     ASSERT_TRUE(Shows("Hello\r\n"));
     EXPECT_NE(screen.terminal.find("\r\nHello\r\n"), std::string::npos);
     EXPECT_TRUE(stream.Spots().empty());
+}
+
+// What the node gets of start-up commands: a colon inside one belongs to the command; a
+// line holding a CR (or any control character) is never sent, since the node would take what
+// follows the CR as a command of its own.
+TEST_F(Session, StartUpCommandsGoOutWholeAndNeverWithAControlCharacter) {
+    const char commands[] =
+        "FAKE:announce 12:00 QRT\r\nFAKE:sh/dx 5\rbye\r\nFAKE:set/\0nul\r\nFAKE:sh/dx 3\r\n";
+    WriteFile("startup.txt", QByteArray(commands, sizeof commands - 1));
+    QStringList boxes;
+    SetMessageBoxHook([&](const MessageBoxCall& call) {
+        boxes << call.text;
+        return BoxAnswer::Ok;
+    });
+    Open(fake);
+    LogIn(fake);
+    ASSERT_TRUE(Got(fake, "Q1TEST\nannounce 12:00 QRT\nsh/dx 3\n"));
+    fake.Send("\r\n" + kNodePrompt);
+    Pump(100);
+    SetMessageBoxHook(nullptr);
+    EXPECT_EQ(fake.Received(), "Q1TEST\nannounce 12:00 QRT\nsh/dx 3\n");
+    // The user learns which lines were not sent.
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("Lines 2, 3 of " + folder.path() + "/url/startup.txt hold"))
+        << boxes[0].toStdString();
 }
 
 TEST_F(Session, ACloseMidFloodShowsEverythingThenReconnectsAndLogsInAgain) {

@@ -1,6 +1,8 @@
 // The HTTP engine against a real HTTP server on loopback: status sequences, stopping,
 // abandoning and destroying, and what goes on the wire.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include "summit/CHttpEngine.h"
 #include "support/HttpStatusRecorder.h"
 #include "support/HttpTestServer.h"
+#include "support/Watchdog.h"
 
 namespace {
 
@@ -117,6 +120,38 @@ TEST_F(HttpEngineTest, FileThatCannotBeCreatedEndsWithTheWriteFailure) {
     ASSERT_TRUE(engine_.Get(Url("/fixtures/DxSpots.aspx")));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(recorder_.SentCodes(), (Codes{7, 13, 14, 8, 17}));
+}
+
+// The archive is the program's own: a link there (to the user's file, or to nothing) and a
+// FIFO are replaced by the downloaded file, never written through or waited for.
+TEST_F(HttpEngineTest, ALinkOrAFifoInTheArchiveIsReplacedNotWrittenThrough) {
+    const QByteArray listing = ReadAll(FixtureFolder() + "/DxSpots.aspx");
+    ASSERT_TRUE(QDir().mkpath(platform::ArchiveFolder()));
+    const QString mine = folder_.filePath("mine.txt");
+    QFile file(mine);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("mine\n") == 5);
+    file.close();
+    auto encoded = [](const QString& path) { return QFile::encodeName(path); };
+    ASSERT_EQ(::symlink(encoded(mine).constData(), encoded(Archived("DxSpots.aspx")).constData()),
+              0);
+    ASSERT_EQ(::symlink(encoded(folder_.filePath("made.txt")).constData(),
+                        encoded(Archived("redirect")).constData()),
+              0);
+    ASSERT_EQ(::mkfifo(encoded(Archived("slow")).constData(), 0600), 0);
+    Watchdog watchdog("downloading over a link and a FIFO");
+    for (const char* path : {"/fixtures/DxSpots.aspx", "/redirect", "/slow"}) {
+        SCOPED_TRACE(path);
+        recorder_.codes.clear();
+        ASSERT_TRUE(engine_.Get(Url(path)));
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(recorder_.SentCodesWithoutCounts(), (Codes{7, 13, 14, 8, 18}));
+        EXPECT_TRUE(QFileInfo(engine_.FilePath()).isFile());
+        EXPECT_FALSE(QFileInfo(engine_.FilePath()).isSymLink());
+    }
+    EXPECT_EQ(ReadAll(Archived("DxSpots.aspx")), listing);
+    EXPECT_EQ(ReadAll(mine), "mine\n");
+    EXPECT_FALSE(QFile::exists(folder_.filePath("made.txt")));
+    EXPECT_EQ(QFileInfo(Archived("slow")).size(), 2600);
 }
 
 TEST_F(HttpEngineTest, ProgressEventsArePostedInTheirPlace) {
