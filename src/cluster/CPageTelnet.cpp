@@ -295,6 +295,7 @@ void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
     terminal_.SetLineLimit(static_cast<long>(settings_.terminalLines));
     processor_.SetListLimits(settings_.spotRows, settings_.spotRows);
+    processor_.SetOwnCallsign(ToLatin1String(settings_.callsign));
     terminal_.ApplyTerminalStyles(Styles());
     terminal_.SetAutoScroll(!settings_.disableTextScroll);
     session_.ApplySettings(settings_);
@@ -581,6 +582,18 @@ void CPageTelnet::RaiseCustomAlerts(std::string_view line) {
     alerts_.RaiseCustomAlerts(line, static_cast<int>(terminal_.LineCount()) - 2, replaying_);
     if (!replaying_ && !alerts_.CustomCalls().Matches(line).empty())
         station::NotifyCustomAlert(FromLatin1(line));
+}
+
+void CPageTelnet::TalkReceived(std::string_view line) {
+    station::NotifyTalk(FromLatin1(line));
+}
+
+void CPageTelnet::SpotLinesSkipped(std::size_t count) {
+    // Said where the lines are, so that a table without them is not taken for a quiet node.
+    AppendToTerminal(ToLatin1String(
+        count == 1 ? QStringLiteral("*** 1 spot line could not be read: not listed ***\r\n")
+                   : QStringLiteral("*** %1 spot lines could not be read: not listed ***\r\n")
+                         .arg(count)));
 }
 
 void CPageTelnet::TuneRadio(const std::string& line) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BandPlan.h"
 #include "prefix/CDxccDatabase.h"
 
 namespace {

@@ -134,7 +134,7 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
                 .arg(f.minute / 60, 2, 10, QLatin1Char('0'))
                 .arg(f.minute % 60, 2, 10, QLatin1Char('0'));
         case kBandColumn:
-            return f.band >= 0 ? QString::fromLatin1(kBandPlan[f.band].caption) : QString();
+            return QString::fromLatin1(f.band >= 0 ? kBandPlan[f.band].caption : kNoBandCaption);
         case kModeColumn:
             return QString::fromLatin1(SpotModeName(f.mode));
         case kCountryColumn:

@@ -118,8 +118,10 @@ TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
         std::string shown;  // expected in the terminal afterwards ("" = only survive)
     } cases[] = {
         {"random bytes", noise, ""},
-        {"bytes 0x80-0xFF", high + "\r\n", high + "\r\n"},
-        {"ANSI escapes", "\x1b[2J\x1b[31mred\x1b[0m \x1b]0;title\x07\r\n", "\x1b[31mred\x1b[0m"},
+        // The C1 control characters (0x80-0x9F) go; the letters stay.
+        {"bytes 0x80-0xFF", high + "\r\n", high.substr(0x20) + "\r\n"},
+        // Escape sequences go whole: they would only show as "[31m".
+        {"ANSI escapes", "\x1b[2J\x1b[31mred\x1b[0m \x1b]0;title\x07\r\n", "\r\nred\r\n"},
         {"a million BELs", std::string(1000000, '\a'), ""},
         {"malformed spot lines",
          "DX de\r\nDX de \r\nDX de Q5AAA:\r\nDX de Q5AAA:     abcde  \r\nDX de " +
