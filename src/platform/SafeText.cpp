@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -31,6 +34,19 @@ bool MaybeControl(std::uint64_t x) {
 
 std::size_t FirstControl(std::string_view text) {
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor has the instructions (every x86-64): a byte
+    // below 0x20 as a signed number is a C0 control or 0x80 and above.
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(x, space), _mm_cmpeq_epi8(x, del))) == 0)
+            continue;
+        for (std::size_t k = i; k < i + 16; ++k)
+            if (IsControl(static_cast<unsigned char>(text[k]))) return k;
+    }
+#endif
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t x;
         std::memcpy(&x, text.data() + i, 8);

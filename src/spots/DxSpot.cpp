@@ -11,7 +11,8 @@ DxSpot DxSpot::FromLine(std::string_view text) {
         text.remove_suffix(1);
     spot.line = text;
     spot_reader::SpotFields fields;
-    spot_reader::ReadDxDeLine(text, fields);
+    std::size_t callEnd = 0;
+    spot_reader::ReadDxDeHead(text, fields, callEnd);
     auto place = [&](std::string_view field, std::uint8_t& start, std::uint8_t& length) {
         if (field.empty()) return false;
         const std::size_t at = static_cast<std::size_t>(field.data() - text.data());

@@ -1,18 +1,21 @@
 #include "SpotDetails.h"
 
 #include <array>
-#include <cctype>
 
+#include "DxSpot.h"
 #include "SpotReader.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// ASCII only, without the locale's help: every spot's comment is compared so.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool EqualsUpper(std::string_view word, std::string_view upper) {
     if (word.size() != upper.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(word[i])) != upper[i]) return false;
+        if (Upper(word[i]) != upper[i]) return false;
     return true;
 }
 
@@ -103,10 +106,16 @@ constexpr Segment kSegments[] = {
 // word are not part of it ("(cw)", "ssb,"), but anything inside it is: "F/AM-661" is one word.
 template <typename F>
 void ForEachWord(std::string_view text, F&& f) {
-    auto separates = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; };
-    auto wraps = [](char c) {
-        return std::string_view("()[]{}<>.:!?\"'*").find(c) != std::string_view::npos;
-    };
+    enum : std::uint8_t { kInWord, kSeparates, kWraps };
+    static constexpr auto kKinds = [] {
+        std::array<std::uint8_t, 256> kinds{};
+        for (char c : std::string_view(" \t,;")) kinds[static_cast<unsigned char>(c)] = kSeparates;
+        for (char c : std::string_view("()[]{}<>.:!?\"'*"))
+            kinds[static_cast<unsigned char>(c)] = kWraps;
+        return kinds;
+    }();
+    auto separates = [](char c) { return kKinds[static_cast<unsigned char>(c)] == kSeparates; };
+    auto wraps = [](char c) { return kKinds[static_cast<unsigned char>(c)] == kWraps; };
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && separates(text[i])) ++i;
@@ -145,6 +154,17 @@ SpotLineParts ReadSpotLineParts(std::string_view line) {
     spot_reader::SpotFields fields;
     spot_reader::ReadDxDeLine(line, fields);
     return SpotLineParts{fields.spotter, fields.comment, fields.minuteOfDay};
+}
+
+SpotLineParts ReadSpotLineParts(const DxSpot& spot) {
+    // The spot knows where its call ends: only the spotter and what follows the call are read.
+    const std::string_view call = spot.dxCall();
+    if (call.empty()) return ReadSpotLineParts(spot.line);
+    spot_reader::SpotFields fields;
+    spot_reader::ReadDxDeTail(
+        spot.line.substr(static_cast<std::size_t>(call.data() - spot.line.data()) + call.size()),
+        fields);
+    return SpotLineParts{spot_reader::DxDeSpotter(spot.line), fields.comment, fields.minuteOfDay};
 }
 
 bool IsSkimmerSpotter(std::string_view spotter) {

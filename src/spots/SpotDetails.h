@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+struct DxSpot;
+
 // The parts of a "DX de" line beside its DX call and frequency (read as SpotReader reads them).
 struct SpotLineParts {
     std::string_view spotter;  // after "DX de ", as sent ("EA5WU-#")
@@ -12,6 +14,8 @@ struct SpotLineParts {
     int minuteOfDay = -1;      // of the "HHMMZ" time, -1 when the line has none
 };
 SpotLineParts ReadSpotLineParts(std::string_view line);
+// The same for a spot, whose DX call has been found already.
+SpotLineParts ReadSpotLineParts(const DxSpot& spot);
 
 // Skimmers (CW and digital decoders feeding the cluster) sign their spots "CALL-#".
 bool IsSkimmerSpotter(std::string_view spotter);

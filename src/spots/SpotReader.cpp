@@ -1,6 +1,6 @@
 #include "SpotReader.h"
 
-#include <cctype>
+#include <array>
 
 namespace spot_reader {
 
@@ -67,9 +67,11 @@ bool IsNumberShaped(std::string_view w) {
     return digit;
 }
 
-// Splits what follows the DX call into the comment and the time: the time is the last word
-// shaped like one; what a node writes after it (a locator, a state, a zone) is no comment.
-void ReadTail(std::string_view tail, SpotFields& fields) {
+}  // namespace
+
+// The time is the last word shaped like one; what a node writes after it (a locator, a state,
+// a zone) is no comment.
+void ReadDxDeTail(std::string_view tail, SpotFields& fields) {
     std::size_t end = tail.size();
     while (end > 0) {
         while (end > 0 && IsBlank(tail[end - 1])) --end;
@@ -87,8 +89,6 @@ void ReadTail(std::string_view tail, SpotFields& fields) {
     }
     fields.comment = TrimBlanks(tail);
 }
-
-}  // namespace
 
 bool ReadFrequency(std::string_view text, std::int32_t& kHz) {
     std::size_t p = 0;
@@ -112,20 +112,44 @@ bool ReadFrequency(std::string_view text, std::int32_t& kHz) {
 }
 
 bool IsCallsign(std::string_view text) {
+    // 1: a letter or digit, 2: a mark calls carry; a table, as every spot asks.
+    static constexpr auto kKinds = [] {
+        std::array<std::uint8_t, 256> kinds{};
+        for (int c = '0'; c <= '9'; ++c) kinds[c] = 1;
+        for (int c = 'A'; c <= 'Z'; ++c) kinds[c] = kinds[c - 'A' + 'a'] = 1;
+        for (char c : std::string_view("/-#.")) kinds[static_cast<unsigned char>(c)] = 2;
+        return kinds;
+    }();
     if (text.empty() || text.size() > kLongestCall) return false;
     bool alphanumeric = false;
     for (char c : text) {
-        if (IsDigit(c) || IsLetter(c))
-            alphanumeric = true;
-        else if (c != '/' && c != '-' && c != '#' && c != '.')
-            return false;
+        const std::uint8_t kind = kKinds[static_cast<unsigned char>(c)];
+        if (kind == 0) return false;
+        alphanumeric |= kind == 1;
     }
     return alphanumeric;
 }
 
+std::string_view DxDeSpotter(std::string_view line) {
+    const std::size_t de = line.starts_with("DX de ") ? 0 : line.find("DX de ");
+    if (de == std::string_view::npos) return {};
+    const std::size_t start = SkipBlanks(line, de + 6);
+    std::size_t p = start;
+    while (p < line.size() && line[p] != ':' && !IsBlank(line[p])) ++p;
+    return line.substr(start, p - start);
+}
+
 Reading ReadDxDeLine(std::string_view line, SpotFields& fields) {
+    std::size_t end = 0;
+    const Reading reading = ReadDxDeHead(line, fields, end);
+    if (reading == Reading::Spot) ReadDxDeTail(line.substr(end), fields);
+    return reading;
+}
+
+Reading ReadDxDeHead(std::string_view line, SpotFields& fields, std::size_t& end) {
     fields = SpotFields{};
-    const std::size_t de = line.find("DX de ");
+    // Nearly every spot line begins with it.
+    const std::size_t de = line.starts_with("DX de ") ? 0 : line.find("DX de ");
     if (de == std::string_view::npos) return Reading::NotASpot;
     std::size_t p = SkipBlanks(line, de + 6);
     std::size_t start = p;
@@ -146,7 +170,7 @@ Reading ReadDxDeLine(std::string_view line, SpotFields& fields) {
     const std::string_view call = line.substr(start, p - start);
     if (!IsCallsign(call)) return Reading::Unreadable;
     fields.dxCall = call;
-    ReadTail(line.substr(p), fields);
+    end = p;
     return Reading::Spot;
 }
 

@@ -40,6 +40,13 @@ bool IsCallsign(std::string_view text);
 // colon may be missing or glued to the frequency. An Unreadable line keeps what could be read:
 // the spotter, and the frequency when only the call is wrong.
 Reading ReadDxDeLine(std::string_view line, SpotFields& fields);
+// Only up to the DX call (spotter, frequency, call): the fields every spot needs at once.
+// `end` is where the call ends.
+Reading ReadDxDeHead(std::string_view line, SpotFields& fields, std::size_t& end);
+// The rest, what follows the DX call: comment and time.
+void ReadDxDeTail(std::string_view tail, SpotFields& fields);
+// Only the spotter, as ReadDxDeLine reads it.
+std::string_view DxDeSpotter(std::string_view line);
 
 // "CC11^FREQ^CALL^DATE^TIME^COMMENT^SPOTTER^...": the line begins with "CC11^".
 Reading ReadCc11Line(std::string_view line, SpotFields& fields);

@@ -146,15 +146,13 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
             return info ? QString::number(platform::IntegerValue(info->cqZone)) : QString();
         }
         case kSpotterColumn:
-            return haveLine
-                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at].line).spotter)
-                       : QString();
+            return haveLine ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at]).spotter)
+                            : QString();
         case kSpotterContinentColumn:
             return EntityContinent(f.spotterEntity);
         case kCommentColumn:
-            return haveLine
-                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at].line).comment)
-                       : QString();
+            return haveLine ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at]).comment)
+                            : QString();
         case kSnrColumn:
             return f.hasSnr ? QString::number(f.snr) : QString();
         case kWpmColumn:
