@@ -151,6 +151,22 @@ TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
     }));
 }
 
+// Rows of a spot listing whose time, frequency or call cannot be true are shown as they came,
+// not listed, and the terminal says how many (so that the table is not taken for complete).
+TEST_F(ClusterFaults, ListedSpotsThatCannotBeTrueAreShownAndCounted) {
+    Open();
+    FakeCluster node;
+    ConnectTo(node);
+    const std::string rows =
+        "  14025.0 Q2TIM        13-Dec-2026 9999Z cw                   <Q1ZZ>\r\n"
+        "      0.0 Q2ZER        13-Dec-2026 1353Z cw                   <Q1ZZ>\r\n"
+        "  14027.0 Q2GOOD       13-Dec-2026 1355Z cw                   <Q1ZZ>\r\n";
+    ASSERT_TRUE(node.Send(rows));
+    EXPECT_TRUE(Shows(rows + "*** 2 spot lines could not be read: not listed ***\r\n"));
+    ASSERT_EQ(page->Stream().Spots().size(), 1u);
+    EXPECT_EQ(page->Stream().Spots()[0].dxCall(), "Q2GOOD");
+}
+
 TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
     unsigned deadPort;
     {
