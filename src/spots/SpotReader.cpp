@@ -200,7 +200,9 @@ Reading ReadCc11Line(std::string_view line, SpotFields& fields) {
     fields.minuteOfDay = MinuteOf(time);
     if (fields.minuteOfDay >= 0) fields.time = time;
     fields.comment = TrimBlanks(parts[5]);
-    fields.spotter = TrimBlanks(parts[6]);
+    // A spotter that is no callsign is left out rather than the spot: it would take the
+    // frequency's place in the spot's "DX de" line.
+    if (IsCallsign(TrimBlanks(parts[6]))) fields.spotter = TrimBlanks(parts[6]);
     return Reading::Spot;
 }
 
