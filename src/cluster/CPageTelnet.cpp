@@ -584,9 +584,7 @@ void CPageTelnet::RaiseCustomAlerts(std::string_view line) {
         station::NotifyCustomAlert(FromLatin1(line));
 }
 
-void CPageTelnet::TalkReceived(std::string_view line) {
-    station::NotifyTalk(FromLatin1(line));
-}
+void CPageTelnet::TalkReceived(std::string_view line) { station::NotifyTalk(FromLatin1(line)); }
 
 void CPageTelnet::SpotLinesSkipped(std::size_t count) {
     // Said where the lines are, so that a table without them is not taken for a quiet node.

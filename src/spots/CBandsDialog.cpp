@@ -65,7 +65,8 @@ CBandsDialog::CBandsDialog(QWidget* parent) : QDialog(parent) {
 
     // Ticked unless stored as 0, as the filter reads them (older values included).
     const SpotFilterSettings stored = ReadFilterSettings();
-    for (int b = 0; b < kBandCount; ++b) boxes_[kBandPlan[b].checkBoxId]->setChecked(stored.bands[b]);
+    for (int b = 0; b < kBandCount; ++b)
+        boxes_[kBandPlan[b].checkBoxId]->setChecked(stored.bands[b]);
     boxes_[kNoBandCheckBoxId]->setChecked(stored.noBand);
     boxes_[IDC_BOGUS]->setChecked(stored.bogusEnabled);
     boxes_[IDC_ANNOUNCEMENTS]->setChecked(stored.showAnnouncements);

@@ -145,7 +145,8 @@ bool ReadInteger(std::string_view word, int& value) {
 }
 
 bool EndsWithUpper(std::string_view word, std::string_view upper) {
-    return word.size() > upper.size() && EqualsUpper(word.substr(word.size() - upper.size()), upper);
+    return word.size() > upper.size() &&
+           EqualsUpper(word.substr(word.size() - upper.size()), upper);
 }
 
 }  // namespace
@@ -256,7 +257,8 @@ SkimmerReport ReadSkimmerReport(std::string_view comment) {
             if (EqualsUpper(word, "DB") && read(beforePrevious, previous, value)) {
                 report.hasSnr = true;
                 report.snr = value;
-            } else if (EndsWithUpper(word, "DB") && read({}, word.substr(0, word.size() - 2), value)) {
+            } else if (EndsWithUpper(word, "DB") &&
+                       read({}, word.substr(0, word.size() - 2), value)) {
                 report.hasSnr = true;
                 report.snr = value;
             }

@@ -40,7 +40,8 @@ SpotFilterSettings ReadFilterSettings() {
     s.showAnnouncements = key->Switch(kAnnouncementsValue, true);
     for (int b = 0; b < kBandCount; ++b) {
         const BandWindow& band = kBandPlan[b];
-        std::optional<std::uint32_t> value = key->ReadDword(QString::fromLatin1(band.registryValue));
+        std::optional<std::uint32_t> value =
+            key->ReadDword(QString::fromLatin1(band.registryValue));
         if (!value && band.olderValue) value = key->ReadDword(QString::fromLatin1(band.olderValue));
         s.bands[b] = !value || *value != 0;
     }

@@ -46,8 +46,8 @@ private:
 };
 
 bool IsCallCharacter(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           c == '/' || c == '-' || c == '#';
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' ||
+           c == '-' || c == '#';
 }
 
 // Where a run of callsign characters from p ends: p when there is none, or when it holds no
@@ -55,7 +55,8 @@ bool IsCallCharacter(char c) {
 std::size_t CallEnd(const Pass& t, std::size_t p) {
     const std::size_t start = p;
     bool digit = false;
-    for (; p - start < 20 && IsCallCharacter(t.At(p)); ++p) digit |= t.At(p) >= '0' && t.At(p) <= '9';
+    for (; p - start < 20 && IsCallCharacter(t.At(p)); ++p)
+        digit |= t.At(p) >= '0' && t.At(p) <= '9';
     return digit ? p : start;
 }
 

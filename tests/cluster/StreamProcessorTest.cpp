@@ -74,10 +74,10 @@ TEST(DxSpot, FieldsOfASpotLine) {
     } cases[] = {
         {kSpot, "Q1XYZ", "14025.0", 14025},
         {"DX de Q5AAA:   1296000.5  Q1XYZ", "Q1XYZ", "1296000.5", 1296000},
-        {"DX de K1ABC:      7025", "", "7025", 7025},             // too short for a callsign
-        {"DX de K1ABC:", "", "", 0},                              // nothing past the spotter
+        {"DX de K1ABC:      7025", "", "7025", 7025},   // too short for a callsign
+        {"DX de K1ABC:", "", "", 0},                    // nothing past the spotter
         {"DX de K1ABC:  14025.0Q2ABC  CW", "", "", 0},  // the frequency glued to the call
-        {"DX de 3V/Q1DD-#:18070.0  Q2EE", "Q2EE", "18070.0", 18070},  // glued to the spotter
+        {"DX de 3V/Q1DD-#:18070.0  Q2EE", "Q2EE", "18070.0", 18070},      // glued to the spotter
         {"K1ABC: see DX de Q5AAA: 7025.0 Q2AB", "Q2AB", "7025.0", 7025},  // later in a line
         {"DX de LONGSPOTTER-1 3525.0 JA1ABC", "JA1ABC", "3525.0", 3525},  // no colon
         // A skimmer's spotter fills the columns up to the frequency's: 14 is the colon.
@@ -243,7 +243,7 @@ TEST(StreamProcessor, AnnouncementsAndTalkByTheirForms) {
         {"q1uxn-2 de Q1ABC <1405Z>: the SSID and case differ", Talk},
         {"TALK Q1ABC-10: pyCluster's form", Talk},
         {"Q1OTHER de Q1ABC: for someone else", Other},
-        {"Q1UXN de Q9NODE-15  1-Mar-2026 0333Z dxspider >", Other},  // the node's prompt
+        {"Q1UXN de Q9NODE-15  1-Mar-2026 0333Z dxspider >", Other},   // the node's prompt
         {"N0CALL de Q9NODE-15  1-Mar-2026 0333Z dxspider >", Other},  // "ALL de" inside
         {"K1ABC: To ALL de later in the line", Other},
         {"WX de Q1ABC: rain", Other},
@@ -268,7 +268,8 @@ TEST(StreamProcessor, AnnouncementsAndTalkByTheirForms) {
             auto count = [&](const char* e) {
                 return std::count(sink.events.begin(), sink.events.end(), e);
             };
-            EXPECT_EQ(count("announcement-alert"), c.kind == Talk || (c.kind == Announcement && show));
+            EXPECT_EQ(count("announcement-alert"),
+                      c.kind == Talk || (c.kind == Announcement && show));
             EXPECT_EQ(std::count_if(sink.events.begin(), sink.events.end(),
                                     [](const std::string& e) { return e.starts_with("talk:"); }),
                       c.kind == Talk);
