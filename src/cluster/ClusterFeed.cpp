@@ -45,6 +45,8 @@ void ClusterFeed::RemoveSpotObserver(SpotFeedObserver* observer) {
 
 void ClusterFeed::ApplySettings(const ClusterSettings& settings) {
     processor_.SetListLimits(settings.spotRows, settings.spotRows);
+    // Talk addressed to this call is shown and sounded like an announcement.
+    processor_.SetOwnCallsign(ToLatin1String(settings.callsign));
     session_.ApplySettings(settings);
 }
 
@@ -120,6 +122,16 @@ void ClusterFeed::RaiseCustomAlerts(std::string_view line) {
     alerts_.RaiseCustomAlerts(line, -1, replaying_);
     if (!replaying_ && !alerts_.CustomCalls().Matches(line).empty())
         station::NotifyCustomAlert(FromLatin1(line));
+}
+
+void ClusterFeed::TalkReceived(std::string_view line) { station::NotifyTalk(FromLatin1(line)); }
+
+void ClusterFeed::SpotLinesSkipped(std::size_t count) {
+    // Said where the lines are, so that a table without them is not taken for a quiet node.
+    AppendToTerminal(ToLatin1String(
+        count == 1 ? QStringLiteral("*** 1 spot line could not be read: not listed ***\r\n")
+                   : QStringLiteral("*** %1 spot lines could not be read: not listed ***\r\n")
+                         .arg(count)));
 }
 
 void ClusterFeed::EnqueueSpots(std::span<const DxSpot* const> spots) {

@@ -119,6 +119,8 @@ private:
     void RaiseCustomAlerts(std::string_view line) override;
     void EnqueueSpots(std::span<const DxSpot* const> spots) override;
     void SpotsDropped(std::size_t count) override;
+    void TalkReceived(std::string_view line) override;
+    void SpotLinesSkipped(std::size_t count) override;
     // ClusterSessionOwner
     void ShowSessionText(std::string_view text) override { AppendToTerminal(text); }
     void SessionStateChanged() override;

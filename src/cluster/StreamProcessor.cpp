@@ -1,11 +1,11 @@
 #include "StreamProcessor.h"
 
-#include "ShowDxAnswer.h"
-
-#include <string.h>
-
 #include <algorithm>
 #include <cstdint>
+
+#include "NodeLines.h"
+#include "platform/SafeText.h"
+#include "spots/SpotReader.h"
 
 namespace {
 
@@ -25,10 +25,6 @@ bool Contains(std::string_view s, std::string_view what) {
 
 bool EndsWith(std::string_view s, std::string_view what) {
     return s.size() >= what.size() && s.substr(s.size() - what.size()) == what;
-}
-
-bool IsAnnouncement(std::string_view line) {
-    return Contains(line, "To ALL ") || Contains(line, "ALL de ");
 }
 
 // An unfinished last line that asks for an answer (login, callsign, password).
@@ -94,6 +90,8 @@ void StreamProcessor::ProcessCut(std::string& text, bool replaying) {
     }
     // What was handled before a held line is shown and listed now.
     FlushTerminal();
+    if (skippedInText_ > 0 && !replaying) sink_.SpotLinesSkipped(skippedInText_);
+    skippedInText_ = 0;
     HandOverSpots(replaying);
     sink_.TextProcessed();
 }
@@ -120,6 +118,7 @@ void StreamProcessor::EndOfStream() {
     FlushTerminal();
     std::string line = std::move(pendingLine_);
     pendingLine_.clear();
+    platform::RemoveControlCharacters(line);
     line.resize(TrimRight(line).size());
     if (!line.empty()) sink_.AppendToTerminal(line.append("\r\n"));
 }
@@ -168,6 +167,12 @@ std::size_t StreamProcessor::CutLines(std::string& text, std::string& pending, O
 }
 
 bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
+    // What a node sends is shown and listed as text: escape sequences and other control
+    // characters would recolour or hide it, and would end up in the table's cells.
+    if (platform::RemoveControlCharacters(line)) {
+        line.resize(TrimRight(line).size());
+        if (line.empty()) return true;
+    }
     if (prompts_) {
         if (replaying) {
             prompts_->ClearPasswordPrompt();
@@ -178,31 +183,47 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     }
 
     DxSpot spot;
-    const LineKind kind = Classify(line, spot, listedLine_);
-    if (kind == LineKind::Announcement) {
-        if (sink_.ShowAnnouncements()) {
+    const LineKind kind = Classify(line, spot, spotLine_);
+    switch (kind) {
+        case LineKind::Announcement:
+        case LineKind::Talk:
+            // Talk to the user is shown whatever "Show Announcements" says: it is no
+            // broadcast, and nobody else will repeat it.
+            if (kind == LineKind::Talk || sink_.ShowAnnouncements()) {
+                terminalBuffer_.append(line).append("\r\n");
+                if (!replaying) sink_.PlayAnnouncementAlert();
+            }
+            if (kind == LineKind::Talk && !replaying) {
+                FlushTerminal();
+                sink_.TalkReceived(line);
+            }
+            announcementList_.push_back(line);
+            if (announcementLimit_ && announcementList_.size() > announcementLimit_)
+                announcementList_.pop_front();
+            return true;
+        case LineKind::RefusedSpot:
+            return true;
+        case LineKind::NewSpot:
+        case LineKind::SpotLine:
+            if (kind == LineKind::NewSpot) {
+                if (!replaying) sink_.PlaySpotAlert();
+                if (!spot.dxCall().empty())
+                    newSpots_.push_back(spot);
+                else
+                    ++skippedInText_;
+            }
             terminalBuffer_.append(line).append("\r\n");
-            if (!replaying) sink_.PlayAnnouncementAlert();
-        }
-        announcementList_.push_back(line);
-        if (announcementLimit_ && announcementList_.size() > announcementLimit_)
-            announcementList_.pop_front();
-        return true;
-    }
-    if (kind == LineKind::RefusedSpot) return true;
-    if (kind == LineKind::SpotLine) {
-        if (line.compare(0, 5, "DX de") == 0) {
-            if (!replaying) sink_.PlaySpotAlert();
-            if (!spot.dxCall().empty()) newSpots_.push_back(spot);
-        }
-        terminalBuffer_.append(line).append("\r\n");
-        if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
-        // The custom marker goes on this line, so it must be the terminal's last one then.
-        if (!replaying && sink_.CustomAlertsApply(line)) {
-            FlushTerminal();
-            sink_.RaiseCustomAlerts(line);
-        }
-        return true;
+            if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
+            // The custom marker goes on this line, so it must be the terminal's last one then.
+            if (!replaying && sink_.CustomAlertsApply(line)) {
+                FlushTerminal();
+                sink_.RaiseCustomAlerts(line);
+            }
+            return true;
+        case LineKind::ListedSpot:
+        case LineKind::UnreadListing:
+        case LineKind::Other:
+            break;
     }
     terminalBuffer_.append(line).append("\r\n");
     if (!replaying && Contains(line, "WWV")) sink_.PlayWwvAlert();
@@ -212,27 +233,64 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
         newSpots_.push_back(spot);
         listed_.resize(newSpots_.size(), false);
         listed_.back() = true;
+    } else if (kind == LineKind::UnreadListing) {
+        ++skippedInText_;
     }
     if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
     return true;
 }
 
 StreamProcessor::LineKind StreamProcessor::Classify(std::string_view line, DxSpot& spot,
-                                                    std::string& listedLine) const {
-    if (IsAnnouncement(line)) return LineKind::Announcement;
-    if (Contains(line, "DX de ")) {
-        spot = DxSpot::FromLine(line);
-        return sink_.AcceptSpot(spot) ? LineKind::SpotLine : LineKind::RefusedSpot;
+                                                    std::string& spotLine) const {
+    // Most lines are spots: no announcement or talk begins like one.
+    const bool startsAsSpot = line.starts_with("DX de ");
+    if (!startsAsSpot) {
+        if (node_lines::IsAnnouncement(line)) return LineKind::Announcement;
+        if (node_lines::IsTalkTo(line, ownCallsign_)) return LineKind::Talk;
     }
-    if (auto spotLine = show_dx::ToSpotLine(line)) {
-        listedLine = std::move(*spotLine);
-        DxSpot listed = DxSpot::FromLine(listedLine);
-        if (!listed.dxCall().empty() && sink_.AcceptSpot(listed)) {
-            spot = listed;
-            return LineKind::ListedSpot;
+    if (startsAsSpot || Contains(line, "DX de ")) {
+        spot = DxSpot::FromLine(line);
+        if (!sink_.AcceptSpot(spot)) return LineKind::RefusedSpot;
+        return startsAsSpot ? LineKind::NewSpot : LineKind::SpotLine;
+    }
+    // CC Cluster's CC11 lines are new spots, and the rows of a node's listing (sh/dx) spots
+    // it had: each is listed as the "DX de" line the node would have sent for it.
+    spot_reader::SpotFields fields;
+    const spot_reader::Reading cc11 = spot_reader::ReadCc11Line(line, fields);
+    if (cc11 != spot_reader::Reading::NotASpot) {
+        spot = DxSpot::FromLine(line);
+        if (cc11 == spot_reader::Reading::Spot) {
+            spotLine = spot_reader::WriteDxDeLine(fields);
+            spot = DxSpot::FromLine(spotLine);
         }
+        return sink_.AcceptSpot(spot) ? LineKind::NewSpot : LineKind::RefusedSpot;
+    }
+    switch (spot_reader::ReadListingRow(line, fields)) {
+        case spot_reader::Reading::Spot:
+            spotLine = spot_reader::WriteDxDeLine(fields);
+            spot = DxSpot::FromLine(spotLine);
+            return sink_.AcceptSpot(spot) ? LineKind::ListedSpot : LineKind::Other;
+        case spot_reader::Reading::Unreadable:
+            return LineKind::UnreadListing;
+        case spot_reader::Reading::NotASpot:
+            break;
     }
     return LineKind::Other;
+}
+
+bool StreamProcessor::AnnouncementOrTalk(std::string_view line) const {
+    if (platform::HasControlCharacters(line)) {
+        std::string cleaned(line);
+        platform::RemoveControlCharacters(cleaned);
+        return AnnouncementOrTalk(cleaned);
+    }
+    return !line.starts_with("DX de ") &&
+           (node_lines::IsAnnouncement(line) || node_lines::IsTalkTo(line, ownCallsign_));
+}
+
+void StreamProcessor::SetOwnCallsign(std::string_view callsign) {
+    while (!callsign.empty() && IsBlank(callsign.front())) callsign.remove_prefix(1);
+    ownCallsign_.assign(TrimRight(callsign));
 }
 
 void StreamProcessor::FlushTerminal() {
@@ -279,23 +337,35 @@ void StreamProcessor::HandOverSpots(bool replaying) {
 
 StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line) const {
     LineEffect effect;
+    std::string cleaned;  // as ProcessLine cleans it
+    if (platform::HasControlCharacters(line)) {
+        cleaned.assign(line);
+        platform::RemoveControlCharacters(cleaned);
+        line = TrimRight(cleaned);
+    }
     if (line.empty()) return effect;
     DxSpot spot;
-    std::string listedLine;
-    switch (Classify(line, spot, listedLine)) {
+    std::string spotLine;
+    switch (Classify(line, spot, spotLine)) {
         case LineKind::Announcement:
             effect.announcement = true;
             effect.shown = sink_.ShowAnnouncements();
             break;
-        case LineKind::RefusedSpot: break;
-        case LineKind::SpotLine:
+        case LineKind::Talk:
+            effect.announcement = true;
             effect.shown = true;
-            effect.spot = line.compare(0, 5, "DX de") == 0 && !spot.dxCall().empty();
+            break;
+        case LineKind::RefusedSpot: break;
+        case LineKind::NewSpot:
+            effect.shown = true;
+            effect.spot = !spot.dxCall().empty();
             break;
         case LineKind::ListedSpot:
             effect.shown = true;
             effect.spot = true;
             break;
+        case LineKind::SpotLine:
+        case LineKind::UnreadListing:
         case LineKind::Other: effect.shown = true; break;
     }
     return effect;
@@ -323,20 +393,7 @@ public:
         offset_ += piece.size();
     }
 
-    // Whether the text the next piece makes (with the line pending in front) holds `what`
-    // anywhere: one quick search before a look at every line.
-    bool TextHas(std::string_view piece, std::string_view what) const {
-        const std::size_t overlap = std::min(pending_.size(), what.size() - 1);
-        std::string joint = pending_.substr(pending_.size() - overlap);
-        joint.append(piece.substr(0, std::min(piece.size(), what.size() - 1)));
-        return Find(pending_, what) || Find(joint, what) || Find(piece, what);
-    }
-
 private:
-    static bool Find(std::string_view text, std::string_view what) {
-        return ::memmem(text.data(), text.size(), what.data(), what.size()) != nullptr;
-    }
-
     std::uint64_t offset_;  // of the next piece in the text
     std::string pending_;
     std::string text_;
@@ -359,14 +416,13 @@ StreamProcessor::ReplayPlan StreamProcessor::ReplayStart(const ReadText& read,
         const std::uint64_t pieceStart = end;
         end += piece.size();
         bool found = false;
-        const bool lookForAnnouncements =
-            firstAnnouncement == UINT64_MAX && (scan.TextHas(piece, "To ALL ") || scan.TextHas(piece, "ALL de "));
         scan.Feed(piece, [&](std::uint64_t start, std::string_view line, bool fresh) {
             if (fresh && !found && start >= pieceStart) {
                 starts.push_back(start);
                 found = true;
             }
-            if (lookForAnnouncements && firstAnnouncement == UINT64_MAX && IsAnnouncement(line))
+            // The first letters tell most lines apart, so every line can be looked at.
+            if (firstAnnouncement == UINT64_MAX && AnnouncementOrTalk(line))
                 firstAnnouncement = start;
         });
         return true;

@@ -50,6 +50,11 @@ public:
     // AppendSpotRows with the shortened list.
     virtual void SpotsDropped(std::size_t /*count*/) {}
     virtual void AppendSpotRows(const SpotList&) {}
+    // Talk addressed to the user has been shown (not while replaying).
+    virtual void TalkReceived(std::string_view /*line*/) {}
+    // Lines of one live text that are shaped like spots but hold no frequency or DX call
+    // that can be true: shown as they came, not listed.
+    virtual void SpotLinesSkipped(std::size_t /*count*/) {}
     // The end of one processed text: what was raised during it can be acted on once now.
     virtual void TextProcessed() {}
 };
@@ -85,6 +90,8 @@ public:
     void ClearSpotList() { spotList_.clear(); }
     void ClearAnnouncements() { announcementList_.clear(); }
     const std::string& PendingLine() const { return pendingLine_; }
+    // The user's callsign: talk addressed to it is listed and sounded like an announcement.
+    void SetOwnCallsign(std::string_view callsign);
     std::uint64_t TrafficCount() const { return trafficCount_; }
     void AddTraffic(std::uint64_t count) { trafficCount_ += count; }
 
@@ -124,12 +131,22 @@ public:
     void EndReplay() { replayPlanned_ = false; }
 
 private:
-    // ListedSpot: a line of the node's spot listing (sh/dx) whose spot the filter accepts.
-    enum class LineKind { Announcement, RefusedSpot, SpotLine, ListedSpot, Other };
-    // The processing's decision about one line, the same for live and replayed text. A
-    // SpotLine and a ListedSpot leave their spot in `spot`; a ListedSpot's line is rewritten
-    // as a spot line, kept in `listedLine` (the spot views it).
-    LineKind Classify(std::string_view line, DxSpot& spot, std::string& listedLine) const;
+    enum class LineKind {
+        Announcement,   // to everyone or a group
+        Talk,           // addressed to the user
+        RefusedSpot,    // a spot line the filter refuses
+        NewSpot,        // a "DX de" or CC11 line: a new spot of the node
+        SpotLine,       // another line that holds "DX de "
+        ListedSpot,     // a row of the node's spot listing (sh/dx) the filter accepts
+        UnreadListing,  // shaped like such a row, with values that cannot be true
+        Other,
+    };
+    // The processing's decision about one line (without control characters), the same for
+    // live and replayed text. A NewSpot, SpotLine and ListedSpot leave their spot in `spot`;
+    // the spot of a CC11 line or listing row is written as a "DX de" line, kept in `spotLine`
+    // (the spot views it).
+    LineKind Classify(std::string_view line, DxSpot& spot, std::string& spotLine) const;
+    bool AnnouncementOrTalk(std::string_view line) const;
 
     // Calls onLine(start, length) for each complete line (or prompt) of `text`, in order,
     // and keeps an unfinished last line in `pending`. When onLine answers false the
@@ -157,7 +174,9 @@ private:
     };
     std::deque<WaitingPiece> waiting_;
     SpotList newSpots_;
-    std::string listedLine_;  // the last listing line rewritten as a spot line
+    std::string spotLine_;  // the last CC11 line or listing row written as a "DX de" line
+    std::string ownCallsign_;
+    std::size_t skippedInText_ = 0;  // unreadable spot lines of the text being processed
     std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
     std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
     SpotList spotList_;

@@ -444,11 +444,12 @@ int CDxccDatabase::LookupIndex(const QString& callsign) const {
             if (const qsizetype i = IndexOf(key); i >= 0) return static_cast<int>(i);
     }
     if (!LooksLikeCallsign(call)) return kNoEntity;
+    // Each further key is one character shorter, down to the first character: special-event
+    // calls carry two digits after a second letter that no prefix of the list has (RY26AB
+    // is European Russia by its R, W100AW the USA by its W).
     QString key = CallsignKey(callsign);
-    for (int attempt = 0; attempt < kCallsignAttempts && key.size() > 2; ++attempt) {
+    for (; key.size() > 2; key = ShortenKey(key))
         if (const qsizetype i = IndexOf(key); i >= 0) return static_cast<int>(i);
-        key = ShortenKey(key);
-    }
     return kNoEntity;
 }
 
@@ -463,7 +464,7 @@ int CDxccDatabase::LookupIndex(std::string_view callsign) const {
     }
     if (!LooksLikeCallsign(call)) return kNoEntity;
     // The key's inner text: the prefix and the character after it in the call; every
-    // further attempt drops its last character.
+    // further attempt drops its last character, down to the first (as above).
     std::string inner = ExtractPrefixBytes(callsign);
     if (inner.size() == 1) inner += '1';
     const std::string_view prefix = TrimBytes(inner);
@@ -472,8 +473,7 @@ int CDxccDatabase::LookupIndex(std::string_view callsign) const {
     if (at != std::string_view::npos && at + prefix.size() < callsign.size())
         key += callsign[at + prefix.size()];
     const bool plain = key.find('#') == std::string::npos;
-    std::size_t length = key.size();
-    for (int attempt = 0; attempt < kCallsignAttempts && length > 0; ++attempt, --length) {
+    for (std::size_t length = key.size(); length > 0; --length) {
         const std::string_view inside(key.data(), length);
         const int r = plain ? entries_.Find(inside)
                             : static_cast<int>(IndexOfBytes("#" + std::string(inside) + "#"));

@@ -32,8 +32,6 @@ public:
 
     // Record fields are read only from this many leading characters.
     static constexpr int kRecordFieldLength = 68;
-    // How many keys a callsign lookup tries, each one character shorter.
-    static constexpr int kCallsignAttempts = 4;
     // LookupIndex answers: no entity, or no answer at all (short call, no records).
     static constexpr int kNoEntity = -1;
     static constexpr int kNoAnswer = -2;

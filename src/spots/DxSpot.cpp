@@ -2,16 +2,7 @@
 
 #include <cstring>
 
-#include "platform/Text.h"
-
-namespace {
-
-std::string_view Piece(std::string_view line, std::size_t from, std::size_t count) {
-    if (from >= line.size()) return {};
-    return line.substr(from, count);
-}
-
-}  // namespace
+#include "SpotReader.h"
 
 DxSpot DxSpot::FromLine(std::string_view text) {
     DxSpot spot;
@@ -19,18 +10,21 @@ DxSpot DxSpot::FromLine(std::string_view text) {
                              text.back() == '\n'))
         text.remove_suffix(1);
     spot.line = text;
-    const std::string_view line = text;
+    spot_reader::SpotFields fields;
+    std::size_t callEnd = 0;
+    spot_reader::ReadDxDeHead(text, fields, callEnd);
     auto place = [&](std::string_view field, std::uint8_t& start, std::uint8_t& length) {
-        if (field.empty()) return;
-        start = static_cast<std::uint8_t>(field.data() - line.data());
+        if (field.empty()) return false;
+        const std::size_t at = static_cast<std::size_t>(field.data() - text.data());
+        if (at > 255 || field.size() > 255) return false;
+        start = static_cast<std::uint8_t>(at);
         length = static_cast<std::uint8_t>(field.size());
+        return true;
     };
-    place(platform::Trim(Piece(line, 25, 14)), spot.callStart_, spot.callLength_);
-    std::string_view freq = Piece(line, 14, 11);
-    if (std::size_t blank = freq.find(' '); blank != std::string_view::npos)
-        freq = freq.substr(blank + 1);
-    place(platform::Trim(freq), spot.freqStart_, spot.freqLength_);
-    spot.freqKHz = static_cast<std::int32_t>(platform::IntegerValue(Piece(line, 15, 8)));
+    if (place(fields.freqText, spot.freqStart_, spot.freqLength_)) {
+        spot.freqKHz = fields.kHz;
+        place(fields.dxCall, spot.callStart_, spot.callLength_);
+    }
     return spot;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BandPlan.h"
 #include "prefix/CDxccDatabase.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::uint32_t HashOf(std::string_view text) {
 SpotFacts SpotFacts::Of(const DxSpot& spot, const CDxccDatabase* database, int minuteNow,
                         std::uint32_t arrival) {
     SpotFacts f;
-    const SpotLineParts parts = ReadSpotLineParts(spot.line);
+    const SpotLineParts parts = ReadSpotLineParts(spot);
     f.dxEntity = Entity(database, spot.dxCall());
     f.spotterEntity = Entity(database, SpotterCallsign(parts.spotter));
     f.minute = static_cast<std::int16_t>(parts.minuteOfDay >= 0 ? parts.minuteOfDay : minuteNow);

@@ -134,7 +134,7 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
                 .arg(f.minute / 60, 2, 10, QLatin1Char('0'))
                 .arg(f.minute % 60, 2, 10, QLatin1Char('0'));
         case kBandColumn:
-            return f.band >= 0 ? QString::fromLatin1(kBandPlan[f.band].caption) : QString();
+            return QString::fromLatin1(f.band >= 0 ? kBandPlan[f.band].caption : kNoBandCaption);
         case kModeColumn:
             return QString::fromLatin1(SpotModeName(f.mode));
         case kCountryColumn:
@@ -146,15 +146,13 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
             return info ? QString::number(platform::IntegerValue(info->cqZone)) : QString();
         }
         case kSpotterColumn:
-            return haveLine
-                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at].line).spotter)
-                       : QString();
+            return haveLine ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at]).spotter)
+                            : QString();
         case kSpotterContinentColumn:
             return EntityContinent(f.spotterEntity);
         case kCommentColumn:
-            return haveLine
-                       ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at].line).comment)
-                       : QString();
+            return haveLine ? platform::FromLatin1(ReadSpotLineParts((*spots_)[at]).comment)
+                            : QString();
         case kSnrColumn:
             return f.hasSnr ? QString::number(f.snr) : QString();
         case kWpmColumn:

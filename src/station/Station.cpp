@@ -22,6 +22,8 @@ bool NotifyCustomAlert(const QString& spotLine) {
     return notifier && notifier->NotifyCustomAlert(spotLine);
 }
 
+bool NotifyTalk(const QString& line) { return notifier && notifier->NotifyTalk(line); }
+
 RigClient* Rig() { return rig; }
 void SetRig(RigClient* r) { rig = r; }
 DesktopNotifier* Notifier() { return notifier; }

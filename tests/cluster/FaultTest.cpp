@@ -118,8 +118,10 @@ TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
         std::string shown;  // expected in the terminal afterwards ("" = only survive)
     } cases[] = {
         {"random bytes", noise, ""},
-        {"bytes 0x80-0xFF", high + "\r\n", high + "\r\n"},
-        {"ANSI escapes", "\x1b[2J\x1b[31mred\x1b[0m \x1b]0;title\x07\r\n", "\x1b[31mred\x1b[0m"},
+        // The C1 control characters (0x80-0x9F) go; the letters stay.
+        {"bytes 0x80-0xFF", high + "\r\n", high.substr(0x20) + "\r\n"},
+        // Escape sequences go whole: they would only show as "[31m".
+        {"ANSI escapes", "\x1b[2J\x1b[31mred\x1b[0m \x1b]0;title\x07\r\n", "\r\nred\r\n"},
         {"a million BELs", std::string(1000000, '\a'), ""},
         {"malformed spot lines",
          "DX de\r\nDX de \r\nDX de Q5AAA:\r\nDX de Q5AAA:     abcde  \r\nDX de " +
@@ -147,6 +149,22 @@ TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
     EXPECT_TRUE(PumpUntil([&] {
         return !page->Feed().Stream().Spots().empty() && page->Feed().Stream().Spots().back().dxCall() == "Q1XYZ";
     }));
+}
+
+// Rows of a spot listing whose time, frequency or call cannot be true are shown as they came,
+// not listed, and the terminal says how many (so that the table is not taken for complete).
+TEST_F(ClusterFaults, ListedSpotsThatCannotBeTrueAreShownAndCounted) {
+    Open();
+    FakeCluster node;
+    ConnectTo(node);
+    const std::string rows =
+        "  14025.0 Q2TIM        13-Dec-2026 9999Z cw                   <Q1ZZ>\r\n"
+        "      0.0 Q2ZER        13-Dec-2026 1353Z cw                   <Q1ZZ>\r\n"
+        "  14027.0 Q2GOOD       13-Dec-2026 1355Z cw                   <Q1ZZ>\r\n";
+    ASSERT_TRUE(node.Send(rows));
+    EXPECT_TRUE(Shows(rows + "*** 2 spot lines could not be read: not listed ***\r\n"));
+    ASSERT_EQ(page->Feed().Stream().Spots().size(), 1u);
+    EXPECT_EQ(page->Feed().Stream().Spots()[0].dxCall(), "Q2GOOD");
 }
 
 TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {

@@ -88,6 +88,12 @@ TEST_F(VoiceTest, BuiltInVoiceSpeaksThePartsOfTheSpot) {
         {Spot("K1A", "7005.5"), frequency,
          Words({"221", "201", "211", "pause 300", "207", "200", "200", "205", "210", "205",
                 "pause 1200"})},
+        // A long spotter shifts the fields: they are read where they stand.
+        {"DX de LONGSPOTTER-1 3525.0 K1A  CW  1200Z", frequency,
+         Words({"221", "201", "211", "pause 300", "203", "205", "202", "205", "210", "200",
+                "pause 1200"})},
+        {"DX de Q1MW:   10368887.0 K1A  tnx QSO  1450Z", band,
+         Words({"221", "201", "211", "pause 300", "253", "pause 1200"})},
     };
     for (const Case& c : cases) EXPECT_EQ(Speak(c.line, c.settings, pack.get()), c.words) << c.line;
 }

@@ -244,3 +244,13 @@ TEST(ListingParser, MalformedPagesGiveWhatTheyHoldAndNoMore) {
         }
     }
 }
+
+TEST(ListingParser, ControlCharactersNeverReachTheLinesOrTheTable) {
+    const QString plain = Spot("OH2BH", "14025.0", "JA1XYZ");
+    QString coded = plain;
+    coded.replace("JA1XYZ", "\x1b[31mJA1XYZ\x1b[0m").replace("CW 599", "CW\a 599\x7f");
+    const ListingResult r = Parse("<pre>\n" + coded + "\n</pre>");
+    EXPECT_EQ(r.rawLines, QStringList{plain});
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].callsign, "JA1XYZ");
+}
