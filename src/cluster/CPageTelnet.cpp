@@ -294,6 +294,7 @@ void CPageTelnet::ShowOptions() {
 void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
     terminal_.SetLineLimit(static_cast<long>(settings_.terminalLines));
+    terminal_.SetLineWidth(static_cast<long>(settings_.terminalLineWidth));
     processor_.SetListLimits(settings_.spotRows, settings_.spotRows);
     terminal_.ApplyTerminalStyles(Styles());
     terminal_.SetAutoScroll(!settings_.disableTextScroll);
