@@ -118,6 +118,7 @@ TEST(ClusterSocket, AnOwnerThatDoesNotReadHoldsTheQueueAtItsLimit) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    ::shutdown(peer, SHUT_RDWR);  // lets a sender that is still held back go
     sender.join();
     EXPECT_LE(highest, most);
     ASSERT_EQ(read.size(), flood.size());

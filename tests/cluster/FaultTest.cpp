@@ -291,6 +291,7 @@ TEST_F(ClusterFaults, EndlessAndOverlongLinesStayWithinTheBounds) {
     std::erase(kept, '\n');
     const std::string shown =
         endless.substr(0, endless.size() - page->Stream().PendingLine().size());
+    ASSERT_LE(kept.size(), shown.size());
     EXPECT_EQ(kept, shown.substr(shown.size() - kept.size()));
 
     // Spot lines and announcements of 4,000 bytes each, with line ends.
