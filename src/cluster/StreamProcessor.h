@@ -99,6 +99,8 @@ public:
     // A spot's line is listed no longer than this (a cluster's spot line has about 80
     // characters; what a broken node adds after them is cut off in the list).
     static constexpr std::size_t kLongestSpotLine = 256;
+    // What the lists' text may take for each entry of their limits, on average: over half as
+    // much again as ordinary cluster lines need.
     static constexpr std::size_t kListBytesPerEntry = 128;
 
     // What one complete line leaves when it is replayed, decided as the processing decides
