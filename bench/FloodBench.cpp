@@ -139,7 +139,11 @@ public:
         const bool r = QApplication::notify(receiver, event);
         --depth_;
         const qint64 ns = t.nsecsElapsed();
-        longestCpu = std::max(longestCpu, ThreadCpuNanoseconds() - cpuBefore);
+        const qint64 cpu = ThreadCpuNanoseconds() - cpuBefore;
+        if (cpu > longestCpu) {
+            longestCpu = cpu;
+            whatCpu = std::string(className) + " event " + std::to_string(type);
+        }
         if (ns > longest) {
             longest = ns;
             what = std::string(className) + " event " + std::to_string(type);
@@ -149,6 +153,7 @@ public:
     qint64 longest = 0;
     qint64 longestCpu = 0;  // the CPU time of the costliest event
     std::string what;
+    std::string whatCpu;
 
 private:
     int depth_ = 0;
@@ -249,8 +254,9 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
     const double cpu = ProcessCpuSeconds() - cpuStart;
     TellProfiler("disable");
     const double stall = stalls.LongestStallMs();
-    std::fprintf(stderr, "longest event: %.1f ms, %s\n", static_cast<double>(app->longest) / 1e6,
-                 app->what.c_str());
+    std::fprintf(stderr, "longest event: %.1f ms, %s; costliest: %.1f ms CPU, %s\n",
+                 static_cast<double>(app->longest) / 1e6, app->what.c_str(),
+                 static_cast<double>(app->longestCpu) / 1e6, app->whatCpu.c_str());
     Pump(300);  // the table and the view catch up as they would on screen
     const long residentAfter = ResidentBytes();
     const std::size_t spots = window.cluster->Stream().Spots().size();
