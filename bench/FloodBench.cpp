@@ -11,6 +11,10 @@
 // event loop's longest stall during the flood. The replay of a saved log of the same kind
 // is set against a plain read-and-split of the same file (CPU time of each), and against
 // reading it line by line into strings.
+//
+// Two hostile cases besides: 100 MB of text without a single line end (the terminal and the
+// lists must stay within their bounds, the window must keep turning), and bursts of spots of
+// a watched call with the custom alert on (each alert plays in the background, once a burst).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -24,6 +28,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +46,7 @@
 #include "platform/MemoryReuse.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
 #include "spots/CPageTable.h"
 #include "spots/SpotTableModel.h"
 #include "spots/SpotTableSettings.h"
@@ -135,7 +141,11 @@ public:
         const bool r = QApplication::notify(receiver, event);
         --depth_;
         const qint64 ns = t.nsecsElapsed();
-        longestCpu = std::max(longestCpu, ThreadCpuNanoseconds() - cpuBefore);
+        const qint64 cpu = ThreadCpuNanoseconds() - cpuBefore;
+        if (cpu > longestCpu) {
+            longestCpu = cpu;
+            whatCpu = std::string(className) + " event " + std::to_string(type);
+        }
         if (ns > longest) {
             longest = ns;
             what = std::string(className) + " event " + std::to_string(type);
@@ -145,6 +155,7 @@ public:
     qint64 longest = 0;
     qint64 longestCpu = 0;  // the CPU time of the costliest event
     std::string what;
+    std::string whatCpu;
 
 private:
     int depth_ = 0;
@@ -189,6 +200,19 @@ struct MainWindow {
     }
 };
 
+// The terminal's text in bytes and its longest line (line end not counted).
+std::pair<double, double> TerminalShape(const TerminalView& terminal) {
+    const std::string text = terminal.Text();
+    std::size_t longest = 0, start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
+            longest = std::max(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return {static_cast<double>(text.size()), static_cast<double>(longest)};
+}
+
 // Prints the figures and ends the client at once: taking the window down is not measured.
 [[noreturn]] void ReportAndExit(const std::map<std::string, double>& figures) {
     for (const auto& [name, value] : figures) std::printf("%s=%.6f\n", name.c_str(), value);
@@ -232,19 +256,22 @@ struct MainWindow {
     const double cpu = ProcessCpuSeconds() - cpuStart;
     TellProfiler("disable");
     const double stall = stalls.LongestStallMs();
-    std::fprintf(stderr, "longest event: %.1f ms, %s\n", static_cast<double>(app->longest) / 1e6,
-                 app->what.c_str());
+    std::fprintf(stderr, "longest event: %.1f ms, %s; costliest: %.1f ms CPU, %s\n",
+                 static_cast<double>(app->longest) / 1e6, app->what.c_str(),
+                 static_cast<double>(app->longestCpu) / 1e6, app->whatCpu.c_str());
     Pump(300);  // the table and the view catch up as they would on screen
     const long residentAfter = ResidentBytes();
     const std::size_t spots = window.cluster->Feed().Stream().Spots().size();
+    const auto [terminalBytes, longestLine] = TerminalShape(window.cluster->Terminal());
     ReportAndExit({{"cpu_s", cpu},
-                  {"spots_kept", static_cast<double>(spots)},
-                  {"table_rows", static_cast<double>(window.TableRows())},
-                  {"terminal_lines",
-                   static_cast<double>(window.cluster->Terminal().LineCount())},
-                  {"resident_growth", static_cast<double>(residentAfter - residentBefore)},
-                  {"longest_stall_ms", stall},
-                  {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6}});
+                   {"spots_kept", static_cast<double>(spots)},
+                   {"table_rows", static_cast<double>(window.TableRows())},
+                   {"terminal_lines", static_cast<double>(window.cluster->Terminal().LineCount())},
+                   {"terminal_bytes", terminalBytes},
+                   {"terminal_longest_line", longestLine},
+                   {"resident_growth", static_cast<double>(residentAfter - residentBefore)},
+                   {"longest_stall_ms", stall},
+                   {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6}});
 }
 
 // Replays a saved log through "Open Log..." and reports.
@@ -266,6 +293,34 @@ struct MainWindow {
                    static_cast<double>(window.cluster->Terminal().LineCount())},
                   {"resident_growth",
                    static_cast<double>(ResidentBytes() - residentBefore)}});
+}
+
+// Takes `bursts` bursts of watched spots with the custom alert on and reports the event
+// loop's longest stall over all of them.
+[[noreturn]] void RunBurstClient(unsigned port, int bursts, int perBurst) {
+    UserSetup setup(port);
+    auto alerts = platform::RegistryKey::Create(platform::kAlertsKey);
+    alerts->WriteDword(QStringLiteral("EnableSound"), 1);
+    alerts->WriteString(QStringLiteral("Content"), QStringLiteral("q1xyz"));
+    MainWindow window;
+    StallMeter stalls;
+    window.cluster->ConnectTo(QStringLiteral("FLOOD"));
+    if (!PumpUntil([&] { return window.cluster->IsConnected(); }, 10000)) _exit(3);
+    stalls.Start();
+    auto* app = dynamic_cast<TimingApplication*>(QCoreApplication::instance());
+    app->longest = app->longestCpu = 0;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const std::size_t expected = static_cast<std::size_t>(bursts * perBurst);
+    if (!PumpUntil([&] { return window.cluster->Feed().Stream().Spots().size() >= expected; }, 60000))
+        _exit(4);
+    Pump(400);  // the last burst's alert starts and plays on
+    const double stall = stalls.LongestStallMs();
+    std::fprintf(stderr, "longest event: %.1f ms, %s\n", static_cast<double>(app->longest) / 1e6,
+                 app->what.c_str());
+    ReportAndExit({{"longest_stall_ms", stall},
+                   {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6},
+                   {"spots_kept", static_cast<double>(window.cluster->Feed().Stream().Spots().size())}});
 }
 
 // --- The node (this process) ----------------------------------------------------------------
@@ -362,6 +417,81 @@ void BM_FloodShippedProgram(benchmark::State& state) {
     }
 }
 
+// A node that has lost its line ends: realistic spot text, glued together, `megabytes` MB of
+// it without a single CR, LF or BEL, as fast as the client takes it, default settings.
+void BM_FloodWithoutLineEnds(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1000 * 1000;
+    flood::Generator generator;
+    if (!generator.Ready()) {
+        state.SkipWithError("no callsign list (Debian package hamradio-files)");
+        return;
+    }
+    std::string text = generator.Lines(bytes / 75 + 1);
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    text.resize(bytes);
+    for (auto _ : state) {
+        LoopbackServer node;
+        Client client(
+            {"--client", "flood", std::to_string(node.Port()), std::to_string(text.size()), "0"});
+        const int peer = node.Accept(20000);
+        if (peer < 0 || !client.WaitUntilReady()) {
+            state.SkipWithError("the client did not connect");
+            return;
+        }
+        LoopbackServer::SendAll(peer, text);
+        auto f = client.Figures();
+        LoopbackServer::Close(peer);
+        if (f.empty()) {
+            state.SkipWithError("the client gave no figures");
+            return;
+        }
+        state.counters["cpu_s_per_100_mb"] = f["cpu_s"] * 1e8 / static_cast<double>(bytes);
+        state.counters["longest_stall_ms"] = f["longest_stall_ms"];
+        state.counters["longest_event_cpu_ms"] = f["longest_event_cpu_ms"];
+        state.counters["terminal_lines"] = f["terminal_lines"];
+        state.counters["terminal_bytes"] = f["terminal_bytes"];
+        state.counters["terminal_longest_line"] = f["terminal_longest_line"];
+        state.counters["spots_kept"] = f["spots_kept"];
+        state.counters["resident_growth_mb"] = f["resident_growth"] / 1e6;
+    }
+}
+
+// Bursts of ten spots of a watched call, 400 ms apart, with the custom alert on: the alert
+// plays in the background, so the window keeps turning through every burst.
+void BM_WatchedSpotBursts(benchmark::State& state) {
+    const int bursts = static_cast<int>(state.range(0));
+    constexpr int kPerBurst = 10;
+    for (auto _ : state) {
+        LoopbackServer node;
+        Client client({"--client", "bursts", std::to_string(node.Port()), std::to_string(bursts),
+                       std::to_string(kPerBurst)});
+        const int peer = node.Accept(20000);
+        if (peer < 0 || !client.WaitUntilReady()) {
+            state.SkipWithError("the client did not connect");
+            return;
+        }
+        for (int b = 0; b < bursts; ++b) {
+            std::string block;
+            for (int i = 0; i < kPerBurst; ++i) {
+                std::string line = "DX de Q5AAA:     14025.0  Q1XYZ";
+                line.resize(70, ' ');
+                block += line + std::to_string(1000 + b * kPerBurst + i) + "Z\r\n";
+            }
+            LoopbackServer::SendAll(peer, block);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        auto f = client.Figures();
+        LoopbackServer::Close(peer);
+        if (f.empty()) {
+            state.SkipWithError("the client gave no figures");
+            return;
+        }
+        state.counters["longest_stall_ms"] = f["longest_stall_ms"];
+        state.counters["longest_event_cpu_ms"] = f["longest_event_cpu_ms"];
+        state.counters["spots_kept"] = f["spots_kept"];
+    }
+}
+
 // Reading a file and cutting it into lines, with nothing else done: the yardstick.
 double ReadAndSplitCpuSeconds(const std::string& path, std::size_t* lines) {
     const double before = ProcessCpuSeconds();
@@ -455,6 +585,17 @@ BENCHMARK(BM_FloodShippedProgram)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_ReplayShippedProgram)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FloodWithoutLineEnds)
+    ->ArgName("megabytes")
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_WatchedSpotBursts)
+    ->ArgName("bursts")
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv) {
     self = "/proc/self/exe";
@@ -474,6 +615,9 @@ int main(int argc, char** argv) {
                            std::strcmp(argv[5], "1") == 0);
         if (std::strcmp(argv[2], "replay") == 0 && argc >= 4)
             RunReplayClient(QString::fromLocal8Bit(argv[3]));
+        if (std::strcmp(argv[2], "bursts") == 0 && argc >= 6)
+            RunBurstClient(static_cast<unsigned>(std::stoul(argv[3])), std::stoi(argv[4]),
+                           std::stoi(argv[5]));
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);

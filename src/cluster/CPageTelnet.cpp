@@ -276,6 +276,7 @@ void CPageTelnet::ShowOptions() {
 void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
     terminal_.SetLineLimit(static_cast<long>(settings_.terminalLines));
+    terminal_.SetLineWidth(static_cast<long>(settings_.terminalLineWidth));
     terminal_.ApplyTerminalStyles(Styles());
     terminal_.SetAutoScroll(!settings_.disableTextScroll);
     feed_.ApplySettings(settings_);

@@ -27,11 +27,22 @@ bool EndsWith(std::string_view s, std::string_view what) {
     return s.size() >= what.size() && s.substr(s.size() - what.size()) == what;
 }
 
-// An unfinished last line that asks for an answer (login, callsign, password).
-bool LooksLikePrompt(std::string_view text) {
+// An unfinished last line that asks for an answer (login, callsign, password). Its first
+// `seen` characters were an unfinished line that asked nothing: only what came after them
+// can make it ask, so a line that grows piece by piece is not searched from its start again.
+bool LooksLikePrompt(std::string_view text, std::size_t seen = 0) {
+    if (seen > 0 && TrimRight(text.substr(seen)).empty()) return false;
     std::string_view t = TrimRight(text);
-    return EndsWith(t, "n:") || EndsWith(t, "d:") || EndsWith(t, "l:") || Contains(t, "n :") ||
-           Contains(t, "d :");
+    std::string_view tail = t.substr(seen >= 2 ? seen - 2 : 0);
+    return EndsWith(t, "n:") || EndsWith(t, "d:") || EndsWith(t, "l:") || Contains(tail, "n :") ||
+           Contains(tail, "d :");
+}
+
+// A spot as the spot list keeps it: its line no longer than kLongestSpotLine.
+DxSpot Listed(DxSpot spot) {
+    if (spot.line.size() > StreamProcessor::kLongestSpotLine)
+        spot.line = TrimRight(spot.line.substr(0, StreamProcessor::kLongestSpotLine));
+    return spot;
 }
 
 }  // namespace
@@ -68,22 +79,26 @@ void StreamProcessor::ProcessPiece(std::string_view piece, bool replaying) {
     trafficCount_ += piece.size();
     if (!replaying) sink_.StartReceiveAnimation();
 
-    std::string text;
-    text.reserve(pendingLine_.size() + piece.size());
-    text.append(pendingLine_);
-    text.append(piece);
+    // The pending line moves into the text instead of being copied: a line that grows over
+    // many pieces is never copied whole for each of them.
+    const std::size_t known = pendingLine_.size();
+    std::string text = std::move(pendingLine_);
     pendingLine_.clear();
-    ProcessCut(text, replaying);
+    text.append(piece);
+    ProcessCut(text, replaying, known);
 }
 
-void StreamProcessor::ProcessCut(std::string& text, bool replaying) {
+void StreamProcessor::ProcessCut(std::string& text, bool replaying, std::size_t known) {
     // Each line is handled right after it is cut, while it is still in the cache.
     std::string line;  // one buffer for every line: no allocation per line
-    const std::size_t heldAt = CutLines(text, pendingLine_, [&](std::size_t start, std::size_t length) {
-        if (length == 0) return true;
-        line.assign(text, start, length);
-        return ProcessLine(line, replaying);
-    });
+    const std::size_t heldAt = CutLines(
+        text, pendingLine_,
+        [&](std::size_t start, std::size_t length) {
+            if (length == 0) return true;
+            line.assign(text, start, length);
+            return ProcessLine(line, replaying);
+        },
+        known);
     if (heldAt != std::string::npos) {
         held_ = true;
         heldText_.assign(text, heldAt);
@@ -131,9 +146,10 @@ void StreamProcessor::ShowPendingPrompt() {
 // Lines end at CR (an LF right after it belongs to it) or at a bare LF; two BELs stand for a
 // CR LF. One pass over the text: every search starts where the previous one stopped.
 template <typename OnLine>
-std::size_t StreamProcessor::CutLines(std::string& text, std::string& pending, OnLine onLine) {
+std::size_t StreamProcessor::CutLines(std::string& text, std::string& pending, OnLine onLine,
+                                      std::size_t known) {
     std::size_t pos = 0;
-    std::size_t belScan = 0;
+    std::size_t belScan = known;
     while (pos < text.size()) {
         // The first BEL becomes CR, the next one LF.
         belScan = std::max(belScan, pos);
@@ -146,12 +162,15 @@ std::size_t StreamProcessor::CutLines(std::string& text, std::string& pending, O
         } else {
             belScan = text.size();
         }
-        std::size_t end = pos;
+        std::size_t end = std::max(pos, known);
         while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         if (end == text.size()) {
             std::string_view rest(text.data() + pos, text.size() - pos);
-            if (LooksLikePrompt(rest) || rest.size() >= kMaxPendingLine) {
+            if (LooksLikePrompt(rest, known > pos ? known - pos : 0) ||
+                rest.size() >= kMaxPendingLine) {
                 if (!onLine(pos, rest.size())) return pos;
+            } else if (pos == 0) {
+                pending.swap(text);  // all of it waits: taken over, not copied
             } else {
                 pending.assign(rest);
             }
@@ -198,8 +217,8 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
                 sink_.TalkReceived(line);
             }
             announcementList_.push_back(line);
-            if (announcementLimit_ && announcementList_.size() > announcementLimit_)
-                announcementList_.pop_front();
+            announcementBytes_ += line.size();
+            TrimAnnouncements();
             return true;
         case LineKind::RefusedSpot:
             return true;
@@ -208,7 +227,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
             if (kind == LineKind::NewSpot) {
                 if (!replaying) sink_.PlaySpotAlert();
                 if (!spot.dxCall().empty())
-                    newSpots_.push_back(spot);
+                    newSpots_.push_back(Listed(spot));
                 else
                     ++skippedInText_;
             }
@@ -230,7 +249,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     // A line of the node's spot listing (sh/dx) is shown as it came and listed as a spot,
     // silently: these spots are not new.
     if (kind == LineKind::ListedSpot) {
-        newSpots_.push_back(spot);
+        newSpots_.push_back(Listed(spot));
         listed_.resize(newSpots_.size(), false);
         listed_.back() = true;
     } else if (kind == LineKind::UnreadListing) {
@@ -302,14 +321,27 @@ void StreamProcessor::FlushTerminal() {
 void StreamProcessor::SetListLimits(std::size_t spots, std::size_t announcements) {
     spotLimit_ = spots;
     announcementLimit_ = announcements;
-    if (announcementLimit_ && announcementList_.size() > announcementLimit_)
-        announcementList_.erase(announcementList_.begin(),
-                                announcementList_.end() - static_cast<std::ptrdiff_t>(announcementLimit_));
-    if (spotLimit_ && spotList_.size() > spotLimit_) {
-        const std::size_t drop = spotList_.size() - spotLimit_;
+    TrimAnnouncements();
+    if (const std::size_t drop = SpotsOverLimits()) {
         spotList_.DropFront(drop);
         sink_.SpotsDropped(drop);
         sink_.AppendSpotRows(spotList_);
+    }
+}
+
+std::size_t StreamProcessor::SpotsOverLimits() const {
+    if (!spotLimit_) return 0;
+    const std::size_t over = spotList_.size() > spotLimit_ ? spotList_.size() - spotLimit_ : 0;
+    return std::max(over, spotList_.OldestBeyond(spotLimit_ * kListBytesPerEntry));
+}
+
+void StreamProcessor::TrimAnnouncements() {
+    if (!announcementLimit_) return;
+    const std::size_t byteLimit = announcementLimit_ * kListBytesPerEntry;
+    while (!announcementList_.empty() &&
+           (announcementList_.size() > announcementLimit_ || announcementBytes_ > byteLimit)) {
+        announcementBytes_ -= announcementList_.front().size();
+        announcementList_.pop_front();
     }
 }
 
@@ -327,8 +359,7 @@ void StreamProcessor::HandOverSpots(bool replaying) {
     }
     newSpots_.clear();
     listed_.clear();
-    if (spotLimit_ && spotList_.size() > spotLimit_) {
-        const std::size_t drop = spotList_.size() - spotLimit_;
+    if (const std::size_t drop = SpotsOverLimits()) {
         spotList_.DropFront(drop);
         sink_.SpotsDropped(drop);
     }
@@ -385,11 +416,14 @@ public:
         text_.assign(pending_).append(piece);
         pending_.clear();
         const std::uint64_t base = offset_ - pendingSize;
-        StreamProcessor::CutLines(text_, pending_, [&](std::size_t start, std::size_t length) {
-            onLine(base + start, std::string_view(text_).substr(start, length),
-                   start > 0 || pendingSize == 0);
-            return true;
-        });
+        StreamProcessor::CutLines(
+            text_, pending_,
+            [&](std::size_t start, std::size_t length) {
+                onLine(base + start, std::string_view(text_).substr(start, length),
+                       start > 0 || pendingSize == 0);
+                return true;
+            },
+            pendingSize);
         offset_ += piece.size();
     }
 

@@ -84,11 +84,17 @@ public:
 
     const SpotList& Spots() const { return spotList_; }
     const AnnouncementList& Announcements() const { return announcementList_; }
-    // The longest the two lists get; the oldest entries leave first. 0: no limit.
+    // The longest the two lists get, and with it their text: at most kListBytesPerEntry
+    // bytes an entry on average. The oldest entries leave first. 0: no limit.
     void SetListLimits(std::size_t spots, std::size_t announcements);
     std::size_t SpotLimit() const { return spotLimit_; }
     void ClearSpotList() { spotList_.clear(); }
-    void ClearAnnouncements() { announcementList_.clear(); }
+    void ClearAnnouncements() {
+        announcementList_.clear();
+        announcementBytes_ = 0;
+    }
+    // The text the announcement list holds.
+    std::size_t AnnouncementBytes() const { return announcementBytes_; }
     const std::string& PendingLine() const { return pendingLine_; }
     // The user's callsign: talk addressed to it is listed and sounded like an announcement.
     void SetOwnCallsign(std::string_view callsign);
@@ -97,6 +103,12 @@ public:
 
     // A line that never ends is processed as a line once it is this long.
     static constexpr std::size_t kMaxPendingLine = 64 * 1024;
+    // A spot's line is listed no longer than this (a cluster's spot line has about 80
+    // characters; what a broken node adds after them is cut off in the list).
+    static constexpr std::size_t kLongestSpotLine = 256;
+    // What the lists' text may take for each entry of their limits, on average: over half as
+    // much again as ordinary cluster lines need.
+    static constexpr std::size_t kListBytesPerEntry = 128;
 
     // What one complete line leaves when it is replayed, decided as the processing decides
     // it (the page's filter included) but without doing anything: whether it is shown on
@@ -150,17 +162,23 @@ private:
 
     // Calls onLine(start, length) for each complete line (or prompt) of `text`, in order,
     // and keeps an unfinished last line in `pending`. When onLine answers false the
-    // cutting stops and the start of that line is returned; npos when all was cut.
+    // cutting stops and the start of that line is returned; npos when all was cut. The
+    // first `known` bytes are the previous text's unfinished line: nothing in them ends a
+    // line or makes a prompt, so the searches start behind them.
     template <typename OnLine>
-    static std::size_t CutLines(std::string& text, std::string& pending, OnLine onLine);
+    static std::size_t CutLines(std::string& text, std::string& pending, OnLine onLine,
+                                std::size_t known = 0);
     friend class ReplayLines;
-    // Cuts and handles a text that already holds the pending line in front.
-    void ProcessCut(std::string& text, bool replaying);
+    // Cuts and handles a text that already holds the pending line (`known` bytes) in front.
+    void ProcessCut(std::string& text, bool replaying, std::size_t known = 0);
     // False when the prompt handling holds the line.
     bool ProcessLine(std::string& line, bool replaying);
     void FlushTerminal();
     void ProcessPiece(std::string_view piece, bool replaying);
     void HandOverSpots(bool replaying);
+    // How many of the oldest spots must leave for the list to keep its limits.
+    std::size_t SpotsOverLimits() const;
+    void TrimAnnouncements();
 
     StreamSink& sink_;
     PromptHandler* prompts_ = nullptr;
@@ -181,6 +199,7 @@ private:
     std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
     SpotList spotList_;
     AnnouncementList announcementList_;
+    std::size_t announcementBytes_ = 0;
     std::size_t spotLimit_ = 0;
     std::size_t announcementLimit_ = 0;
     std::string terminalBuffer_;

@@ -1,6 +1,7 @@
 #include "DxSpot.h"
 
 #include <cstring>
+#include <utility>
 
 #include "SpotReader.h"
 
@@ -44,6 +45,27 @@ SpotList& SpotList::operator=(const SpotList& other) {
     return *this;
 }
 
+SpotList::SpotList(SpotList&& other)
+    : spots_(std::move(other.spots_)),
+      textBytes_(std::exchange(other.textBytes_, 0)),
+      blocks_(std::move(other.blocks_)),
+      spare_(std::move(other.spare_)) {
+    other.spots_.clear();
+    other.blocks_.clear();
+}
+
+SpotList& SpotList::operator=(SpotList&& other) {
+    if (this != &other) {
+        spots_ = std::move(other.spots_);
+        textBytes_ = std::exchange(other.textBytes_, 0);
+        blocks_ = std::move(other.blocks_);
+        spare_ = std::move(other.spare_);
+        other.spots_.clear();
+        other.blocks_.clear();
+    }
+    return *this;
+}
+
 char* SpotList::TakeRoom(std::size_t size) {
     // An emptied list's block is reused when the line fits, otherwise it goes: every block
     // behind the first must hold a line.
@@ -77,10 +99,19 @@ void SpotList::push_back(const DxSpot& spot) {
     if (!text.empty()) std::memcpy(at, text.data(), text.size());
     stored.line = std::string_view(at, text.size());
     spots_.push_back(stored);
+    textBytes_ += text.size();
+}
+
+std::size_t SpotList::OldestBeyond(std::size_t bytes) const {
+    std::size_t count = 0;
+    for (std::size_t rest = textBytes_; rest > bytes && count < spots_.size(); ++count)
+        rest -= spots_[count].line.size();
+    return count;
 }
 
 void SpotList::DropFront(std::size_t count) {
     count = std::min(count, spots_.size());
+    for (std::size_t i = 0; i < count; ++i) textBytes_ -= spots_[i].line.size();
     spots_.erase(spots_.begin(), spots_.begin() + static_cast<std::ptrdiff_t>(count));
     while (count > 0) {
         Block& block = blocks_.front();
@@ -99,6 +130,7 @@ void SpotList::DropFront(std::size_t count) {
 
 void SpotList::clear() {
     spots_.clear();
+    textBytes_ = 0;
     if (!blocks_.empty() && blocks_.front().capacity == kBlockSize)
         spare_ = std::move(blocks_.front().text);
     blocks_.clear();

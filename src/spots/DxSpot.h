@@ -59,8 +59,8 @@ public:
     }
     SpotList(const SpotList& other);
     SpotList& operator=(const SpotList& other);
-    SpotList(SpotList&& other) = default;
-    SpotList& operator=(SpotList&& other) = default;
+    SpotList(SpotList&& other);
+    SpotList& operator=(SpotList&& other);
 
     // Copies the spot and its line to the end of the list.
     void push_back(const DxSpot& spot);
@@ -70,6 +70,11 @@ public:
     // The oldest `count` spots (at most all of them) leave the list.
     void DropFront(std::size_t count);
     void clear();
+    // The length of all the listed lines together.
+    std::size_t TextBytes() const { return textBytes_; }
+    // How many of the oldest spots must leave for the lines of the others to hold at most
+    // `bytes` in all.
+    std::size_t OldestBeyond(std::size_t bytes) const;
 
     std::size_t size() const { return spots_.size(); }
     bool empty() const { return spots_.empty(); }
@@ -92,6 +97,7 @@ private:
     char* TakeRoom(std::size_t size);
 
     std::deque<DxSpot> spots_;
+    std::size_t textBytes_ = 0;
     // In the order of the spots; every block holds at least one spot's line, except the last
     // one after the list emptied.
     std::deque<Block> blocks_;

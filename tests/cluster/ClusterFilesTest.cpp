@@ -317,6 +317,23 @@ TEST_F(ClusterFiles, KeepAliveAndTheStoredPasswordsSendingAreOnUnlessStoredOff) 
     EXPECT_EQ(key->ReadDword("KeepAlive"), 0u);
 }
 
+// The terminal's line width: 1,000 characters unless stored, 0 for lines as they come, and
+// never so narrow that a spot line breaks.
+TEST_F(ClusterFiles, TerminalLineWidthHasADefaultAndAFloor) {
+    ClusterSettings s;
+    s.Load();
+    EXPECT_EQ(s.terminalLineWidth, 1000u);
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+        {0, 0}, {1, 80}, {79, 80}, {80, 80}, {132, 132}, {65536, 65536}, {4294967295u, 4294967295u},
+    };
+    for (const auto& [stored, used] : cases) {
+        platform::RegistryKey::Create(platform::kClusterKey)
+            ->WriteDword("TerminalLineWidth", stored);
+        s.Load();
+        EXPECT_EQ(s.terminalLineWidth, used) << stored;
+    }
+}
+
 TEST_F(ClusterFiles, OptionsKeepTheReconnectionAndForgetAStoredPassword) {
     Write("clusters.txt", "GB7MBC         gb7mbc.example.org       8000\r\n");
     Write("pwl.txt", "# mine\r\nGB7MBC:one\r\nVE7CC:two\r\n");

@@ -560,3 +560,120 @@ TEST(StreamProcessor, AReplayStartsAtTheBeginningWhenEverythingIsKept) {
     EXPECT_EQ(plan.start, 0u);
     EXPECT_GT(plan.shownFrom, log.size() / 2);
 }
+
+// Lines far longer than a cluster's fill the lists' bytes long before their entries: a
+// spot's line is listed cut, each list keeps at most kListBytesPerEntry bytes an entry of its
+// limit, the newest stay, and the table is told of every spot that left.
+TEST(StreamProcessor, ListsAreBoundedInBytesAsWellAsInEntries) {
+    constexpr std::size_t kLimit = 100;
+    constexpr std::size_t kBytes = kLimit * StreamProcessor::kListBytesPerEntry;
+    auto longSpot = [](int i) {
+        std::string line = kSpot;
+        line.replace(26, 5, "Q" + std::to_string(1000 + i));
+        return line + " " + std::string(4000, static_cast<char>('a' + i % 26));
+    };
+    auto longAnnouncement = [](int i) {
+        return "To ALL de K1ABC: " + std::to_string(i) + " " + std::string(4000, 'm');
+    };
+    Recorder sink;
+    Processor p(sink);
+    p.SetListLimits(kLimit, kLimit);
+    std::size_t spotsTaken = 0;
+    for (int i = 0; i < 300; ++i) {
+        p.ProcessText(longSpot(i) + "\r\n" + longAnnouncement(i) + "\r\n");
+        ++spotsTaken;
+        ASSERT_LE(p.Spots().TextBytes(), kBytes) << i;
+        ASSERT_LE(p.AnnouncementBytes(), kBytes) << i;
+    }
+    const SpotList& spots = p.Spots();
+    ASSERT_FALSE(spots.empty());
+    EXPECT_LT(spots.size(), kLimit);
+    for (const DxSpot& spot : spots) ASSERT_LE(spot.line.size(), StreamProcessor::kLongestSpotLine);
+    EXPECT_EQ(spots.back().line, longSpot(299).substr(0, StreamProcessor::kLongestSpotLine));
+    EXPECT_EQ(spots.back().dxCall(), "Q1299");
+    EXPECT_EQ(sink.dropped + spots.size(), spotsTaken);
+    std::size_t bytes = 0;
+    for (const DxSpot& spot : spots) bytes += spot.line.size();
+    EXPECT_EQ(spots.TextBytes(), bytes);
+    // Announcements are kept whole, as many as the bytes allow; the terminal shows them all.
+    ASSERT_FALSE(p.Announcements().empty());
+    EXPECT_EQ(p.Announcements().back(), longAnnouncement(299));
+    EXPECT_NE(sink.terminal.find(longSpot(299) + "\r\n"), std::string::npos);
+
+    // Ordinary lines meet the limit of entries first, and a lower limit applies at once.
+    for (int i = 0; i < 300; ++i) p.ProcessText(kSpot + "\r\nTo ALL de K1ABC: hello\r\n");
+    EXPECT_EQ(p.Spots().size(), kLimit);
+    EXPECT_EQ(p.Announcements().size(), kLimit);
+    p.SetListLimits(10, 10);
+    EXPECT_EQ(p.Spots().size(), 10u);
+    EXPECT_EQ(p.AnnouncementBytes(), 10 * std::string("To ALL de K1ABC: hello").size());
+    p.ClearAnnouncements();
+    p.ClearSpotList();
+    EXPECT_EQ(p.AnnouncementBytes(), 0u);
+    EXPECT_EQ(p.Spots().TextBytes(), 0u);
+}
+
+// A replay that starts late keeps what the whole log keeps when the lists' bytes, not their
+// entries, decide what stays.
+TEST(StreamProcessor, AReplayOfLongLinesLeavesWhatTheWholeLogLeaves) {
+    std::string log;
+    for (int i = 0; i < 2000; ++i) {
+        std::string spot = kSpot;
+        spot.replace(26, 5, "Q" + std::to_string(1000 + i));
+        spot += " " + std::string(static_cast<std::size_t>(i % 7) * 90, 'c');
+        log += spot + "\r\n";
+        if (i % 5 == 0)
+            log += "To ALL de K1ABC: " + std::string(static_cast<std::size_t>(i % 9) * 60, 'n') +
+                   "\r\n";
+    }
+    auto replay = [&](bool whole) {
+        Recorder sink;
+        Processor p(sink);
+        p.SetListLimits(100, 40);
+        const StreamProcessor::ReplayPlan plan =
+            whole ? StreamProcessor::ReplayPlan{} : p.ReplayStart(PiecesOf(log, 512), 100);
+        p.BeginReplay(plan);
+        PiecesOf(log, 512)(plan.start, [&](std::string_view piece) {
+            p.ProcessText(piece, true);
+            return true;
+        });
+        p.EndReplay();
+        return std::make_tuple(plan.start, Lines(p.Spots()), p.Announcements());
+    };
+    const auto [zero, wholeSpots, wholeAnnouncements] = replay(true);
+    const auto [start, partSpots, partAnnouncements] = replay(false);
+    EXPECT_GT(start, 0u);
+    EXPECT_LT(wholeSpots.size(), 100u);  // the bytes decided
+    EXPECT_EQ(partSpots, wholeSpots);
+    EXPECT_EQ(partAnnouncements, wholeAnnouncements);
+}
+
+// A line that grows over many pieces is searched only where it grew, and is still cut and
+// asked about exactly as if it had come in one piece: a prompt or line end that its last
+// piece completes, even across the joint, is found.
+TEST(StreamProcessor, AGrowingLineIsCutAsIfItCameWhole) {
+    const std::string head(3000, 'x');
+    // No part of a tail in front of its last character makes a prompt.
+    const std::string tails[] = {
+        " login:", " Callsign :", " password:", "n :", "d :",   " x\a\aafter\r\n",
+        " plain",  "   ",         " n",         "x\r", ":    ",
+    };
+    for (const std::string& tail : tails) {
+        const std::string text = head + tail;
+        Recorder whole;
+        Processor reference(whole);
+        reference.ProcessText(text);
+        for (std::size_t cut = head.size() - 3; cut < text.size(); ++cut) {
+            Recorder sink;
+            Processor p(sink);
+            // The head itself in pieces, as a node sends it.
+            for (std::size_t at = 0; at < cut; at += 1024)
+                p.ProcessText(
+                    std::string_view(text).substr(at, std::min<std::size_t>(1024, cut - at)));
+            p.ProcessText(std::string_view(text).substr(cut));
+            ASSERT_EQ(sink.terminal, whole.terminal) << tail << " cut at " << cut;
+            ASSERT_EQ(sink.prompts, whole.prompts) << tail << " cut at " << cut;
+            ASSERT_EQ(p.PendingLine(), reference.PendingLine()) << tail << " cut at " << cut;
+        }
+    }
+}

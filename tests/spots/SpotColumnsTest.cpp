@@ -171,9 +171,13 @@ TEST_F(SpotColumns, DuplicatesFoldWithinTheWindow) {
         Line("DL3CC", "14027.0", "JA1ABC", "late", "1223Z"),   // 11 minutes after: a new row
         Line("DL4DD", "21010.0", "VK2ABC", "", "2355Z"),
         Line("DL5EE", "21011.0", "VK2ABC", "", "0003Z"),  // across midnight: 8 minutes
+        // Midnight itself is a time of its own, not "no time": 5 minutes from 2355Z.
+        Line("DL4DD", "28010.0", "ZL1ABC", "", "2355Z"),
+        Line("DL5EE", "28011.0", "ZL1ABC", "", "0000Z"),
     });
-    EXPECT_EQ(Filled(),
-              (Texts{"JA1ABC 14026.3", "JA1ABC 7010.0", "JA1ABC 14027.0", "VK2ABC 21011.0"}));
+    EXPECT_EQ(Filled(), (Texts{"JA1ABC 14026.3", "JA1ABC 7010.0", "JA1ABC 14027.0",
+                               "VK2ABC 21011.0", "ZL1ABC 28011.0"}));
+    EXPECT_EQ(model.CellText(RowOf("ZL1ABC"), M::kTimeColumn), QStringLiteral("0000Z"));
     // The row shows the newest spot and counts different spotters.
     EXPECT_EQ(model.CellText(0, M::kTimeColumn), QStringLiteral("1212Z"));
     EXPECT_EQ(model.CellText(0, M::kCommentColumn), QStringLiteral("again"));
@@ -191,7 +195,8 @@ TEST_F(SpotColumns, DuplicatesFoldWithinTheWindow) {
     SpotTableSettings wide;
     wide.foldMinutes = 20;
     model.SetSettings(wide);
-    EXPECT_EQ(Filled(), (Texts{"JA1ABC 14027.0", "JA1ABC 7010.0", "VK2ABC 21011.0"}));
+    EXPECT_EQ(Filled(),
+              (Texts{"JA1ABC 14027.0", "JA1ABC 7010.0", "VK2ABC 21011.0", "ZL1ABC 28011.0"}));
     EXPECT_EQ(model.CellText(0, M::kSpottersColumn), QStringLiteral("3"));
 }
 
@@ -244,6 +249,13 @@ TEST_F(SpotColumns, FiltersApplyToListedAndNewSpots) {
     EXPECT_EQ(RowOf("R1FJ"), -1);
     EXPECT_GE(RowOf("UA9ABC"), 0);
     EXPECT_EQ(model.HiddenSpotCount(), 1u);
+    // The least SNR itself is enough.
+    skimmers.skimmerMinimumSnr = 20;
+    model.SetSettings(skimmers);
+    EXPECT_GE(RowOf("UA9ABC"), 0);
+    skimmers.skimmerMinimumSnr = 21;
+    model.SetSettings(skimmers);
+    EXPECT_EQ(RowOf("UA9ABC"), -1);
 }
 
 TEST_F(SpotColumns, WatchedCallsAreHighlighted) {

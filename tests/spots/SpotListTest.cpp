@@ -79,3 +79,36 @@ TEST(SpotList, CopiesOwnTheirTextAndAListMayTakeItsOwnSpots) {
     ExpectSame(copy, lines);
     ExpectSame(list, {"DX de Q1AAA:     14025.0  LATER"});
 }
+
+// Once the oldest block has gone, the list keeps it as a spare for the next block it needs; a
+// line longer than a block must still get a block of its own size, not the spare (the ASan
+// build sees any write past the spare's end).
+TEST(SpotList, ALineLongerThanABlockAfterTheFrontLeftReadsBackWhole) {
+    SpotList list;
+    std::deque<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {  // about three blocks
+        lines.push_back(SpotText(i % 1000));
+        list.AppendLine(lines.back());
+    }
+    list.DropFront(1500);  // the first block is the spare now
+    lines.erase(lines.begin(), lines.begin() + 1500);
+    for (std::size_t size : {std::size_t{64 * 1024 + 1}, std::size_t{200 * 1024}}) {
+        lines.push_back("DX de Q1AAA:     14025.0  LONG" + std::string(size, 'L'));
+        list.AppendLine(lines.back());
+        lines.push_back(SpotText(7));
+        list.AppendLine(lines.back());
+        ExpectSame(list, lines);
+        list.DropFront(lines.size() - 1);
+        lines.erase(lines.begin(), lines.end() - 1);
+        for (int i = 0; i < 1000; ++i) {
+            lines.push_back(SpotText(i));
+            list.AppendLine(lines.back());
+        }
+        list.DropFront(900);
+        lines.erase(lines.begin(), lines.begin() + 900);
+    }
+    ExpectSame(list, lines);
+    std::size_t bytes = 0;
+    for (const std::string& line : lines) bytes += line.size();
+    EXPECT_EQ(list.TextBytes(), bytes);
+}
