@@ -61,7 +61,7 @@ bool ClusterReplyWatch::IsRefusal(const QString& line) {
 }
 
 void ClusterReplyWatch::TerminalText(std::string_view text) {
-    if (!waiting_) return;
+    if (!waiting_ || !receiving_) return;
     partial_.append(text);
     std::size_t end;
     while (waiting_ && (end = partial_.find('\n')) != std::string::npos) {

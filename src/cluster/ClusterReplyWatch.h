@@ -1,8 +1,9 @@
 // After the user's spot or announcement went to the cluster: the node's answer to it. The
 // next line the node sends is the answer, except the traffic of other stations meanwhile
 // (their spots, announcements and talk) and the node's prompt; the user's own spot coming
-// back is the node taking it. No answer within a while, or the connection ending first, is
-// said as such.
+// back is the node taking it. Only received text counts: the program's own lines (echoed
+// commands, connection notices) are not the node's. No answer within a while, or the
+// connection ending first, is said as such.
 #pragma once
 
 #include <QString>
@@ -45,12 +46,15 @@ public:
 private:
     void TerminalText(std::string_view text) override;
     void StateChanged() override;
+    void ReceiveStarted() override { receiving_ = true; }
+    void TextReceived() override { receiving_ = false; }
     void Finish(Outcome outcome, const QString& line);
 
     ClusterFeed& feed_;
     Callback callback_;
     QTimer timer_;
     bool waiting_ = false;
+    bool receiving_ = false;  // the terminal text now comes from the node
     QString ownCall_, dxCall_;
     std::string partial_;  // received text after the last line end
 };

@@ -401,10 +401,15 @@ TEST_F(SendPage, TheNodesAnswerDecidesWhetherTheFieldsGo) {
     EXPECT_TRUE(Send()->Callsign()->text().isEmpty());
     EXPECT_TRUE(Send()->Frequency()->text().isEmpty());
 
-    // Refused: the node's words, and the fields stay for another try.
+    // Refused: the node's words, and the fields stay for another try. A command typed on
+    // the Cluster page meanwhile (shown in the terminal) is not the node's answer.
     Spot("K1ABC", "14025.0", "");
     Send()->Send();
     ASSERT_EQ(boxes.size(), 1);  // the same spot again so soon: asked (Yes)
+    Cluster()->SendTypedCommand("sh/dx 5");
+    ASSERT_TRUE(fake.WaitForReceived("sh/dx 5\n"));
+    PumpFor(100);
+    EXPECT_EQ(Send()->NodeReplyText(), "Waiting for the answer of FAKE...");
     fake.Send("Sorry, this is a duplicate\r\n");
     ASSERT_TRUE(PumpUntil([&] { return Send()->NodeReplyText().contains("duplicate"); }));
     EXPECT_EQ(Send()->NodeReplyText(), "FAKE refused it: Sorry, this is a duplicate");
