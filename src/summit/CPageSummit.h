@@ -118,6 +118,8 @@ public:
     bool Busy() const { return busy_; }
     bool SearchPending() const { return searchPending_; }
     bool PostPending() const { return postPending_; }
+    // A server's login question waits to be put to the user (the request then starts again).
+    bool LoginQuestionPending() const { return loginAsked_; }
     std::uint32_t TrafficBytes() const { return trafficBytes_; }
     const SummitSettings& Settings() const { return settings_; }
     const QTimer& UpdateTimer() const { return updateTimer_; }

@@ -135,9 +135,11 @@ protected:
         page->TriggerCommand(CPageSummit::ID_CONNECT);
         ASSERT_TRUE(Idle());
     }
-    // Waits until the request has ended and its reports have been handled.
+    // Waits until the request has ended and its reports have been handled (a login asked
+    // for starts it once more).
     bool Idle() {
-        return RunUntilIdle([&] { return page->Engine().IsBusy(); }, 30000);
+        return RunUntilIdle(
+            [&] { return page->Engine().IsBusy() || page->LoginQuestionPending(); }, 30000);
     }
     // Waits for the completion step after `before` completions.
     bool Done(int before) { return Idle() && completed > before; }
