@@ -231,7 +231,11 @@ void CPageSummit::StartUpdateTimerIfDue() {
 
 void CPageSummit::ShowOptions() {
     CConnectionDialog dialog(BoxParent());
-    if (RunModal(dialog) == QDialog::Accepted) LoadSettings();
+    if (RunModal(dialog) != QDialog::Accepted) return;
+    // The login set in the options is the one to use from now on.
+    sessionUser_.clear();
+    sessionPassword_.clear();
+    LoadSettings();
 }
 
 // ---- commands ----
@@ -602,11 +606,11 @@ void CPageSummit::AskForLogin(bool proxy, const QString& who, std::uint64_t requ
 
 void CPageSummit::ApplyLogin() {
     engine_->SetAccessType(settings_.accessType);
-    // A login given for this run stands in for a stored one only while none is stored.
-    const bool stored = !settings_.proxyUser.isEmpty();
+    // A login the user gave when asked stands in for the stored one for the rest of the run.
+    const bool given = !sessionUser_.isEmpty();
     engine_->SetProxy(settings_.proxyAddress, settings_.proxyPort,
-                      stored ? settings_.proxyUser : sessionUser_,
-                      stored ? settings_.proxyPassword : sessionPassword_);
+                      given ? sessionUser_ : settings_.proxyUser,
+                      given ? sessionPassword_ : settings_.proxyPassword);
 }
 
 void CPageSummit::CompleteRequest() {
@@ -641,6 +645,7 @@ void CPageSummit::CompleteRequest() {
                 if (result && result->error.isEmpty() && result->fillTable) {
                     SetRows(std::move(result->rows));
                     rawLines_ = std::move(result->rawLines);
+                    rowsTime_ = QDateTime::currentDateTime();
                     rowsFromSearch_ = false;
                 }
             }
@@ -689,6 +694,7 @@ void CPageSummit::CompleteListing(bool search) {
         const int count = static_cast<int>(result->rows.size());
         SetRows(std::move(result->rows));
         rawLines_ = std::move(result->rawLines);
+        rowsTime_ = QDateTime::currentDateTime();
         rowsFromSearch_ = search;
         QString summary = search ? QStringLiteral("Search at %1: %2 found").arg(at).arg(count)
                                  : QStringLiteral("Updated %1").arg(at);
@@ -727,7 +733,6 @@ void CPageSummit::ParseListing() {
 
 void CPageSummit::SetRows(std::vector<ListingRow> rows) {
     model_->SetRows(std::move(rows));
-    rowsTime_ = QDateTime::currentDateTime();
     UpdateSortIndicator(false);
     UpdateSpans();
     ShareColumnWidths();

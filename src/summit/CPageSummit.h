@@ -228,7 +228,8 @@ private:
         Purpose purpose = Purpose::Listing;
     } lastRequest_;
     bool loginAsked_ = false;  // a login question is on its way for the last request
-    // A login the user gave without "Remember": kept for this run only.
+    // The login the user gave when a server asked: used for the rest of the run (and
+    // stored only when "Remember" was ticked).
     QString sessionUser_, sessionPassword_;
     QString summary_;
     QDateTime rowsTime_;           // when the rows shown arrived; invalid: none

@@ -722,6 +722,7 @@ TEST_F(SummitPageTest, ALoginIsAskedForAndStoredOnlyWhenRemembered) {
     bool remember = false;
     onLogin = [&](CLoginDialog& d) {
         EXPECT_EQ(d.Password()->echoMode(), QLineEdit::Password);
+        if (passwords.isEmpty()) return;  // no more answers: the question is cancelled
         d.User()->setText("ham");
         d.Password()->setText(passwords.takeFirst());
         d.Remember()->setChecked(remember);
@@ -756,6 +757,24 @@ TEST_F(SummitPageTest, ALoginIsAskedForAndStoredOnlyWhenRemembered) {
     const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(QFile::permissions(SettingsFilePath()) & others, QFileDevice::Permissions{});
+
+    // A stored login the server refuses: the one given instead is used, the stored one kept.
+    RegistryKey::Create(kSummitKey)->WriteString("ProxyPassword", "stale");
+    stored.close();
+    ASSERT_TRUE(stored.remove());
+    page.reset();
+    Open();
+    loginQuestions.clear();
+    passwords = {"radio73"};
+    remember = false;
+    ConnectTo("Auth");
+    ASSERT_EQ(loginQuestions.size(), 1);
+    EXPECT_TRUE(loginQuestions[0].contains("did not accept the login"));
+    EXPECT_TRUE(passwords.isEmpty());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "welcome ham");
+    EXPECT_EQ(RegistryKey::Open(kSummitKey)->ReadString("ProxyPassword", 199).value_or(""),
+              "stale");
 }
 
 // Keyboard: the tool bar takes Tab, and Enter on a row says why nothing tunes.
