@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "CHttpEngine.h"
+#include "LabelledComboBox.h"
 #include "SpotInput.h"
 #include "StatusLine.h"
 #include "SummitSettings.h"
@@ -156,24 +157,19 @@ void CPageSend::OnCreatePage() {
 
     clear_ = new QPushButton(QStringLiteral("Clear"), this);
     clear_->setObjectName(QString::number(IDC_CLEAR));
-    // The target: two choices a screen reader reads as what they are.
-    targetGroup_ = new QGroupBox(QStringLiteral("Post to"), this);
-    targetGroup_->setObjectName(QString::number(IDC_TARGET));
-    clusterTarget_ = new QRadioButton(QStringLiteral("DX Cluster"), targetGroup_);
-    summitTargetChoice_ = new QRadioButton(QStringLiteral("DX Summit"), targetGroup_);
-    auto* targets = new QButtonGroup(this);
-    targets->addButton(clusterTarget_);
-    targets->addButton(summitTargetChoice_);
-    auto* targetRow = new QHBoxLayout(targetGroup_);
-    targetRow->setContentsMargins(6, 2, 6, 2);
-    targetRow->addWidget(clusterTarget_);
-    targetRow->addWidget(summitTargetChoice_);
+    // The target: one control known as "Post to" whose value is the target, as its shown
+    // text always is.
+    target_ = new LabelledComboBox(QStringLiteral("Post to"), this);
+    target_->setObjectName(QString::number(IDC_TARGET));
+    target_->addItems({QStringLiteral("DX Cluster"), QStringLiteral("DX Summit")});
+    auto* targetLabel = new QLabel(QStringLiteral("Post to:"), this);
+    targetLabel->setBuddy(target_);
     send_ = new QPushButton(QStringLiteral("Send"), this);
     send_->setObjectName(QString::number(IDC_SEND));
     connect(clear_, &QPushButton::clicked, this, &CPageSend::Clear);
     connect(send_, &QPushButton::clicked, this, &CPageSend::Send);
-    connect(summitTargetChoice_, &QRadioButton::toggled, this,
-            [this](bool summit) { SetSummitTarget(summit); });
+    connect(target_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetSummitTarget(index == 1); });
     connect(spotChoice_, &QRadioButton::toggled, this, [this](bool on) { spotSelected_ = on; });
 
     outcome_ = new StatusLine(QStringLiteral("Send status"), this);
@@ -183,7 +179,8 @@ void CPageSend::OnCreatePage() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(clear_, 5);
     buttons->addStretch(1);
-    buttons->addWidget(targetGroup_, 8);
+    buttons->addWidget(targetLabel);
+    buttons->addWidget(target_, 6);
     buttons->addStretch(1);
     buttons->addWidget(send_, 5);
     auto* layout = new QVBoxLayout(this);
@@ -212,8 +209,8 @@ void CPageSend::SetSummitTarget(bool summit) {
 }
 
 void CPageSend::UpdateTarget() {
-    if (!clusterTarget_) return;
-    (summitTarget_ ? summitTargetChoice_ : clusterTarget_)->setChecked(true);
+    if (!target_) return;
+    target_->setCurrentIndex(summitTarget_ ? 1 : 0);
     // What a target cannot take depends on the target.
     UpdateLimitNotes();
 }

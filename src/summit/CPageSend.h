@@ -16,6 +16,7 @@
 #include "platform/PageRoutes.h"
 #include "platform/PropertyPage.h"
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -80,9 +81,8 @@ public:
     QLineEdit* Frequency() const { return frequency_; }
     QLineEdit* Comment() const { return comment_; }
     QPlainTextEdit* Announcement() const { return announcement_; }
-    // The target: two choices under "Post to".
-    QRadioButton* ClusterTargetChoice() const { return clusterTarget_; }
-    QRadioButton* SummitTargetChoice() const { return summitTargetChoice_; }
+    // The target ("Post to"): "DX Cluster" or "DX Summit".
+    QComboBox* Target() const { return target_; }
     // What became of the last send, and the node's answer to it.
     StatusLine* Outcome() const { return outcome_; }
     StatusLine* NodeReply() const { return reply_; }
@@ -169,9 +169,7 @@ private:
     QLabel* commentNote_ = nullptr;
     QLabel* announcementNote_ = nullptr;
     QPushButton* clear_ = nullptr;
-    QGroupBox* targetGroup_ = nullptr;
-    QRadioButton* clusterTarget_ = nullptr;
-    QRadioButton* summitTargetChoice_ = nullptr;
+    QComboBox* target_ = nullptr;
     QPushButton* send_ = nullptr;
     StatusLine* outcome_ = nullptr;
     StatusLine* reply_ = nullptr;

@@ -153,7 +153,7 @@ HttpTestServer* SendPage::server_ = nullptr;
 TEST_F(SendPage, SpotsAndAnnouncementsToTheCluster) {
     ConnectCluster();
     EXPECT_FALSE(Send()->SummitTarget());
-    EXPECT_TRUE(Send()->ClusterTargetChoice()->isChecked());
+    EXPECT_EQ(Send()->Target()->currentText(), "DX Cluster");
     struct Case {
         bool spot;
         QString call, freq, text;
@@ -226,7 +226,7 @@ TEST_F(SendPage, NothingIsSentWhenNotConnectedOrWhenTheFieldsAreWrong) {
 
 TEST_F(SendPage, SpotToDxSummitThroughTheFormExchange) {
     Send()->SetSummitTarget(true);
-    EXPECT_TRUE(Send()->SummitTargetChoice()->isChecked());
+    EXPECT_EQ(Send()->Target()->currentText(), "DX Summit");
     Spot("VP8PJ", "14025.5", "CW up 2 & +10dB");
     Send()->TriggerCommand(CPageSend::ID_SEND);
     EXPECT_EQ(sheet->ActivePage(), PageId::Summit);
@@ -351,7 +351,7 @@ TEST_F(SendPage, SendChoicesAreKeptAcrossRuns) {
     Open();
     EXPECT_TRUE(Send()->SpotChoice()->isChecked());
     Send()->AnnouncementChoice()->click();
-    Send()->SummitTargetChoice()->click();
+    Send()->Target()->setCurrentIndex(Send()->Target()->findText("DX Summit"));
     EXPECT_TRUE(Send()->SummitTarget());
     sheet->EndWithoutQuestion();
     key = RegistryKey::Open(kClusterKey);
@@ -360,15 +360,15 @@ TEST_F(SendPage, SendChoicesAreKeptAcrossRuns) {
 
     Open();
     EXPECT_TRUE(Send()->AnnouncementChoice()->isChecked());
-    EXPECT_TRUE(Send()->SummitTargetChoice()->isChecked());
+    EXPECT_EQ(Send()->Target()->currentText(), "DX Summit");
     EXPECT_TRUE(Send()->SummitTarget());
     // "Send Spot" on the Summit page comes here with DX Summit chosen.
-    Send()->ClusterTargetChoice()->click();
+    Send()->Target()->setCurrentIndex(Send()->Target()->findText("DX Cluster"));
     EXPECT_FALSE(Send()->SummitTarget());
     sheet->SetActivePage(PageId::Summit);
     Summit()->TriggerCommand(CPageSummit::ID_SEND_SPOT);
     EXPECT_EQ(sheet->ActivePage(), PageId::Send);
-    EXPECT_TRUE(Send()->SummitTargetChoice()->isChecked());
+    EXPECT_EQ(Send()->Target()->currentText(), "DX Summit");
     EXPECT_TRUE(Send()->SummitTarget());
 }
 

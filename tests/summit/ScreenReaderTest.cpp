@@ -71,21 +71,20 @@ TEST(ScreenReader, StatusLinesAreNamedAndReadable) {
         << Text(send.Outcome()).toStdString();
 }
 
-TEST(ScreenReader, TheTargetIsTwoChoicesUnderPostTo) {
+// The target is one control named "Post to" whose value is the target, whichever it is.
+TEST(ScreenReader, TheTargetIsNamedPostToAndReadsTheTarget) {
     RecordingRoutes routes;
     CPageSend send;
     send.AttachToSheet(&routes, platform::PageId::Send);
     send.EnsureCreated();
-    EXPECT_EQ(Name(send.ClusterTargetChoice()), "DX Cluster");
-    EXPECT_EQ(Name(send.SummitTargetChoice()), "DX Summit");
-    auto* group = qobject_cast<QGroupBox*>(send.ClusterTargetChoice()->parentWidget());
-    ASSERT_TRUE(group);
-    EXPECT_EQ(Name(group), "Post to");
+    EXPECT_EQ(Name(send.Target()), "Post to");
+    EXPECT_EQ(Value(send.Target()), "DX Cluster");
     send.SetSummitTarget(true);
-    EXPECT_TRUE(send.SummitTargetChoice()->isChecked());
-    EXPECT_FALSE(send.ClusterTargetChoice()->isChecked());
-    // The names stay what they are, whichever is chosen.
-    EXPECT_EQ(Name(send.ClusterTargetChoice()), "DX Cluster");
+    EXPECT_EQ(Name(send.Target()), "Post to");
+    EXPECT_EQ(Value(send.Target()), "DX Summit");
+    EXPECT_EQ(Text(send.Target()), "DX Summit");
+    send.Target()->setCurrentIndex(0);  // chosen by the user
+    EXPECT_FALSE(send.SummitTarget());
 }
 
 TEST(ScreenReader, ListsAreKnownByTheirLabelsAndReadTheirChoice) {
