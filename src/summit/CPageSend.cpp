@@ -526,7 +526,7 @@ void CPageSend::PostToSummit(const Typed& t) {
     sentTo_ = QStringLiteral("DX Summit");
     sentWhat_ = spotSelected_ ? QStringLiteral("spot %1 on %2").arg(t.callsign, t.frequency)
                               : QStringLiteral("announcement");
-    posting_ = true;
+    ++postsUnderWay_;
     ShowOutcome(QStringLiteral("Posting the %1 to DX Summit...").arg(sentWhat_));
     const QString note =
         (spotSelected_ ? QStringLiteral("Posting DX Spot...\r\nCallsign: ") + t.callsign +
@@ -543,8 +543,7 @@ void CPageSend::FormFetched(const QString& url) {
         handOver_.start();
         return;
     }
-    posting_ = false;
-    ShowOutcome(QStringLiteral("Not posted: the target page is not valid"));
+    if (PostEnded()) ShowOutcome(QStringLiteral("Not posted: the target page is not valid"));
     ShowMessageBox(BoxParent(), QStringLiteral("The target page is not valid."),
                    BoxIcon::Information);
 }
@@ -558,8 +557,7 @@ void CPageSend::OnTimer(int id) {
 void CPageSend::HandOver() {
     Typed t;
     if (!ReadFields(t, true) || !Routes()) {
-        posting_ = false;
-        ShowOutcome(QStringLiteral("Not posted: ") + FirstProblem());
+        if (PostEnded()) ShowOutcome(QStringLiteral("Not posted: ") + FirstProblem());
         return;
     }
     const QString body =
@@ -570,19 +568,24 @@ void CPageSend::HandOver() {
         ToLatin1(form_exchange::SpotPostBody(SummitSettings::Load().callsign, body)).size() -
         CHttpEngine::kMaxFormBytes;
     if (over > 0) {
-        posting_ = false;
         const QString text = spot_input::TooLongToPost(over);
         ShowProblem(spotSelected_ ? commentNote_ : announcementNote_, text);
-        ShowOutcome(QStringLiteral("Not posted: ") + text);
+        if (PostEnded()) ShowOutcome(QStringLiteral("Not posted: ") + text);
         return;
     }
     sent_ = t;
     Routes()->PostSummitSpotForm(body);
 }
 
+bool CPageSend::PostEnded() {
+    if (postsUnderWay_ > 0) --postsUnderWay_;
+    return postsUnderWay_ == 0;
+}
+
 void CPageSend::SummitPostEnded(bool posted, const QString& text) {
-    if (!posting_) return;
-    posting_ = false;
+    if (postsUnderWay_ == 0) return;
+    // An earlier post that a later one replaced says nothing over the later one.
+    if (!PostEnded() && !posted) return;
     if (!posted) {
         // The fields stay for another try.
         ShowOutcome(text);

@@ -128,6 +128,9 @@ private:
     bool ConfirmRepeat(const Typed& t, bool summit);
     void ForgetSpot(const QString& callsign, bool summit);
     void HandOver();
+    // One post has ended: true when no later one is still under way (then its outcome is the
+    // one to show).
+    bool PostEnded();
     void UpdateTarget();
     void ShowProblem(QLabel* note, const QString& text);
     void ShowOutcome(const QString& text, const QString& reply = {});
@@ -148,7 +151,7 @@ private:
 
     // The send under way: its fields as they went, what it is called, where it went.
     bool awaitingReply_ = false;
-    bool posting_ = false;
+    int postsUnderWay_ = 0;  // posts handed to the Summit page that have not ended
     bool sentSpot_ = true;
     Typed sent_;
     QString sentWhat_;

@@ -565,3 +565,23 @@ TEST_F(SendPage, EveryPostEndsWithItsOutcomeOnTheSendPage) {
         ASSERT_TRUE(RunUntilIdle([&] { return Summit()->Engine().IsBusy(); }));
     }
 }
+
+// A second Send while the first post still fetches its form replaces it: the page ends with
+// the second one's outcome, not the first one's cancellation.
+TEST_F(SendPage, ASecondPostReplacesTheFirstAndItsOutcomeIsShown) {
+    sheet.reset();
+    WriteSummitList("/forms/SendSpot.aspx?delay=800");
+    Open();
+    Send()->SetSummitTarget(true);
+    Spot("VP8PJ", "14025.5", "");
+    Send()->Send();
+    ASSERT_TRUE(PumpUntil([&] { return Summit()->Engine().IsBusy(); }));
+    Send()->Send();
+    ASSERT_TRUE(Posted(1));
+    ASSERT_TRUE(PumpUntil([&] { return !Send()->OutcomeText().startsWith("Posting"); }, 20000));
+    EXPECT_TRUE(Send()->OutcomeText().startsWith("Posted to DX Summit at "))
+        << Send()->OutcomeText().toStdString();
+    PumpFor(300);
+    EXPECT_EQ(server_->Posts().size(), 1);
+    EXPECT_TRUE(Send()->OutcomeText().startsWith("Posted to DX Summit at "));
+}
