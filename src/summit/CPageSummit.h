@@ -26,7 +26,6 @@
 
 class CHttpEngine;
 class QAction;
-class QLabel;
 class QMenu;
 class QTableView;
 class SpotGrid;
