@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLineEdit>
-#include <QScreen>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,6 +18,7 @@
 #include "WindowState.h"
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterFeed.h"
+#include "cluster/ClusterReplyWatch.h"
 #include "platform/Modal.h"
 #include "prefix/CPageInfo.h"
 #include "spots/CPageTable.h"
@@ -64,6 +65,17 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
     pageTimer_.setSingleShot(true);
     pageTimer_.setInterval(3000);
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
+    replyWatch_ = std::make_unique<ClusterReplyWatch>(
+        *feed_, [this](ClusterReplyWatch::Outcome outcome, const QString& line) {
+            if (!send_) return;
+            using Outcome = ClusterReplyWatch::Outcome;
+            const ClusterReply reply = outcome == Outcome::Accepted  ? ClusterReply::Accepted
+                                       : outcome == Outcome::Refused ? ClusterReply::Refused
+                                       : outcome == Outcome::NoAnswer
+                                           ? ClusterReply::NoAnswer
+                                           : ClusterReply::ConnectionLost;
+            send_->ClusterReplied(reply, line);
+        });
     // The radio and desktop notifications, for every page; news in the status line.
     new station::StationServices(this);
     statusIcon_ = std::make_unique<StatusIconController>(this, *feed_, [this] { return TrafficCount(); });
@@ -131,6 +143,8 @@ void CCePropertySheet::FindNext() {
 
 CCePropertySheet::~CCePropertySheet() {
     pageTimer_.stop();
+    // Nothing the node says from here on goes to a page.
+    replyWatch_.reset();
     disconnect(tabs_, nullptr, this, nullptr);
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) delete *it;
     pages_.clear();
@@ -334,10 +348,30 @@ void CCePropertySheet::FindInLog(const QString& text) {
     cluster_->FindInLog(text);
 }
 
-void CCePropertySheet::SendClusterCommand(const QString& command) {
-    if (!cluster_) return;
+ClusterSendOutcome CCePropertySheet::SendClusterCommand(const QString& command) {
+    ClusterSendOutcome outcome;
+    if (!cluster_) return outcome;
     cluster_->EnsureCreated();
-    cluster_->SendTypedCommand(command);
+    outcome.node = feed_->Session().ClusterName();
+    switch (cluster_->SendTypedCommand(command)) {
+        case ClusterSession::SendResult::NotConnected:
+            outcome.result = ClusterSendResult::NotConnected;
+            return outcome;
+        case ClusterSession::SendResult::Failed:
+            outcome.result = ClusterSendResult::Failed;
+            return outcome;
+        case ClusterSession::SendResult::Sent:
+            outcome.result = ClusterSendResult::Sent;
+            break;
+    }
+    // The node's answer goes to the Send page: the user's own spot coming back, or why not.
+    ClusterSettings settings;
+    settings.Load();
+    const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool spot =
+        words.size() >= 3 && words[0].compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0;
+    replyWatch_->Expect(settings.callsign, spot ? words[2] : QString());
+    return outcome;
 }
 
 void CCePropertySheet::ChooseSummitTarget() {
@@ -358,6 +392,12 @@ void CCePropertySheet::PostSummitSpotForm(const QString& body) {
 
 void CCePropertySheet::SpotFormFetched(const QString& url) {
     if (send_) send_->FormFetched(url);
+}
+
+bool CCePropertySheet::EnsureSummitCallsign() { return summit_ && summit_->EnsureCallsign(); }
+
+void CCePropertySheet::SummitPostEnded(bool posted, const QString& text) {
+    if (send_) send_->SummitPostEnded(posted, text);
 }
 
 void CCePropertySheet::NetworkActivity(bool running) { statusIcon_->NetworkActivity(running); }

@@ -13,6 +13,7 @@
 #include "platform/PropertyPage.h"
 
 class ClusterFeed;
+class ClusterReplyWatch;
 class StatusIconController;
 class CPageInfo;
 class CPageSend;
@@ -44,6 +45,7 @@ public:
     // The cluster connection's feed: made before the pages, gone after them.
     ClusterFeed& Feed() const { return *feed_; }
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
+    ClusterReplyWatch& ReplyWatch() const { return *replyWatch_; }
     bool ExitRequested() const { return exitRequested_; }
     // Ends the program as Exit does, but without the question; for SIGINT and SIGTERM.
     void EndWithoutQuestion();
@@ -68,11 +70,13 @@ public:
     QWidget* Window() override { return this; }
     void LookUpCallsign(const QString& callsign) override;
     void FindInLog(const QString& text) override;
-    void SendClusterCommand(const QString& command) override;
+    platform::ClusterSendOutcome SendClusterCommand(const QString& command) override;
     void ChooseSummitTarget() override;
     void FetchSummitSpotForm(const QString& note) override;
     void PostSummitSpotForm(const QString& body) override;
     void SpotFormFetched(const QString& url) override;
+    bool EnsureSummitCallsign() override;
+    void SummitPostEnded(bool posted, const QString& text) override;
     void NetworkActivity(bool running) override;
     // The traffic count the status icon's note shows for the active page.
     std::uint64_t TrafficCount() const;
@@ -104,6 +108,8 @@ private:
     QStackedWidget* commandBars_ = nullptr;
     // Declared first: destroyed after the pages that observe it.
     std::unique_ptr<ClusterFeed> feed_;
+    // Hears the node's answer to what the Send page sent, for the Send page.
+    std::unique_ptr<ClusterReplyWatch> replyWatch_;
     std::unique_ptr<StatusIconController> statusIcon_;
     std::vector<platform::CPropertyPage*> pages_;
     CPageTelnet* cluster_ = nullptr;

@@ -466,19 +466,21 @@ void CPageTelnet::StateChanged() {
 
 void CPageTelnet::Disconnect() { feed_.Session().Disconnect(); }
 
-void CPageTelnet::SendTypedCommand(const QString& text) {
-    if (text.isEmpty()) return;
+ClusterSession::SendResult CPageTelnet::SendTypedCommand(const QString& text) {
+    if (text.isEmpty()) return ClusterSession::SendResult::Failed;
     SetCommandText(text, false);
-    SendCommand();
+    const ClusterSession::SendResult result = SendCommand();
     command_->clear();
+    return result;
 }
 
-void CPageTelnet::SendCommand() {
-    switch (feed_.Session().SendCommand(command_->text())) {
+ClusterSession::SendResult CPageTelnet::SendCommand() {
+    const ClusterSession::SendResult result = feed_.Session().SendCommand(command_->text());
+    switch (result) {
         case ClusterSession::SendResult::NotConnected:
             ShowMessageBox(BoxParent(), QStringLiteral("Orvale is not connected"),
                            BoxIcon::Information);
-            return;
+            break;
         case ClusterSession::SendResult::Sent:
             command_->clear();
             command_->setEchoMode(QLineEdit::Normal);
@@ -487,6 +489,7 @@ void CPageTelnet::SendCommand() {
         case ClusterSession::SendResult::Failed:
             break;  // the command line keeps its text
     }
+    return result;
 }
 
 void CPageTelnet::KeepAliveSent() {

@@ -66,9 +66,10 @@ public:
 
     // Connects to the cluster of that name in clusters.txt, as the connect dialog would.
     void ConnectTo(const QString& clusterName);
-    void SendCommand();
-    // Sends a line as if typed into the command line (the Send page's spot or announcement).
-    void SendTypedCommand(const QString& text);
+    ClusterSession::SendResult SendCommand();
+    // Sends a line as if typed into the command line (the Send page's spot or announcement);
+    // says whether it went.
+    ClusterSession::SendResult SendTypedCommand(const QString& text);
     void Disconnect();
     void LoadClusterSettings();
     // The three save commands and the log replay.
