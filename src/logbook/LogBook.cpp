@@ -63,16 +63,22 @@ void LogBook::Watch() {
 void LogBook::FileChanged(const QString& path) {
     if (!settings_.files.contains(path)) return;
     Asked(worker_->Check(path));
-    // A file removed or renamed away drops out of the watch; its successor is watched anew.
-    if (!watcher_.files().contains(path) && QFileInfo::exists(path)) watcher_.addPath(path);
+    Rewatch(path);
 }
 
 void LogBook::DirectoryChanged(const QString& folder) {
     for (const QString& file : settings_.files) {
         if (QFileInfo(file).absolutePath() != folder) continue;
         Asked(worker_->Check(file));
-        if (!watcher_.files().contains(file) && QFileInfo::exists(file)) watcher_.addPath(file);
+        Rewatch(file);
     }
+}
+
+// A watch follows the file it was put on: once another file took the name (renamed over it,
+// or deleted and made anew), the watch must be put on the new one.
+void LogBook::Rewatch(const QString& path) {
+    watcher_.removePath(path);
+    if (QFileInfo::exists(path)) watcher_.addPath(path);
 }
 
 void LogBook::Apply(LogBookWorker::Report report) {

@@ -73,6 +73,7 @@ private:
     void Watch();
     void FileChanged(const QString& path);
     void DirectoryChanged(const QString& folder);
+    void Rewatch(const QString& path);
 
     LogBookSettings settings_;
     std::shared_ptr<const CDxccDatabase> database_;

@@ -69,7 +69,10 @@ void LogBookWorker::Run() {
 }
 
 void LogBookWorker::Work(Pending pending, std::uint64_t sequence) {
-    const LogFileReader::Context context{database_.get(), bandOf_, &stop_, longestLog_.load()};
+    LogFileReader::Context context;
+    context.bandOf = bandOf_;
+    context.stop = &stop_;
+    context.longestLog = longestLog_.load();
     Report report;
     report.sequence = sequence;
     bool changed = false;

@@ -228,14 +228,18 @@ void LogFileReader::ReadFrom(LogFileData& data, const Context& context) {
         return;
     }
     const std::int64_t sizeAtOpen = file.Size();
+    if (context.opened) context.opened();
     if (data.committed > 0 && !file.Seek(static_cast<qint64>(data.committed))) {
         data.problem = NotReadText(data.path, platform::FileStatus::Unreadable);
         data.faulted = true;
         return;
     }
     QsoCollector collector(data, context);
-    std::string buffer;
-    std::uint64_t readTo = data.committed;  // file offset after the buffer
+    // One buffer for the whole read: the bytes not used yet (an unfinished record) move to
+    // its front before the next piece is read behind them.
+    std::vector<char> buffer(2 * kPiece);
+    std::size_t begin = 0, end = 0;
+    std::uint64_t readTo = data.committed;  // file offset after the buffer's bytes
     bool capped = false, shrank = false, failed = false, stopped = false;
     for (;;) {
         if (context.stop && context.stop->load()) {
@@ -246,22 +250,26 @@ void LogFileReader::ReadFrom(LogFileData& data, const Context& context) {
             capped = sizeAtOpen > static_cast<std::int64_t>(context.longestLog);
             break;
         }
+        if (begin > 0) {
+            std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+            end -= begin;
+            begin = 0;
+        }
+        if (buffer.size() - end < kPiece) buffer.resize(end + kPiece);
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, context.longestLog - readTo));
-        const std::size_t at = buffer.size();
-        buffer.resize(at + want);
-        const qint64 got = file.Read(buffer.data() + at, static_cast<qint64>(want));
+        const qint64 got = file.Read(buffer.data() + end, static_cast<qint64>(want));
         if (got < 0) {
             failed = true;
-            buffer.resize(at);
             break;
         }
-        buffer.resize(at + static_cast<std::size_t>(got));
-        readTo += static_cast<std::uint64_t>(got);
         if (got == 0) break;
-        const std::size_t used = data.reader.Read(buffer, collector);
+        end += static_cast<std::size_t>(got);
+        readTo += static_cast<std::uint64_t>(got);
+        const std::size_t used =
+            data.reader.Read(std::string_view(buffer.data() + begin, end - begin), collector);
         data.committed += used;
-        buffer.erase(0, used);
+        begin += used;
         if (data.reader.FaultFound() != AdifReader::Fault::None) break;
     }
     if (static_cast<std::int64_t>(readTo) < sizeAtOpen && !capped && !stopped && !failed)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "AdifReader.h"
@@ -47,6 +48,9 @@ public:
         int (*bandOf)(long long kHz) = nullptr;   // the window of the spots' band plan
         const std::atomic<bool>* stop = nullptr;  // ends a read between two pieces
         std::uint64_t longestLog = kLongestLog;
+        // Called once the file is open, before its first byte is read (tests change the
+        // file there, as another program might).
+        std::function<void()> opened;
     };
     // A log larger than this is read up to here: some ten million QSOs.
     static constexpr std::uint64_t kLongestLog = 1024ull * 1024 * 1024;
