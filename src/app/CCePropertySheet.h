@@ -13,6 +13,7 @@
 #include "platform/PropertyPage.h"
 
 class ClusterFeed;
+class LogBook;
 class StatusIconController;
 class CPageInfo;
 class CPageSend;
@@ -43,6 +44,8 @@ public:
     CPageSummit* SummitPage() const { return summit_; }
     // The cluster connection's feed: made before the pages, gone after them.
     ClusterFeed& Feed() const { return *feed_; }
+    // The operator's logs: made before the feed and the pages, gone after them.
+    LogBook& Logs() const { return *logBook_; }
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
     bool ExitRequested() const { return exitRequested_; }
     // Ends the program as Exit does, but without the question; for SIGINT and SIGTERM.
@@ -102,7 +105,9 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* commandBars_ = nullptr;
-    // Declared first: destroyed after the pages that observe it.
+    // Declared first: destroyed after the feed and the pages that ask it.
+    std::unique_ptr<LogBook> logBook_;
+    // Destroyed after the pages that observe it.
     std::unique_ptr<ClusterFeed> feed_;
     std::unique_ptr<StatusIconController> statusIcon_;
     std::vector<platform::CPropertyPage*> pages_;

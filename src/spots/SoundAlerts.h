@@ -41,6 +41,9 @@ public:
         Note(Alert::Announcement, replaying, settings_.announcementSoundOn);
     }
     void NoteWwvAlert(bool replaying) { Note(Alert::Wwv, replaying, settings_.wwvSoundOn); }
+    // A spot the operator's logs need asks for the DX spot sound, whatever its switch says
+    // (the log book's settings chose it).
+    void NoteNeedAlert() { noted_ = Alert::Need; }
     void PlayNotedAlert();
     // Whether RaiseCustomAlerts would sound or mark anything for this line.
     bool CustomAlertsApply(std::string_view line) const;
@@ -65,7 +68,7 @@ public:
     VoiceSpeaker& Speaker() { return speaker_; }
 
 private:
-    enum class Alert { None, Spot, Announcement, Wwv };
+    enum class Alert { None, Spot, Announcement, Wwv, Need };
     void Note(Alert alert, bool replaying, bool on) {
         if (!replaying && on) noted_ = alert;
     }

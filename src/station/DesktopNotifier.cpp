@@ -34,6 +34,10 @@ bool DesktopNotifier::BusAvailable() {
 }
 
 bool DesktopNotifier::NotifyCustomAlert(const QString& spotLine) {
+    return NotifySpot(QStringLiteral("Custom alert"), spotLine);
+}
+
+bool DesktopNotifier::NotifySpot(const QString& summary, const QString& spotLine) {
     if (!enabled_) return false;
     if (window_ && window_->isActiveWindow()) return false;
     if (!BusAvailable()) return false;
@@ -46,7 +50,7 @@ bool DesktopNotifier::NotifyCustomAlert(const QString& spotLine) {
     call << QStringLiteral("Orvale")                        // app_name
          << 0u                                              // replaces_id
          << QStringLiteral("orvale")                        // app_icon
-         << QStringLiteral("Custom alert")                  // summary
+         << summary                                         // summary
          << spotLine.trimmed().left(kLongestBody).toHtmlEscaped()  // body (may hold markup)
          << QStringList()                                   // actions
          << hints << -1;                                    // expire_timeout: the server's

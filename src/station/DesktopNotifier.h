@@ -1,5 +1,5 @@
 // Raises a freedesktop notification (org.freedesktop.Notifications over the session D-Bus)
-// for a custom alert while the program's window is not the active one. Without a session
+// for a custom alert or a needed spot while the program's window is not the active one. Without a session
 // bus or a notification service it does nothing, silently: the sound and the marker remain.
 #pragma once
 
@@ -26,6 +26,8 @@ public:
     // The spot line of a custom alert; true when a notification was sent on its way. The
     // call does not wait for the service's answer.
     bool NotifyCustomAlert(const QString& spotLine);
+    // The same for a spot the operator's logs need: `summary` says how ("NEW BAND").
+    bool NotifySpot(const QString& summary, const QString& spotLine);
 
 private:
     bool BusAvailable();

@@ -22,6 +22,10 @@ bool NotifyCustomAlert(const QString& spotLine) {
     return notifier && notifier->NotifyCustomAlert(spotLine);
 }
 
+bool NotifyNeededSpot(const QString& summary, const QString& spotLine) {
+    return notifier && notifier->NotifySpot(summary, spotLine);
+}
+
 RigClient* Rig() { return rig; }
 void SetRig(RigClient* r) { rig = r; }
 DesktopNotifier* Notifier() { return notifier; }

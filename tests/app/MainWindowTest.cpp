@@ -78,7 +78,8 @@ TEST_F(MainWindowTest, ClusterMenuAndToolBarAreComplete) {
                            "Auto Scroll", "-", "About..."}));
     QMenu* setup = page->PageMenu()->actions()[2]->menu();
     EXPECT_EQ(MenuTexts(setup), (QStringList{"Options...", "-", "Filters", "Sounds", "-", "Font...",
-                                             "Colors...", "Clusters...", "Station..."}));
+                                             "Colors...", "Clusters...", "Station...",
+                                             "Log Book..."}));
     QMenu* control = page->PageMenu()->actions()[4]->menu();
     EXPECT_EQ(MenuTexts(control),
               (QStringList{"Connect", "Disconnect", "-", "Connect to Internet"}));
