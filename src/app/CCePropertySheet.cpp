@@ -31,6 +31,7 @@
 #include "summit/CInternetDialog.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
+#include "summit/FileDownload.h"
 
 using namespace platform;
 
@@ -202,6 +203,11 @@ void CCePropertySheet::AddStandardPages() {
     };
     spots->SetAppearanceDialogs(colors(summit), font(summit));
     summit->SetAppearanceDialogs(colors(spots), font(spots));
+    dxcc_->SetCountryDataDownloader(
+        [this](const QString& url, CCountryDataDialog::Done done) {
+            if (!countryDownload_) countryDownload_ = std::make_unique<FileDownload>();
+            countryDownload_->Start(url, std::move(done));
+        });
     cluster_->SetInternetDialog([](QWidget* parent) {
         CInternetDialog dialog(parent);
         return RunModal(dialog) == QDialog::Accepted;

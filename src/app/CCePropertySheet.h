@@ -13,6 +13,7 @@
 #include "platform/PropertyPage.h"
 
 class ClusterFeed;
+class FileDownload;
 class LogBook;
 class StatusIconController;
 class CPageInfo;
@@ -110,6 +111,8 @@ private:
     // Destroyed after the pages that observe it.
     std::unique_ptr<ClusterFeed> feed_;
     std::unique_ptr<StatusIconController> statusIcon_;
+    // "Update Country Data..." on the DXCC page downloads through it.
+    std::unique_ptr<FileDownload> countryDownload_;
     std::vector<platform::CPropertyPage*> pages_;
     CPageTelnet* cluster_ = nullptr;
     CPageTable* spots_ = nullptr;

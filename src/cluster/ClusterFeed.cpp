@@ -145,7 +145,7 @@ void ClusterFeed::RaiseNeedAlerts() {
     // With spelling on, every new spot is spoken already.
     if (!burst.voice.empty() && !alerts_.SpellOn()) {
         std::vector<std::string_view> lines(burst.voice.begin(), burst.voice.end());
-        alerts_.EnqueueSpots(lines, false);
+        alerts_.EnqueueNeededSpots(lines);
     }
     if (burst.notified != NeedStatus::None) {
         QString summary = QString::fromLatin1(NeedStatusText(burst.notified));

@@ -104,7 +104,8 @@ QWidget* CLogBookDialog::LogsTab() {
     auto* countedRow = new QHBoxLayout(counted);
     const char* const names[3] = {"Paper QSL", "LoTW", "eQSL"};
     for (int i = 0; i < 3; ++i) {
-        confirmations_[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(names[i]), counted);
+        confirmations_[static_cast<std::size_t>(i)] =
+            new QCheckBox(QString::fromLatin1(names[i]), counted);
         countedRow->addWidget(confirmations_[static_cast<std::size_t>(i)]);
     }
     layout->addWidget(counted);
@@ -173,7 +174,8 @@ void CLogBookDialog::Show(const LogBookSettings& s) {
     files_->addItems(s.files);
     if (files_->count() > 0) files_->setCurrentRow(0);
     for (int i = 0; i < 3; ++i)
-        confirmations_[static_cast<std::size_t>(i)]->setChecked(s.confirmations & kConfirmationBits[i]);
+        confirmations_[static_cast<std::size_t>(i)]->setChecked(s.confirmations &
+                                                                kConfirmationBits[i]);
     lotw_->setText(s.lotwFile);
     for (int i = 0; i < kNeedStatusCount; ++i) {
         const StatusRow& row = rows_[static_cast<std::size_t>(i)];
@@ -193,7 +195,8 @@ LogBookSettings CLogBookDialog::Settings() const {
     for (int i = 0; i < files_->count(); ++i) s.files << files_->item(i)->text();
     s.confirmations = 0;
     for (int i = 0; i < 3; ++i)
-        if (confirmations_[static_cast<std::size_t>(i)]->isChecked()) s.confirmations |= kConfirmationBits[i];
+        if (confirmations_[static_cast<std::size_t>(i)]->isChecked())
+            s.confirmations |= kConfirmationBits[i];
     s.lotwFile = lotw_->text().trimmed();
     for (int i = 0; i < kNeedStatusCount; ++i) {
         const StatusRow& row = rows_[static_cast<std::size_t>(i)];
@@ -261,7 +264,8 @@ void CLogBookDialog::ShowDetails() {
     for (const LogBookWorker::FileReport& f : book_.Files()) {
         if (f.path != item->text()) continue;
         const QLocale english(QLocale::English);
-        QString text = QStringLiteral("%1 QSOs").arg(english.toString(static_cast<qulonglong>(f.qsos)));
+        QString text =
+            QStringLiteral("%1 QSOs").arg(english.toString(static_cast<qulonglong>(f.qsos)));
         if (f.firstDate > 0)
             text += QStringLiteral(", %1 to %2").arg(DateText(f.firstDate), DateText(f.lastDate));
         for (const QString& more : {f.problem, f.note})
@@ -275,8 +279,7 @@ void CLogBookDialog::ShowDetails() {
 void CLogBookDialog::accept() {
     const LogBookSettings settings = Settings();
     if (!settings.Save())
-        platform::ShowMessageBox(this,
-                                 QStringLiteral("The log book settings could not be stored."),
+        platform::ShowMessageBox(this, QStringLiteral("The log book settings could not be stored."),
                                  platform::BoxIcon::Exclamation);
     book_.ApplySettings(settings);
     QDialog::accept();

@@ -19,7 +19,7 @@ class NeedAlerts {
 public:
     struct Burst {
         bool sound = false;
-        std::vector<std::string> voice;  // the spot lines to speak, oldest first
+        std::vector<std::string> voice;          // the spot lines to speak, oldest first
         NeedStatus notified = NeedStatus::None;  // the most needed status that notifies
         std::string notifiedLine;                // its first spot
         int notifications = 0;                   // spots that asked for a notification

@@ -59,6 +59,10 @@ public:
     void EnqueueSpots(std::span<const std::string_view> lines, bool replaying) {
         speaker_.EnqueueSpots(lines, replaying);
     }
+    // Spots the operator's logs need, spoken whether spelling is on or not.
+    void EnqueueNeededSpots(std::span<const std::string_view> lines) {
+        speaker_.EnqueueNeededSpots(lines);
+    }
     // Ends the voice speaker within a bounded wait; call before the page goes away.
     void Shutdown() { speaker_.Shutdown(); }
 
