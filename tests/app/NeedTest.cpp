@@ -4,7 +4,9 @@
 // logger appends changes the listed rows, and needed spots alert once a burst.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QColor>
+#include <QListWidget>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,7 +16,9 @@
 #include "app/CCePropertySheet.h"
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterFeed.h"
+#include "logbook/CLogBookDialog.h"
 #include "logbook/LogBook.h"
+#include "platform/Modal.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
@@ -248,4 +252,62 @@ TEST_F(Need, ABurstOfNeededSpotsSoundsOnceAndNotifiesOnce) {
     Pump(100);
     EXPECT_EQ(alertSounds(), 0);
     EXPECT_EQ(notifications.calls.size(), 1);
+}
+
+// "Log Book..." on the Cluster page and the Spots page: the logs with what was read from each,
+// and OK stores the choices in the settings file and applies them at once.
+TEST_F(Need, TheLogBookDialogChoosesLogsAndWhatCounts) {
+    Open();
+    const QString second = dir_.path() + QStringLiteral("/contest.adi");
+    {
+        QFile file(second);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string text = Qso("VK2ABC", "20m", "CW") + "<CALL:-3>";
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    int opened = 0;
+    platform::SetModalHook([&](QDialog& d) {
+        auto& dialog = dynamic_cast<CLogBookDialog&>(d);
+        ++opened;
+        EXPECT_EQ(dialog.Files()->count(), 1);
+        EXPECT_EQ(dialog.Files()->item(0)->text(), log_);
+        EXPECT_EQ(dialog.FileDetails()->text(), QStringLiteral("3 QSOs"));
+        EXPECT_TRUE(dialog.StatusLine()->text().startsWith(QStringLiteral("3 QSOs from 1 log")));
+        EXPECT_TRUE(dialog.ConfirmationBox(kLotwQsl)->isChecked());
+        EXPECT_FALSE(dialog.ConfirmationBox(kEqsl)->isChecked());
+        EXPECT_TRUE(dialog.AlertBox(NeedStatus::New, kNeedNotification)->isChecked());
+        EXPECT_FALSE(dialog.AlertBox(NeedStatus::NewMode, kNeedSound)->isChecked());
+        EXPECT_FALSE(dialog.AlertBox(NeedStatus::New, kNeedVoice)->accessibleName().isEmpty());
+        dialog.AddFile(second);
+        EXPECT_EQ(dialog.FileDetails()->text(), QStringLiteral("Read once you press OK."));
+        dialog.Files()->setCurrentRow(0);
+        dialog.ForgetSelected();
+        dialog.ConfirmationBox(kEqsl)->setChecked(true);
+        dialog.AlertBox(NeedStatus::NewMode, kNeedSound)->setChecked(true);
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    sheet_->ClusterPage()->TriggerCommand(CPageTelnet::ID_LOG_BOOK);
+    platform::SetModalHook(nullptr);
+    ASSERT_EQ(opened, 1);
+    const LogBookSettings stored = LogBookSettings::Load();
+    EXPECT_EQ(stored.files, QStringList{second});
+    EXPECT_TRUE(stored.confirmations & kEqsl);
+    EXPECT_EQ(stored.AlertOf(NeedStatus::NewMode), static_cast<std::uint32_t>(kNeedSound));
+    ASSERT_TRUE(PumpUntil([&] { return !sheet_->Logs().Busy(); }));
+    ASSERT_EQ(sheet_->Logs().Files().size(), 1u);
+    EXPECT_TRUE(sheet_->Logs().Files()[0].problem.contains(
+        QStringLiteral("contest.adi: stopped in record 2")));
+    Arrive(Spot("14025.0", "VK3XYZ", "CW"));
+    EXPECT_EQ(NeedOf("VK3XYZ", "14025.0"), QStringLiteral("UNCONF"));
+
+    // The Spots page opens the same dialog.
+    platform::SetModalHook([&](QDialog& d) {
+        EXPECT_EQ(dynamic_cast<CLogBookDialog&>(d).Files()->count(), 1);
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    Spots()->TriggerCommand(CPageTable::ID_LOG_BOOK);
+    platform::SetModalHook(nullptr);
+    EXPECT_EQ(opened, 2);
 }
