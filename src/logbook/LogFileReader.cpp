@@ -237,7 +237,7 @@ void LogFileReader::ReadFrom(LogFileData& data, const Context& context) {
     QsoCollector collector(data, context);
     // One buffer for the whole read: the bytes not used yet (an unfinished record) move to
     // its front before the next piece is read behind them.
-    std::vector<char> buffer(2 * kPiece);
+    std::vector<char> buffer;
     std::size_t begin = 0, end = 0;
     std::uint64_t readTo = data.committed;  // file offset after the buffer's bytes
     bool capped = false, shrank = false, failed = false, stopped = false;
@@ -255,9 +255,12 @@ void LogFileReader::ReadFrom(LogFileData& data, const Context& context) {
             end -= begin;
             begin = 0;
         }
-        if (buffer.size() - end < kPiece) buffer.resize(end + kPiece);
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, context.longestLog - readTo));
+        // A piece, or what the file holds beyond here (and a little: it may have grown).
+        const std::uint64_t left =
+            static_cast<std::uint64_t>(std::max<std::int64_t>(sizeAtOpen - static_cast<std::int64_t>(readTo), 0)) + 4096;
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<std::uint64_t>({kPiece, left, context.longestLog - readTo}));
+        if (buffer.size() - end < want) buffer.resize(end + want);
         const qint64 got = file.Read(buffer.data() + end, static_cast<qint64>(want));
         if (got < 0) {
             failed = true;
