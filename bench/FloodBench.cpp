@@ -9,8 +9,8 @@
 // process CPU time from the first byte to the last spot handled), resident bytes per spot
 // kept (growth of the client's resident memory over the spots in its spot list), and the
 // event loop's longest stall during the flood; with the operator's log (100,000 QSOs, read
-// before the flood starts) set against the same flood without one. The replay of a saved log of the same kind
-// is set against a plain read-and-split of the same file (CPU time of each), and against
+// before the flood starts) set against the same flood without one. The replay of a saved log of the
+// same kind is set against a plain read-and-split of the same file (CPU time of each), and against
 // reading it line by line into strings.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -221,7 +221,8 @@ struct MainWindow {
     }
     MainWindow window;
     if (withLog &&
-        !PumpUntil([&] { return window.sheet.Logs().Index() && !window.sheet.Logs().Busy(); }, 60000))
+        !PumpUntil([&] { return window.sheet.Logs().Index() && !window.sheet.Logs().Busy(); },
+                   60000))
         _exit(4);
     StallMeter stalls;
     const long residentBefore = ResidentBytes();
@@ -346,8 +347,9 @@ void BM_FloodShippedProgram(benchmark::State& state) {
     const std::string text = generator.Lines(count);
     for (auto _ : state) {
         LoopbackServer node;
-        Client client({"--client", "flood", std::to_string(node.Port()), std::to_string(text.size()),
-                       std::to_string(state.range(1)), std::to_string(state.range(2))});
+        Client client({"--client", "flood", std::to_string(node.Port()),
+                       std::to_string(text.size()), std::to_string(state.range(1)),
+                       std::to_string(state.range(2))});
         const int peer = node.Accept(20000);
         if (peer < 0) {
             state.SkipWithError("the client did not connect");

@@ -110,9 +110,9 @@ const std::string& LogPath() {
     const long resident = ResidentBytes() - residentBefore;
     const double qsos = static_cast<double>(book.Index() ? book.Index()->QsoCount() : 0);
     ReportAndExit({{"cpu_s", cpu},
-                  {"qsos", qsos},
-                  {"resident_growth", static_cast<double>(resident)},
-                  {"index_bytes", static_cast<double>(book.Index()->MemoryBytes())}});
+                   {"qsos", qsos},
+                   {"resident_growth", static_cast<double>(resident)},
+                   {"index_bytes", static_cast<double>(book.Index()->MemoryBytes())}});
 }
 
 std::string Spot(const std::string& kHz, const std::string& call) {
@@ -134,7 +134,8 @@ std::string Spot(const std::string& kHz, const std::string& call) {
     const QString path = home.path() + QStringLiteral("/main.adi");
     if (!QFile::copy(generated, path)) _exit(6);
     QApplication app(argc, argv);
-    platform::SetMessageBoxHook([](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
+    platform::SetMessageBoxHook(
+        [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
     platform::SetProgramFolder(QCoreApplication::applicationDirPath());
     {
         auto key = platform::RegistryKey::Create(kLogBookKey);
@@ -150,8 +151,8 @@ std::string Spot(const std::string& kHz, const std::string& call) {
     std::string text;
     const int kCalls = 20;
     for (int i = 0; i < 2000; ++i)
-        text += Spot(std::to_string(14000 + i % 300) + ".0",
-                     "VK" + std::to_string(i % kCalls) + "ZZZ");
+        text +=
+            Spot(std::to_string(14000 + i % 300) + ".0", "VK" + std::to_string(i % kCalls) + "ZZZ");
     sheet.Feed().ProcessText(text);
     Pump(200);
     SpotTableModel* model = sheet.SpotsPage()->Model();
@@ -171,7 +172,8 @@ std::string Spot(const std::string& kHz, const std::string& call) {
         timer.start();
         {
             std::ofstream out(path.toStdString(), std::ios::app | std::ios::binary);
-            out << log_text::Generator::Field("CALL", call) << log_text::Generator::Field("BAND", "20m")
+            out << log_text::Generator::Field("CALL", call)
+                << log_text::Generator::Field("BAND", "20m")
                 << log_text::Generator::Field("MODE", "CW") << "<EOR>\n";
         }
         if (!PumpUntil([&] { return model->RowNeed(rowOf(call)) != before; }, 10000)) _exit(5);
@@ -208,7 +210,8 @@ std::map<std::string, double> RunClient(const std::vector<std::string>& args) {
     std::string text;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);

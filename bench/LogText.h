@@ -22,10 +22,9 @@ struct BandOfLog {
     int highKHz;
 };
 inline constexpr BandOfLog kBands[] = {
-    {"160m", 1810, 1850},      {"80m", 3500, 3800},       {"60m", 5351, 5366},
-    {"40m", 7000, 7200},       {"30m", 10100, 10150},     {"20m", 14000, 14350},
-    {"17m", 18068, 18168},     {"15m", 21000, 21450},     {"12m", 24890, 24990},
-    {"10m", 28000, 29000},     {"6m", 50000, 50500},      {"2m", 144000, 144400},
+    {"160m", 1810, 1850},    {"80m", 3500, 3800},   {"60m", 5351, 5366},   {"40m", 7000, 7200},
+    {"30m", 10100, 10150},   {"20m", 14000, 14350}, {"17m", 18068, 18168}, {"15m", 21000, 21450},
+    {"12m", 24890, 24990},   {"10m", 28000, 29000}, {"6m", 50000, 50500},  {"2m", 144000, 144400},
     {"70cm", 432000, 432400}};
 
 class Generator {
@@ -36,27 +35,30 @@ public:
 
     std::string Log(std::size_t qsos) {
         std::string text = "ADIF export of Q1ABC's log\n" + Field("ADIF_VER", "3.1.4") +
-                           Field("PROGRAMID", "BenchLog") + Field("CREATED_TIMESTAMP", "20240501 120000") +
-                           "\n<EOH>\n";
+                           Field("PROGRAMID", "BenchLog") +
+                           Field("CREATED_TIMESTAMP", "20240501 120000") + "\n<EOH>\n";
         text.reserve(qsos * 260);
         for (std::size_t i = 0; i < qsos; ++i) AppendQso(text);
         return text;
     }
 
     void AppendQso(std::string& out) {
-        static const char* const kModes[][2] = {{"CW", ""},     {"SSB", "USB"}, {"SSB", "LSB"},
-                                                {"FM", ""},     {"FT8", ""},    {"MFSK", "FT4"},
-                                                {"RTTY", ""},   {"PSK", "PSK31"}};
+        static const char* const kModes[][2] = {{"CW", ""},   {"SSB", "USB"},  {"SSB", "LSB"},
+                                                {"FM", ""},   {"FT8", ""},     {"MFSK", "FT4"},
+                                                {"RTTY", ""}, {"PSK", "PSK31"}};
         static const char* const kNames[] = {"Hans", "John", "Yuki", "Maria", "Pierre", "Olga"};
-        static const char* const kPlaces[] = {"Berlin", "Boston", "Osaka", "Madrid", "Lyon", "Perm"};
+        static const char* const kPlaces[] = {"Berlin", "Boston", "Osaka",
+                                              "Madrid", "Lyon",   "Perm"};
         const std::string& call = calls_[R() % calls_.size()];
         const BandOfLog& band = kBands[R() % std::size(kBands)];
         const auto& mode = kModes[R() % std::size(kModes)];
-        const int kHz = band.lowKHz + static_cast<int>(R() % static_cast<unsigned>(band.highKHz - band.lowKHz));
+        const int kHz =
+            band.lowKHz + static_cast<int>(R() % static_cast<unsigned>(band.highKHz - band.lowKHz));
         char freq[32];
         std::snprintf(freq, sizeof freq, "%d.%03d", kHz / 1000, kHz % 1000);
         char date[16], time[16], grid[8];
-        std::snprintf(date, sizeof date, "20%02u%02u%02u", 10 + R() % 14, 1 + R() % 12, 1 + R() % 28);
+        std::snprintf(date, sizeof date, "20%02u%02u%02u", 10 + R() % 14, 1 + R() % 12,
+                      1 + R() % 28);
         std::snprintf(time, sizeof time, "%02u%02u%02u", R() % 24, R() % 60, R() % 60);
         std::snprintf(grid, sizeof grid, "%c%c%u%u%c%c", 'A' + R() % 18, 'A' + R() % 18, R() % 10,
                       R() % 10, 'a' + R() % 24, 'a' + R() % 24);

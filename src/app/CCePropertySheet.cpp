@@ -203,11 +203,10 @@ void CCePropertySheet::AddStandardPages() {
     };
     spots->SetAppearanceDialogs(colors(summit), font(summit));
     summit->SetAppearanceDialogs(colors(spots), font(spots));
-    dxcc_->SetCountryDataDownloader(
-        [this](const QString& url, CCountryDataDialog::Done done) {
-            if (!countryDownload_) countryDownload_ = std::make_unique<FileDownload>();
-            countryDownload_->Start(url, std::move(done));
-        });
+    dxcc_->SetCountryDataDownloader([this](const QString& url, CCountryDataDialog::Done done) {
+        if (!countryDownload_) countryDownload_ = std::make_unique<FileDownload>();
+        countryDownload_->Start(url, std::move(done));
+    });
     cluster_->SetInternetDialog([](QWidget* parent) {
         CInternetDialog dialog(parent);
         return RunModal(dialog) == QDialog::Accepted;

@@ -187,6 +187,15 @@ void LogFileReader::ReadWhole(LogFileData& data, const Context& context) {
 bool LogFileReader::ReadChanges(LogFileData& data, const Context& context) {
     struct stat info {};
     const QByteArray name = QFile::encodeName(data.path);
+    if (::stat(name.constData(), &info) != 0 && !data.qsos.empty()) {
+        // Gone for a moment (a logger saving by delete and rename, a disk unmounted): what
+        // was read still counts, and the file is read whole once it is back.
+        data.problem =
+            QStringLiteral("%1: not found now; the QSOs read from it before still count.")
+                .arg(data.path);
+        data.seen = false;
+        return true;
+    }
     if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || !data.seen ||
         info.st_dev != data.device || info.st_ino != data.inode || info.st_size < data.size ||
         static_cast<std::uint64_t>(info.st_size) < data.committed || data.faulted) {
@@ -256,8 +265,9 @@ void LogFileReader::ReadFrom(LogFileData& data, const Context& context) {
             begin = 0;
         }
         // A piece, or what the file holds beyond here (and a little: it may have grown).
-        const std::uint64_t left =
-            static_cast<std::uint64_t>(std::max<std::int64_t>(sizeAtOpen - static_cast<std::int64_t>(readTo), 0)) + 4096;
+        const std::uint64_t left = static_cast<std::uint64_t>(std::max<std::int64_t>(
+                                       sizeAtOpen - static_cast<std::int64_t>(readTo), 0)) +
+                                   4096;
         const std::size_t want = static_cast<std::size_t>(
             std::min<std::uint64_t>({kPiece, left, context.longestLog - readTo}));
         if (buffer.size() - end < want) buffer.resize(end + want);

@@ -47,8 +47,21 @@ std::shared_ptr<const LogIndex> LogIndex::Build(const std::vector<const std::vec
 
 NeedStatus LogIndex::StatusOf(std::uint16_t entity, int band, LogModeGroup mode,
                               std::uint64_t callHash) const {
+    bool maybeWorked = false;
+    const NeedStatus status = StatusWithoutDupe(entity, band, mode, maybeWorked);
+    return maybeWorked && Worked(callHash, band, mode) ? NeedStatus::Worked : status;
+}
+
+bool LogIndex::Worked(std::uint64_t callHash, int band, LogModeGroup mode) const {
+    return KnownBand(band) && mode != LogModeGroup::None &&
+           calls_.Contains(SlotKey(callHash, band, mode));
+}
+
+NeedStatus LogIndex::StatusWithoutDupe(std::uint16_t entity, int band, LogModeGroup mode,
+                                       bool& maybeWorked) const {
     const bool haveBand = KnownBand(band);
     const bool haveMode = mode != LogModeGroup::None;
+    maybeWorked = false;
     if (entity != kNoEntityKey) {
         const Entity* e = entity < entities_.size() ? &entities_[entity] : nullptr;
         if (!e || !e->worked) return NeedStatus::New;
@@ -61,8 +74,7 @@ NeedStatus LogIndex::StatusOf(std::uint16_t entity, int band, LogModeGroup mode,
         if (!(e->bandsWorked[g] & bit)) return NeedStatus::NewSlot;
         if (!(e->confirmed[g] & bit)) return NeedStatus::Unconfirmed;
     }
-    if (haveBand && haveMode && calls_.Contains(SlotKey(callHash, band, mode)))
-        return NeedStatus::Worked;
+    maybeWorked = haveBand && haveMode && calls_.Size() > 0;
     return NeedStatus::None;
 }
 

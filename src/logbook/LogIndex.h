@@ -27,6 +27,13 @@ public:
     // needs the band or the group does not hold without it.
     NeedStatus StatusOf(std::uint16_t entity, int band, LogModeGroup mode,
                         std::uint64_t callHash) const;
+    // The same short of the dupe: where StatusOf would tell WKD or nothing, this answers None
+    // and sets `maybeWorked`; Worked() then tells which. A flood spot needs no dupe probe
+    // unless someone asks for WKD (the probe is a cache miss in a large table).
+    NeedStatus StatusWithoutDupe(std::uint16_t entity, int band, LogModeGroup mode,
+                                 bool& maybeWorked) const;
+    // This very call was worked on the band in the mode group.
+    bool Worked(std::uint64_t callHash, int band, LogModeGroup mode) const;
 
     std::size_t QsoCount() const { return qsos_; }
     // Memory the index holds (without the QSO lists it was built from).

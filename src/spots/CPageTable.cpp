@@ -43,8 +43,8 @@ using namespace platform;
 
 namespace {
 // Widths before the free width is shared; DX and KHz as the grid always had them.
-constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48, 40,  44, 130, 38, 30,
-                                                             84, 56, 180, 36, 38, 44, 70, 40};
+constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48,  40, 44, 130, 38, 30,
+                                                             84, 56, 180, 36, 38, 44,  70, 40};
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
 constexpr qint64 kViewIntervalMs = 50;
@@ -71,8 +71,9 @@ CPageTable::CPageTable(SpotFeed* feed, QWidget* parent)
     // One lookup per spot, in the records the DXCC page answers from; new country data looks
     // the listed spots up again.
     model_->SetDatabase(SharedDxccDatabase());
-    connect(&CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
-            [this](std::shared_ptr<const CDxccDatabase> database) { model_->SetDatabase(database); });
+    connect(
+        &CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+        [this](std::shared_ptr<const CDxccDatabase> database) { model_->SetDatabase(database); });
     model_->SetSettings(ReadSpotTableSettings());
     LoadWatchedCalls();
     if (feed_) {
@@ -190,10 +191,22 @@ void CPageTable::ApplyRowHeight() {
 
 // The width a column needs for a typical value and its title in the table's font.
 int CPageTable::ReadableWidth(int column) const {
-    static const char* const samples[SpotTableModel::kColumnCount] = {
-        "VP2E/DL1ABC", "144174.0", "2359Z", "VHF",      "MSK144", "Fed. Rep. of Germany",
-        "AF",          "40",       "DL1ABC-#", "AF",    "CW 18 dB 25 WPM CQ", "-12",
-        "30",          "12",       "NEW BAND", "LoTW"};
+    static const char* const samples[SpotTableModel::kColumnCount] = {"VP2E/DL1ABC",
+                                                                      "144174.0",
+                                                                      "2359Z",
+                                                                      "VHF",
+                                                                      "MSK144",
+                                                                      "Fed. Rep. of Germany",
+                                                                      "AF",
+                                                                      "40",
+                                                                      "DL1ABC-#",
+                                                                      "AF",
+                                                                      "CW 18 dB 25 WPM CQ",
+                                                                      "-12",
+                                                                      "30",
+                                                                      "12",
+                                                                      "NEW BAND",
+                                                                      "LoTW"};
     const QFontMetrics text(table_->font());
     const QFontMetrics title(table_->horizontalHeader()->font());
     const int padding = 3 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 10;

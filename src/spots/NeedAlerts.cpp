@@ -11,10 +11,25 @@ void NeedAlerts::Judge(std::span<const DxSpot* const> spots) {
     }
     judge_.SetIndex(book_->Index());
     const LogBookSettings& settings = book_->Settings();
+    // NEW and NEW BAND need the entity and the band alone; the mode, read from the line, and
+    // the dupe probe only when a later status alerts at all (by default none does).
+    bool laterAlerts = false;
+    for (NeedStatus s :
+         {NeedStatus::NewMode, NeedStatus::NewSlot, NeedStatus::Unconfirmed, NeedStatus::Worked})
+        laterAlerts = laterAlerts || settings.AlertOf(s) != 0;
+    const bool dupeAlerts = settings.AlertOf(NeedStatus::Worked) != 0;
     for (const DxSpot* spot : spots) {
-        SpotMode mode = ModeFromComment(ReadSpotLineParts(spot->line).comment);
-        if (mode == SpotMode::None) mode = ModeFromFrequency(spot->freqKHz);
-        const NeedStatus status = judge_.StatusOf(spot->dxCall(), spot->freqKHz, mode);
+        const std::uint16_t record = judge_.RecordOf(spot->dxCall());
+        const int band = BandIndexOf(spot->freqKHz);
+        NeedStatus status = judge_.StatusOf(record, band, SpotMode::None, spot->dxCall());
+        if (status == NeedStatus::None && laterAlerts) {
+            SpotMode mode = ModeFromComment(ReadSpotLineParts(spot->line).comment);
+            if (mode == SpotMode::None) mode = ModeFromFrequency(spot->freqKHz);
+            bool maybeWorked = false;
+            status = judge_.StatusWithoutDupe(record, band, mode, maybeWorked);
+            if (maybeWorked && dupeAlerts && judge_.Worked(band, mode, spot->dxCall()))
+                status = NeedStatus::Worked;
+        }
         const std::uint32_t alert = settings.AlertOf(status);
         if (alert == 0) continue;
         if (alert & kNeedSound) burst_.sound = true;

@@ -1,8 +1,5 @@
 #include "NeedJudge.h"
 
-#include <cctype>
-#include <string>
-
 #include "logbook/EntityKey.h"
 #include "prefix/CDxccDatabase.h"
 
@@ -33,19 +30,32 @@ void NeedJudge::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
 NeedStatus NeedJudge::StatusOf(std::uint16_t record, int band, SpotMode mode,
                                std::string_view call) const {
     if (!index_) return NeedStatus::None;
-    const std::uint16_t entity = record < entityKeys_.size() ? entityKeys_[record] : kNoEntityKey;
-    return index_->StatusOf(entity, band, LogModeGroupOf(mode), LogCallHash(call));
+    return index_->StatusOf(EntityOf(record), band, LogModeGroupOf(mode), LogCallHash(call));
+}
+
+NeedStatus NeedJudge::StatusWithoutDupe(std::uint16_t record, int band, SpotMode mode,
+                                        bool& maybeWorked) const {
+    maybeWorked = false;
+    if (!index_) return NeedStatus::None;
+    return index_->StatusWithoutDupe(EntityOf(record), band, LogModeGroupOf(mode), maybeWorked);
+}
+
+bool NeedJudge::Worked(int band, SpotMode mode, std::string_view call) const {
+    return index_ && index_->Worked(LogCallHash(call), band, LogModeGroupOf(mode));
+}
+
+std::uint16_t NeedJudge::RecordOf(std::string_view call) const {
+    if (!database_) return 0xFFFF;
+    // The prefix rules compare upper case.
+    char upper[32];
+    if (call.size() > sizeof upper) return 0xFFFF;
+    for (std::size_t i = 0; i < call.size(); ++i)
+        upper[i] = call[i] >= 'a' && call[i] <= 'z' ? static_cast<char>(call[i] - 32) : call[i];
+    const int record = database_->LookupIndex(std::string_view(upper, call.size()));
+    return record >= 0 && record < 0xFFFF ? static_cast<std::uint16_t>(record) : 0xFFFF;
 }
 
 NeedStatus NeedJudge::StatusOf(std::string_view call, long long kHz, SpotMode mode) const {
     if (!index_) return NeedStatus::None;
-    int record = -1;
-    if (database_) {
-        // The prefix rules compare upper case.
-        std::string upper(call);
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        record = database_->LookupIndex(std::string_view(upper));
-    }
-    return StatusOf(record >= 0 && record < 0xFFFF ? static_cast<std::uint16_t>(record) : 0xFFFF,
-                    BandIndexOf(kHz), mode, call);
+    return StatusOf(RecordOf(call), BandIndexOf(kHz), mode, call);
 }

@@ -26,10 +26,20 @@ public:
 
     // `record`: the DX call's record in the prefix data (0xFFFF: none).
     NeedStatus StatusOf(std::uint16_t record, int band, SpotMode mode, std::string_view call) const;
-    // The same for a spot known by its call and frequency alone.
+    // Short of the dupe (see LogIndex::StatusWithoutDupe); Worked() tells the dupe.
+    NeedStatus StatusWithoutDupe(std::uint16_t record, int band, SpotMode mode,
+                                 bool& maybeWorked) const;
+    bool Worked(int band, SpotMode mode, std::string_view call) const;
+    // The record of a call in the prefix data (0xFFFF: none), for a spot known by its call.
+    std::uint16_t RecordOf(std::string_view call) const;
+    // The status of a spot known by its call and frequency alone.
     NeedStatus StatusOf(std::string_view call, long long kHz, SpotMode mode) const;
 
 private:
+    std::uint16_t EntityOf(std::uint16_t record) const {
+        return record < entityKeys_.size() ? entityKeys_[record] : 0xFFFF;
+    }
+
     std::shared_ptr<const CDxccDatabase> database_;
     std::shared_ptr<const LogIndex> index_;
     std::vector<std::uint16_t> entityKeys_;  // by record

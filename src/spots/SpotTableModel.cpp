@@ -61,6 +61,10 @@ int MinutesApart(int a, int b) {
     return std::min(d, 24 * 60 - d);
 }
 
+// In SpotFacts::need: the spot's slot is confirmed, and whether this very call was worked
+// there (WKD) is asked only when it matters.
+constexpr std::uint8_t kDupeUnchecked = 0x80;
+
 const QColor kWatchedBackground(255, 236, 139);
 const QColor kWatchedText(0, 0, 0);
 
@@ -165,10 +169,11 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
         case kSpottersColumn:
             return QString::number(row.spotters);
         case kNeedColumn:
-            return QString::fromLatin1(NeedStatusText(static_cast<NeedStatus>(f.need)));
+            return QString::fromLatin1(NeedStatusText(RowNeed(dataRow)));
         case kLotwColumn:
-            return lotw_ && haveLine && lotw_->Uploads((*spots_)[at].dxCall()) ? QStringLiteral("LoTW")
-                                                                            : QString();
+            return lotw_ && haveLine && lotw_->Uploads((*spots_)[at].dxCall())
+                       ? QStringLiteral("LoTW")
+                       : QString();
         default:
             return {};
     }
@@ -176,8 +181,27 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
 
 NeedStatus SpotTableModel::RowNeed(int dataRow) const {
     const SpotRow& row = Row(dataRow);
-    return Listed(row.spot) ? static_cast<NeedStatus>(facts_[Offset(row.spot)].need)
-                            : NeedStatus::None;
+    if (!Listed(row.spot)) return NeedStatus::None;
+    const std::size_t at = Offset(row.spot);
+    const SpotFacts& f = facts_[at];
+    if (!(f.need & kDupeUnchecked)) return static_cast<NeedStatus>(f.need);
+    const bool worked =
+        spots_ && at < spots_->size() && judge_.Worked(f.band, f.mode, (*spots_)[at].dxCall());
+    return worked ? NeedStatus::Worked : NeedStatus::None;
+}
+
+bool SpotTableModel::DupesMatter() const {
+    return settings_.neededOnly && (settings_.neededStatuses & NeedBit(NeedStatus::Worked));
+}
+
+std::uint8_t SpotTableModel::JudgeSpot(const SpotFacts& f, std::string_view call) const {
+    if (!judge_.HasIndex()) return 0;
+    if (DupesMatter())
+        return static_cast<std::uint8_t>(judge_.StatusOf(f.dxEntity, f.band, f.mode, call));
+    bool maybeWorked = false;
+    const NeedStatus status = judge_.StatusWithoutDupe(f.dxEntity, f.band, f.mode, maybeWorked);
+    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(status) |
+                                     (maybeWorked ? kDupeUnchecked : 0));
 }
 
 // The status's colour under dark or light text, whichever reads on it.
@@ -250,8 +274,8 @@ Qt::ItemFlags SpotTableModel::flags(const QModelIndex& index) const {
 
 QString SpotTableModel::ColumnTitle(int column) {
     static const char* const titles[kColumnCount] = {
-        "DX",      "KHz", "UTC", "Band",  "Mode", "Country", "Cont", "CQ",
-        "Spotter", "Sp. Cont", "Comment", "SNR", "WPM", "Spots", "Need", "LoTW"};
+        "DX",      "KHz",      "UTC",     "Band", "Mode", "Country", "Cont", "CQ",
+        "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",  "Spots",   "Need", "LoTW"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(titles[column]);
 }
@@ -358,17 +382,15 @@ void SpotTableModel::SetNeedIndex(std::shared_ptr<const LogIndex> logIndex) {
 void SpotTableModel::JudgeListedSpots() {
     if (!spots_) return;
     const std::size_t n = std::min(facts_.size(), spots_->size());
-    for (std::size_t j = 0; j < n; ++j) {
-        SpotFacts& f = facts_[j];
-        f.need = static_cast<std::uint8_t>(
-            judge_.StatusOf(f.dxEntity, f.band, f.mode, (*spots_)[j].dxCall()));
-    }
+    for (std::size_t j = 0; j < n; ++j)
+        facts_[j].need = JudgeSpot(facts_[j], (*spots_)[j].dxCall());
 }
 
 void SpotTableModel::SetLotwList(std::shared_ptr<const LotwList> list) {
     lotw_ = std::move(list);
     if (announced_ > 0)
-        emit dataChanged(index(0, kLotwColumn), index(static_cast<int>(announced_) - 1, kLotwColumn));
+        emit dataChanged(index(0, kLotwColumn),
+                         index(static_cast<int>(announced_) - 1, kLotwColumn));
 }
 
 void SpotTableModel::SetNeedColours(const std::array<std::uint32_t, kNeedStatusCount>& colours) {
@@ -380,7 +402,10 @@ void SpotTableModel::SetNeedColours(const std::array<std::uint32_t, kNeedStatusC
 
 void SpotTableModel::SetSettings(const SpotTableSettings& settings) {
     const bool refold = !settings.SameFilters(settings_);
+    const bool dupesMattered = DupesMatter();
     settings_ = settings;
+    // The filter keeps or drops WKD now: the dupes left unasked must be told first.
+    if (DupesMatter() && !dupesMattered) JudgeListedSpots();
     if (refold) Refold();
 }
 
@@ -604,7 +629,8 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
     if (!(settings_.modeGroups & (1u << static_cast<unsigned>(GroupOf(f.mode))))) return false;
     // Without a log nothing is needed or not: "Needed only" keeps every spot then.
     if (settings_.neededOnly && judge_.HasIndex() &&
-        !(settings_.neededStatuses & NeedBit(static_cast<NeedStatus>(f.need))))
+        !(settings_.neededStatuses &
+          NeedBit(static_cast<NeedStatus>(f.need & static_cast<std::uint8_t>(~kDupeUnchecked)))))
         return false;
     if (f.skimmer) {
         if (settings_.skimmer == SkimmerFilter::Hide) return false;
@@ -767,8 +793,7 @@ void SpotTableModel::Consume(const SpotList& spots) {
     const std::uint32_t arrival = Seconds();
     for (std::size_t j = facts_.size(); j < n; ++j) {
         SpotFacts f = SpotFacts::Of(spots[j], database_.get(), minute, arrival);
-        if (judge_.HasIndex())
-            f.need = static_cast<std::uint8_t>(judge_.StatusOf(f.dxEntity, f.band, f.mode, spots[j].dxCall()));
+        f.need = JudgeSpot(f, spots[j].dxCall());
         facts_.push_back(f);
         groupOf_.push_back(kEmptyRow);
         Place(base_ + static_cast<std::uint32_t>(j));

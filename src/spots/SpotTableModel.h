@@ -165,6 +165,10 @@ private:
     QString EntityContinent(std::uint16_t entity) const;
 
     void JudgeListedSpots();
+    // A spot's need as the facts keep it: the status, and a mark while a dupe is not yet
+    // told from nothing (resolved when the row is shown, or at once when the filter asks).
+    std::uint8_t JudgeSpot(const SpotFacts& facts, std::string_view call) const;
+    bool DupesMatter() const;
     QVariant NeedBackground(int dataRow, bool text) const;
 
     const SpotList* spots_ = nullptr;

@@ -47,13 +47,13 @@ bool DesktopNotifier::NotifySpot(const QString& summary, const QString& spotLine
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.orvale.Orvale"));
     hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
-    call << QStringLiteral("Orvale")                        // app_name
-         << 0u                                              // replaces_id
-         << QStringLiteral("orvale")                        // app_icon
-         << summary                                         // summary
+    call << QStringLiteral("Orvale")                               // app_name
+         << 0u                                                     // replaces_id
+         << QStringLiteral("orvale")                               // app_icon
+         << summary                                                // summary
          << spotLine.trimmed().left(kLongestBody).toHtmlEscaped()  // body (may hold markup)
-         << QStringList()                                   // actions
-         << hints << -1;                                    // expire_timeout: the server's
+         << QStringList()                                          // actions
+         << hints << -1;                                           // expire_timeout: the server's
     // Answers and errors (no service registered) are of no interest: nothing waits for them.
     auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, watcher, &QObject::deleteLater);

@@ -1,6 +1,6 @@
 // Raises a freedesktop notification (org.freedesktop.Notifications over the session D-Bus)
-// for a custom alert or a needed spot while the program's window is not the active one. Without a session
-// bus or a notification service it does nothing, silently: the sound and the marker remain.
+// for a custom alert or a needed spot while the program's window is not the active one. Without a
+// session bus or a notification service it does nothing, silently: the sound and the marker remain.
 #pragma once
 
 #include <QDBusConnection>

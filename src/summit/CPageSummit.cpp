@@ -90,8 +90,9 @@ CPageSummit::CPageSummit(QWidget* parent)
     engine_->SetOwnerWindow(Handle());
     // Each row's entity, for its need status, from the records the DXCC page answers from.
     model_->SetDatabase(SharedDxccDatabase());
-    connect(&CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
-            [this](std::shared_ptr<const CDxccDatabase> database) { model_->SetDatabase(database); });
+    connect(
+        &CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+        [this](std::shared_ptr<const CDxccDatabase> database) { model_->SetDatabase(database); });
     readyTimer_.setSingleShot(true);
     connect(&readyTimer_, &QTimer::timeout, this, [this] { OnTimer(kReadyTimer); });
     connect(&updateTimer_, &QTimer::timeout, this, [this] { OnTimer(kUpdateTimer); });

@@ -29,9 +29,10 @@ QVariant SummitTableModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleTextRole:
             return CellText(index.row(), index.column());
         case Qt::TextAlignmentRole:
-            return index.column() == kCallColumn        ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                   : index.column() == kFrequencyColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                                        : QVariant(Qt::AlignCenter);
+            return index.column() == kCallColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : index.column() == kFrequencyColumn
+                       ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                       : QVariant(Qt::AlignCenter);
         case Qt::BackgroundRole:
             return NeedColour(index.row(), false);
         case Qt::ForegroundRole:
@@ -69,8 +70,9 @@ NeedStatus SummitTableModel::RowNeed(int dataRow) const {
     const QByteArray call = row.callsign.trimmed().toLatin1();
     if (call.isEmpty() || !judge_.HasIndex()) return NeedStatus::None;
     const long long kHz = platform::IntegerValue(row.frequency);
-    return judge_.StatusOf(std::string_view(call.constData(), static_cast<std::size_t>(call.size())),
-                           kHz, ModeFromFrequency(kHz));
+    return judge_.StatusOf(
+        std::string_view(call.constData(), static_cast<std::size_t>(call.size())), kHz,
+        ModeFromFrequency(kHz));
 }
 
 QVariant SummitTableModel::NeedColour(int dataRow, bool text) const {
@@ -106,8 +108,7 @@ void SummitTableModel::SetNeedColours(const std::array<std::uint32_t, kNeedStatu
 }
 
 void SummitTableModel::NeedsChanged() {
-    if (!rows_.empty())
-        emit dataChanged(index(0, 0), index(DataRowCount() - 1, kColumnCount - 1));
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(DataRowCount() - 1, kColumnCount - 1));
 }
 
 QVariant SummitTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -38,7 +38,8 @@ QByteArray ReadAll(const QString& path) {
 
 bool WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 class CountryData : public testing::Test {
@@ -53,11 +54,11 @@ protected:
         old_ = ReadAll(shipped + QStringLiteral("DXCC.dat"));
         old_.replace("# Source version: VER", "# Source version: OLD");
         ASSERT_TRUE(WriteAll(Dxcc(), old_));
-        QFile::copy(shipped + QStringLiteral("IOTA.dat"), folder_.path() + QStringLiteral("/url/IOTA.dat"));
+        QFile::copy(shipped + QStringLiteral("IOTA.dat"),
+                    folder_.path() + QStringLiteral("/url/IOTA.dat"));
         platform::SetProgramFolder(folder_.path());
-        platform::SetMessageBoxHook([](const platform::MessageBoxCall&) {
-            return platform::BoxAnswer::Ok;
-        });
+        platform::SetMessageBoxHook(
+            [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
         sheet_ = std::make_unique<CCePropertySheet>();
         sheet_->AddStandardPages();
         sheet_->show();
@@ -82,10 +83,12 @@ protected:
         platform::SetModalHook([&](QDialog& d) {
             auto& dialog = dynamic_cast<CCountryDataDialog&>(d);
             act(dialog);
-            PumpUntil([&] {
-                return !dialog.StatusLine()->text().isEmpty() &&
-                       !dialog.StatusLine()->text().startsWith(QStringLiteral("Downloading"));
-            }, 20000);
+            PumpUntil(
+                [&] {
+                    return !dialog.StatusLine()->text().isEmpty() &&
+                           !dialog.StatusLine()->text().startsWith(QStringLiteral("Downloading"));
+                },
+                20000);
             status = dialog.StatusLine()->text();
             return int(QDialog::Rejected);
         });
@@ -125,14 +128,16 @@ TEST_F(CountryData, WhatIsNoCountryFileIsRefusedAndTheOldDataStays) {
     ASSERT_TRUE(WriteAll(bad, "Shopping list: antenna wire, coax, connectors\n"));
     CCountryDataDialog::SetChooser([&](QWidget*) { return bad; });
     QString status = Update([](CCountryDataDialog& d) { d.FileButton()->click(); });
-    EXPECT_TRUE(status.contains(QStringLiteral("notes.txt is no country file"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("notes.txt is no country file")))
+        << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral("fields instead of 8"))) << status.toStdString();
     EXPECT_EQ(ReadAll(Dxcc()), old_);
 
     // A cut-off download of a real file: too few entities.
     ASSERT_TRUE(WriteAll(bad, ReadAll(kCtyDat).left(20000)));
     status = Update([](CCountryDataDialog& d) { d.FileButton()->click(); });
-    EXPECT_TRUE(status.contains(QStringLiteral("a country file lists at least 300"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("a country file lists at least 300")))
+        << status.toStdString();
     EXPECT_EQ(ReadAll(Dxcc()), old_);
     EXPECT_TRUE(Page()->VersionLine()->text().startsWith(QStringLiteral("Data OLD")));
 
@@ -152,14 +157,15 @@ TEST_F(CountryData, DownloadsFromTheAddressInTheSettings) {
     // The server's /fixtures/ are the files of its root.
     QTemporaryDir root;
     ASSERT_TRUE(QFile::copy(kCtyCsv, root.path() + QStringLiteral("/cty.csv")));
-    ASSERT_TRUE(WriteAll(root.path() + QStringLiteral("/page.html"),
-                         "<html><body>Moved</body></html>\n"));
+    ASSERT_TRUE(
+        WriteAll(root.path() + QStringLiteral("/page.html"), "<html><body>Moved</body></html>\n"));
     HttpTestServer server(root.path());
     ASSERT_TRUE(server.Running());
 
     // The default address is the publisher's; nothing is fetched from it here.
     QString status = Update([&](CCountryDataDialog& d) {
-        EXPECT_EQ(d.UrlField()->text(), QStringLiteral("https://www.country-files.com/cty/cty.csv"));
+        EXPECT_EQ(d.UrlField()->text(),
+                  QStringLiteral("https://www.country-files.com/cty/cty.csv"));
         d.UrlField()->setText(server.Url(QStringLiteral("/fixtures/missing.csv")));
         d.DownloadButton()->click();
     });

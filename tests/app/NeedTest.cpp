@@ -6,10 +6,10 @@
 
 #include <QCheckBox>
 #include <QColor>
-#include <QListWidget>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -18,8 +18,8 @@
 #include "cluster/ClusterFeed.h"
 #include "logbook/CLogBookDialog.h"
 #include "logbook/LogBook.h"
-#include "platform/Modal.h"
 #include "platform/MessageBox.h"
+#include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "spots/BuiltinSounds.h"
@@ -197,6 +197,16 @@ TEST_F(Need, NeededOnlyKeepsTheChosenStatusesAndCountsTheRest) {
     Spots()->ApplyTableSettings();
     EXPECT_EQ(Model().HiddenSpotCount(), 6u);
     EXPECT_NE(RowOf("VK2ABC", "14025.0"), -1);
+
+    // Only the dupes: the table tells WKD from nothing now, for listed and new spots.
+    settings.neededStatuses = NeedBit(NeedStatus::Worked);
+    ASSERT_TRUE(WriteSpotTableSettings(settings));
+    Spots()->ApplyTableSettings();
+    EXPECT_EQ(Model().HiddenSpotCount(), 6u);
+    EXPECT_EQ(NeedOf("DL1AAA", "14026.0"), QStringLiteral("WKD"));
+    Arrive(Spot("14033.0", "DL1AAA", "CW") + Spot("14034.0", "DL8XYZ", "CW"));
+    EXPECT_EQ(NeedOf("DL1AAA", "14033.0"), QStringLiteral("WKD"));
+    EXPECT_EQ(RowOf("DL8XYZ", "14034.0"), -1);
 }
 
 // The logger writes a QSO while the spots are listed: their rows change within seconds.

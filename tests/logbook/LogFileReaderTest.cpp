@@ -217,6 +217,17 @@ TEST_F(LogFileReading, ARewrittenOrReplacedLogIsReadAgainWhole) {
     EXPECT_TRUE(LogFileReader::ReadChanges(data, Context()));
     EXPECT_EQ(data.qsos[0].mode, LogModeGroup::Phone);
 
+    // Gone for a while: the QSOs read stay, and the file is read whole when it is back.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(LogFileReader::ReadChanges(data, Context()));
+    EXPECT_EQ(data.qsos.size(), 4u);
+    EXPECT_TRUE(data.problem.contains(QStringLiteral("not found now")))
+        << data.problem.toStdString();
+    ASSERT_TRUE(log_fixture::Write(path, same));
+    EXPECT_TRUE(LogFileReader::ReadChanges(data, Context()));
+    EXPECT_EQ(data.qsos.size(), 4u);
+    EXPECT_TRUE(data.problem.isEmpty());
+
     // Replaced by another file renamed over it (how many programs save).
     const QString other = PathOf("log.tmp");
     ASSERT_TRUE(log_fixture::Write(other, same + log_fixture::Record({"ZL1AAA", "20m", "CW"})));

@@ -87,9 +87,19 @@ TEST_F(NeedStatusCases, EachSpotGetsTheFirstStatusThatHolds) {
         {"OT4XYZ", 3700, kPhone, NeedStatus::Unconfirmed, "SUBMODE USB is phone"},
         {"VK2ABC", 2500, kCw, NeedStatus::New, "no band: NEW still holds"},
     };
-    for (const auto& c : cases)
+    const auto index = LogIndex::Build({&data_.qsos}, kDefaultConfirmations);
+    for (const auto& c : cases) {
         EXPECT_EQ(Status(c.call, c.kHz, c.mode), c.status)
             << c.call << " " << c.kHz << ": " << c.why;
+        // Asked short of the dupe, then the dupe alone: the same answer.
+        const std::uint16_t entity = EntityKeyOfCall(*log_fixture::ShippedDatabase(), c.call);
+        bool maybeWorked = false;
+        const NeedStatus without =
+            index->StatusWithoutDupe(entity, BandIndexOf(c.kHz), c.mode, maybeWorked);
+        const bool worked =
+            maybeWorked && index->Worked(LogCallHash(c.call), BandIndexOf(c.kHz), c.mode);
+        EXPECT_EQ(worked ? NeedStatus::Worked : without, c.status) << c.call;
+    }
 }
 
 TEST_F(NeedStatusCases, TheConfirmationsThatCountAreASetting) {
