@@ -21,11 +21,11 @@ void NeedAlerts::Judge(std::span<const DxSpot* const> spots) {
     for (const DxSpot* spot : spots) {
         const std::uint16_t record = judge_.RecordOf(spot->dxCall());
         const int band = BandIndexOf(spot->freqKHz);
-        NeedStatus status = judge_.StatusOf(record, band, SpotMode::None, spot->dxCall());
+        bool maybeWorked = false;  // never without a mode
+        NeedStatus status = judge_.StatusWithoutDupe(record, band, SpotMode::None, maybeWorked);
         if (status == NeedStatus::None && laterAlerts) {
             SpotMode mode = ModeFromComment(ReadSpotLineParts(spot->line).comment);
             if (mode == SpotMode::None) mode = ModeFromFrequency(spot->freqKHz);
-            bool maybeWorked = false;
             status = judge_.StatusWithoutDupe(record, band, mode, maybeWorked);
             if (maybeWorked && dupeAlerts && judge_.Worked(band, mode, spot->dxCall()))
                 status = NeedStatus::Worked;
