@@ -19,15 +19,21 @@
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterFeed.h"
 #include "cluster/ClusterReplyWatch.h"
+#include "logbook/LogBook.h"
 #include "platform/Modal.h"
 #include "prefix/CPageInfo.h"
+#include "prefix/CountryDataNews.h"
+#include "prefix/SharedDxccDatabase.h"
 #include "spots/CPageTable.h"
 #include "spots/CTableColorsDialog.h"
 #include "spots/CTableFontDialog.h"
+#include "spots/SpotDetails.h"
+#include "spots/BandPlan.h"
 #include "station/StationServices.h"
 #include "summit/CInternetDialog.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
+#include "summit/FileDownload.h"
 
 using namespace platform;
 
@@ -39,8 +45,19 @@ void ApplyTableAppearanceTo(QWidget* page) {
 }  // namespace
 
 CCePropertySheet::CCePropertySheet(QWidget* parent)
-    : QMainWindow(parent), feed_(std::make_unique<ClusterFeed>()) {
+    : QMainWindow(parent),
+      logBook_(std::make_unique<LogBook>(&BandIndexOf)),
+      feed_(std::make_unique<ClusterFeed>()) {
     setWindowTitle(QStringLiteral("Orvale"));
+    // The logs are read on their own thread from the start: the first spots already find
+    // their statuses, and the entities of QSOs without a DXCC field come from the prefix data.
+    logBook_->SetDatabase(SharedDxccDatabase());
+    logBook_->ApplySettings(LogBookSettings::Load());
+    connect(&CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+            [this](std::shared_ptr<const CDxccDatabase> database) {
+                logBook_->SetDatabase(std::move(database));
+            });
+    feed_->SetLogBook(logBook_.get());
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -178,6 +195,8 @@ void CCePropertySheet::AddStandardPages() {
     AddPage(summit_, PageId::Summit);
     CPageTable* spots = spots_;
     CPageSummit* summit = summit_;
+    spots->SetLogBook(logBook_.get());
+    summit->SetLogBook(logBook_.get());
 
     // Both tables show the same stored colours and font: after OK in either page's dialog
     // the other table follows as well (the page that opened it applies them itself).
@@ -199,6 +218,10 @@ void CCePropertySheet::AddStandardPages() {
     };
     spots->SetAppearanceDialogs(colors(summit), font(summit));
     summit->SetAppearanceDialogs(colors(spots), font(spots));
+    dxcc_->SetCountryDataDownloader([this](const QString& url, CCountryDataDialog::Done done) {
+        if (!countryDownload_) countryDownload_ = std::make_unique<FileDownload>();
+        countryDownload_->Start(url, std::move(done));
+    });
     cluster_->SetInternetDialog([](QWidget* parent) {
         CInternetDialog dialog(parent);
         return RunModal(dialog) == QDialog::Accepted;

@@ -14,6 +14,8 @@
 
 class ClusterFeed;
 class ClusterReplyWatch;
+class FileDownload;
+class LogBook;
 class StatusIconController;
 class CPageInfo;
 class CPageSend;
@@ -44,6 +46,8 @@ public:
     CPageSummit* SummitPage() const { return summit_; }
     // The cluster connection's feed: made before the pages, gone after them.
     ClusterFeed& Feed() const { return *feed_; }
+    // The operator's logs: made before the feed and the pages, gone after them.
+    LogBook& Logs() const { return *logBook_; }
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
     ClusterReplyWatch& ReplyWatch() const { return *replyWatch_; }
     bool ExitRequested() const { return exitRequested_; }
@@ -106,11 +110,15 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* commandBars_ = nullptr;
-    // Declared first: destroyed after the pages that observe it.
+    // Declared first: destroyed after the feed and the pages that ask it.
+    std::unique_ptr<LogBook> logBook_;
+    // Destroyed after the pages that observe it.
     std::unique_ptr<ClusterFeed> feed_;
     // Hears the node's answer to what the Send page sent, for the Send page.
     std::unique_ptr<ClusterReplyWatch> replyWatch_;
     std::unique_ptr<StatusIconController> statusIcon_;
+    // "Update Country Data..." on the DXCC page downloads through it.
+    std::unique_ptr<FileDownload> countryDownload_;
     std::vector<platform::CPropertyPage*> pages_;
     CPageTelnet* cluster_ = nullptr;
     CPageTable* spots_ = nullptr;

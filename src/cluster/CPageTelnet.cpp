@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <ctime>
 
+#include "logbook/CLogBookDialog.h"
+#include "logbook/LogBook.h"
 #include "CClustersDialog.h"
 #include "dialogs/CTelnetColorsDialog.h"
 #include "dialogs/CTelnetFontDialog.h"
@@ -124,6 +126,7 @@ void CPageTelnet::BuildCommandBar() {
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     AddCommand(setup, ID_CLUSTERS, QStringLiteral("Clusters..."));
     AddCommand(setup, ID_STATION, QStringLiteral("Station..."));
+    AddCommand(setup, ID_LOG_BOOK, QStringLiteral("Log Book..."));
     m->addSeparator();
     QMenu* control = AddPopup(m, QStringLiteral("Control"));
     AddCommand(control, ID_CONNECT, QStringLiteral("Connect"));
@@ -165,6 +168,7 @@ void CPageTelnet::UpdateMenuState() {
     // Disconnect also stops a reconnection that waits.
     const ClusterSession& session = feed_.Session();
     SetCommandEnabled(ID_CONNECT, !session.IsConnected());
+    SetCommandEnabled(ID_LOG_BOOK, feed_.Logs() != nullptr);
     SetCommandEnabled(ID_DISCONNECT, session.IsConnected() ||
                                          session.GetState() == ClusterSession::State::WaitingToReconnect);
     SetCommandChecked(ID_WORD_WRAP, wordWrap_);
@@ -237,6 +241,9 @@ void CPageTelnet::OnCommand(int id) {
         }
         case ID_STATION:
             station::RunStationDialog(BoxParent());
+            break;
+        case ID_LOG_BOOK:
+            if (LogBook* book = feed_.Logs()) RunLogBookDialog(BoxParent(), *book);
             break;
         case ID_CUSTOM_ALERTS: {
             CCustomDialog dialog(feed_.Alerts().Builtins(), BoxParent());

@@ -52,6 +52,7 @@ public:
         // Station integration: the radio and desktop notifications.
         ID_STATION = 32900,
         ID_TUNE_RADIO = 32901,
+        ID_LOG_BOOK = 32902,
     };
     explicit CPageTelnet(ClusterFeed& feed, QWidget* parent = nullptr);
     ~CPageTelnet() override;

@@ -15,6 +15,7 @@
 #include "ClusterSettings.h"
 #include "SessionClock.h"
 #include "StreamProcessor.h"
+#include "spots/NeedAlerts.h"
 #include "spots/SoundAlerts.h"
 #include "spots/SpotFeed.h"
 #include "spots/SpotFilter.h"
@@ -70,6 +71,10 @@ public:
     void LoadFilterSettings() { filter_.LoadFilterSettings(); }
     void LoadAlertSettings() { alerts_.LoadAlertSettings(); }
     bool LoadBuiltinSounds() { return alerts_.LoadBuiltinSounds(); }
+    // The operator's logs: spots they need raise the alerts their settings choose. Outlives
+    // the feed; null: none.
+    void SetLogBook(LogBook* book);
+    LogBook* Logs() const { return book_; }
     // Ends the voice speaker within a bounded wait.
     void Shutdown() { alerts_.Shutdown(); }
 
@@ -111,7 +116,11 @@ private:
     void PlayAnnouncementAlert() override { alerts_.NoteAnnouncementAlert(replaying_); }
     void PlaySpotAlert() override { alerts_.NoteSpotAlert(replaying_); }
     void PlayWwvAlert() override { alerts_.NoteWwvAlert(replaying_); }
-    void TextProcessed() override { alerts_.PlayNotedAlert(); }
+    void TextProcessed() override {
+        RaiseNeedAlerts();
+        alerts_.PlayNotedAlert();
+    }
+    void RaiseNeedAlerts();
     // A watched call also raises the desktop notification, whatever the sound and marker.
     bool CustomAlertsApply(std::string_view line) override {
         return !alerts_.CustomCalls().Empty() && !alerts_.CustomCalls().Matches(line).empty();
@@ -145,6 +154,8 @@ private:
     ClusterSession session_;
     SpotFilter filter_;
     SoundAlerts alerts_;
+    NeedAlerts needAlerts_;
+    LogBook* book_ = nullptr;
     std::vector<FeedObserver*> observers_;
     std::vector<SpotFeedObserver*> spotObservers_;
     FeedPrompter* prompter_ = nullptr;

@@ -25,8 +25,11 @@
 #include "SpotGrid.h"
 #include "SpotTableModel.h"
 #include "TableAppearance.h"
+#include "logbook/CLogBookDialog.h"
+#include "logbook/LogBook.h"
 #include "platform/Modal.h"
 #include "prefix/CDxccDatabase.h"
+#include "prefix/CountryDataNews.h"
 #include "prefix/SharedDxccDatabase.h"
 #include "platform/Artwork.h"
 #include "platform/ContextMenu.h"
@@ -40,8 +43,8 @@ using namespace platform;
 
 namespace {
 // Widths before the free width is shared; DX and KHz as the grid always had them.
-constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48, 40,  44, 130, 38,
-                                                             30, 84, 56, 180, 36, 38,  44};
+constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48,  40, 44, 130, 38, 30,
+                                                             84, 56, 180, 36, 38, 44,  70, 40};
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
 constexpr qint64 kViewIntervalMs = 50;
@@ -65,8 +68,12 @@ CPageTable::CPageTable(SpotFeed* feed, QWidget* parent)
         UpdateSortIndicator();
     });
     connect(model_, &SpotTableModel::HiddenSpotsChanged, this, &CPageTable::ScheduleViewUpdate);
-    // One lookup per spot, in the records the DXCC page answers from.
+    // One lookup per spot, in the records the DXCC page answers from; new country data looks
+    // the listed spots up again.
     model_->SetDatabase(SharedDxccDatabase());
+    connect(
+        &CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+        [this](std::shared_ptr<const CDxccDatabase> database) { model_->SetDatabase(database); });
     model_->SetSettings(ReadSpotTableSettings());
     LoadWatchedCalls();
     if (feed_) {
@@ -88,6 +95,7 @@ void CPageTable::OnCreatePage() {
     AddCommand(setup, ID_FONT, QStringLiteral("Font..."));
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     AddCommand(setup, ID_TABLE_FILTER, QStringLiteral("Filter..."));
+    AddCommand(setup, ID_LOG_BOOK, QStringLiteral("Log Book..."));
     m->addSeparator();
     AddCommand(m, ID_SAVE_SPOTS, QStringLiteral("Save Spots..."));
     AddCommand(m, ID_CLEAR_TABLE, QStringLiteral("Clear Table"));
@@ -105,6 +113,7 @@ void CPageTable::OnCreatePage() {
     AddToolButton(ID_FONT, ToolIcon(Glyph::Font));
     SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
     SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
+    SetCommandEnabled(ID_LOG_BOOK, book_ != nullptr);
 
     disableGridScroll_ = ReadDisableGridScroll();
     SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
@@ -128,6 +137,9 @@ void CPageTable::CreateTable() {
         model_->SortByHeaderTap(column);
     });
     for (int c = 0; c < SpotTableModel::kColumnCount; ++c) header->resizeSection(c, kColumnWidths[c]);
+    // What a spot is to the log is read first: the Need column stands right after DX and KHz
+    // (its number stays the last but one, as the stored hidden columns know it).
+    header->moveSection(header->visualIndex(SpotTableModel::kNeedColumn), 2);
     // The header's own menu: the columns to show.
     EnablePressAndHold(header->viewport());
     header->viewport()->installEventFilter(this);
@@ -179,10 +191,22 @@ void CPageTable::ApplyRowHeight() {
 
 // The width a column needs for a typical value and its title in the table's font.
 int CPageTable::ReadableWidth(int column) const {
-    static const char* const samples[SpotTableModel::kColumnCount] = {
-        "VP2E/DL1ABC", "144174.0", "2359Z", "VHF",      "MSK144", "Fed. Rep. of Germany",
-        "AF",          "40",       "DL1ABC-#", "AF",    "CW 18 dB 25 WPM CQ", "-12",
-        "30",          "12"};
+    static const char* const samples[SpotTableModel::kColumnCount] = {"VP2E/DL1ABC",
+                                                                      "144174.0",
+                                                                      "2359Z",
+                                                                      "VHF",
+                                                                      "MSK144",
+                                                                      "Fed. Rep. of Germany",
+                                                                      "AF",
+                                                                      "40",
+                                                                      "DL1ABC-#",
+                                                                      "AF",
+                                                                      "CW 18 dB 25 WPM CQ",
+                                                                      "-12",
+                                                                      "30",
+                                                                      "12",
+                                                                      "NEW BAND",
+                                                                      "LoTW"};
     const QFontMetrics text(table_->font());
     const QFontMetrics title(table_->horizontalHeader()->font());
     const int padding = 3 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 10;
@@ -223,6 +247,24 @@ void CPageTable::ApplyTableAppearance() {
     // The rows keep their height whatever the font; the columns follow its widths.
     ApplyRowHeight();
     ShareColumnWidths();
+}
+
+void CPageTable::SetLogBook(LogBook* book) {
+    if (book_) disconnect(book_, nullptr, this, nullptr);
+    book_ = book;
+    SetCommandEnabled(ID_LOG_BOOK, book_ != nullptr);
+    if (!book_) return;
+    model_->SetNeedColours(book_->Settings().colours);
+    model_->SetLotwList(book_->Lotw());
+    model_->SetNeedIndex(book_->Index());
+    connect(book_, &LogBook::IndexChanged, this, [this] {
+        model_->SetNeedIndex(book_->Index());
+        ScheduleViewUpdate();
+    });
+    connect(book_, &LogBook::LotwChanged, this, [this] { model_->SetLotwList(book_->Lotw()); });
+    connect(book_, &LogBook::SettingsChanged, this,
+            [this] { model_->SetNeedColours(book_->Settings().colours); });
+    connect(book_, &QObject::destroyed, this, [this] { book_ = nullptr; });
 }
 
 void CPageTable::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
@@ -428,6 +470,9 @@ void CPageTable::OnCommand(int id) {
             break;
         case ID_TABLE_FILTER:
             RunFilterDialog();
+            break;
+        case ID_LOG_BOOK:
+            if (book_) RunLogBookDialog(Routes() ? Routes()->Window() : this, *book_);
             break;
         case ID_COLORS:
         case ID_FONT: {

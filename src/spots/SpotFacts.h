@@ -20,6 +20,7 @@ struct SpotFacts {
     std::uint8_t wpm = 0;
     bool skimmer = false;
     bool hasSnr = false;
+    std::uint8_t need = 0;          // its NeedStatus in the operator's log; the table sets it
     std::uint32_t spotterHash = 0;  // tells spotters apart when duplicates fold
     std::uint32_t arrival = 0;      // seconds on the table's clock
 

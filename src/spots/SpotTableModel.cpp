@@ -11,6 +11,8 @@
 
 #include "BandPlan.h"
 #include "TableSortRule.h"
+#include "logbook/LogBookSettings.h"
+#include "logbook/LotwList.h"
 #include "platform/Text.h"
 #include "prefix/CDxccDatabase.h"
 
@@ -59,12 +61,17 @@ int MinutesApart(int a, int b) {
     return std::min(d, 24 * 60 - d);
 }
 
+// In SpotFacts::need: the spot's slot is confirmed, and whether this very call was worked
+// there (WKD) is asked only when it matters.
+constexpr std::uint8_t kDupeUnchecked = 0x80;
+
 const QColor kWatchedBackground(255, 236, 139);
 const QColor kWatchedText(0, 0, 0);
 
 }  // namespace
 
 SpotTableModel::SpotTableModel(QObject* parent) : QAbstractTableModel(parent) {
+    needColours_.fill(kNoRowColour);
     clockStart_ = std::chrono::duration_cast<std::chrono::seconds>(
                       std::chrono::steady_clock::now().time_since_epoch())
                       .count();
@@ -159,9 +166,53 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
             return f.wpm > 0 ? QString::number(f.wpm) : QString();
         case kSpottersColumn:
             return QString::number(row.spotters);
+        case kNeedColumn:
+            return QString::fromLatin1(NeedStatusText(RowNeed(dataRow)));
+        case kLotwColumn:
+            return lotw_ && haveLine && lotw_->Uploads((*spots_)[at].dxCall())
+                       ? QStringLiteral("LoTW")
+                       : QString();
         default:
             return {};
     }
+}
+
+NeedStatus SpotTableModel::RowNeed(int dataRow) const {
+    const SpotRow& row = Row(dataRow);
+    if (!Listed(row.spot)) return NeedStatus::None;
+    const std::size_t at = Offset(row.spot);
+    const SpotFacts& f = facts_[at];
+    if (!(f.need & kDupeUnchecked)) return static_cast<NeedStatus>(f.need);
+    const bool worked =
+        spots_ && at < spots_->size() && judge_.Worked(f.band, f.mode, (*spots_)[at].dxCall());
+    return worked ? NeedStatus::Worked : NeedStatus::None;
+}
+
+bool SpotTableModel::DupesMatter() const {
+    return settings_.neededOnly && (settings_.neededStatuses & NeedBit(NeedStatus::Worked));
+}
+
+std::uint8_t SpotTableModel::JudgeSpot(const SpotFacts& f, std::string_view call) const {
+    if (!judge_.HasIndex()) return 0;
+    if (DupesMatter())
+        return static_cast<std::uint8_t>(judge_.StatusOf(f.dxEntity, f.band, f.mode, call));
+    bool maybeWorked = false;
+    const NeedStatus status = judge_.StatusWithoutDupe(f.dxEntity, f.band, f.mode, maybeWorked);
+    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(status) |
+                                     (maybeWorked ? kDupeUnchecked : 0));
+}
+
+// The status's colour under dark or light text, whichever reads on it.
+QVariant SpotTableModel::NeedBackground(int dataRow, bool text) const {
+    const NeedStatus need = RowNeed(dataRow);
+    if (need == NeedStatus::None) return {};
+    const std::uint32_t value = needColours_[static_cast<std::size_t>(need) - 1];
+    if (value & 0xFF000000u) return {};
+    const QColor background(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    if (!text) return background;
+    const double luminance =
+        0.299 * background.red() + 0.587 * background.green() + 0.114 * background.blue();
+    return luminance > 140 ? QColor(0, 0, 0) : QColor(255, 255, 255);
 }
 
 QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
@@ -185,10 +236,13 @@ QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
                 default:
                     return QVariant(Qt::AlignCenter);
             }
+        // A watched call is the user's own choice: its highlight comes before the need colour.
         case Qt::BackgroundRole:
-            return Row(index.row()).watched ? QVariant(kWatchedBackground) : QVariant();
+            return Row(index.row()).watched ? QVariant(kWatchedBackground)
+                                            : NeedBackground(index.row(), false);
         case Qt::ForegroundRole:
-            return Row(index.row()).watched ? QVariant(kWatchedText) : QVariant();
+            return Row(index.row()).watched ? QVariant(kWatchedText)
+                                            : NeedBackground(index.row(), true);
         case Qt::FontRole:
             if (Row(index.row()).watched) {
                 QFont bold;
@@ -218,8 +272,8 @@ Qt::ItemFlags SpotTableModel::flags(const QModelIndex& index) const {
 
 QString SpotTableModel::ColumnTitle(int column) {
     static const char* const titles[kColumnCount] = {
-        "DX", "KHz",     "UTC",      "Band",    "Mode", "Country", "Cont",
-        "CQ", "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",     "Spots"};
+        "DX",      "KHz",      "UTC",     "Band", "Mode", "Country", "Cont", "CQ",
+        "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",  "Spots",   "Need", "LoTW"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(titles[column]);
 }
@@ -239,7 +293,9 @@ QString SpotTableModel::ColumnDescription(int column) {
         "Comment",
         "Signal to noise ratio of a skimmer spot (dB)",
         "Speed of a skimmer spot (WPM)",
-        "Number of spotters"};
+        "Number of spotters",
+        "What the spot is to your log: NEW, NEW BAND, NEW MODE, NEW SLOT, UNCONF or WKD",
+        "The station uploads its log to LoTW"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(descriptions[column]);
 }
@@ -265,6 +321,7 @@ std::uint32_t SpotTableModel::Seconds() const {
 
 void SpotTableModel::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
     database_ = std::move(database);
+    judge_.SetDatabase(database_);
     continentBits_.clear();
     if (database_) {
         for (qsizetype i = 0; i < database_->Records().size(); ++i)
@@ -306,9 +363,47 @@ void SpotTableModel::SetWatchedCalls(const CustomCallList& calls) {
         emit dataChanged(index(0, 0), index(static_cast<int>(announced_) - 1, kColumnCount - 1));
 }
 
+void SpotTableModel::SetNeedIndex(std::shared_ptr<const LogIndex> logIndex) {
+    judge_.SetIndex(std::move(logIndex));
+    JudgeListedSpots();
+    // With "Needed only" on, the rows the filter keeps are others now.
+    if (settings_.neededOnly && !facts_.empty()) {
+        Refold();
+        return;
+    }
+    if (announced_ > 0)
+        emit dataChanged(index(0, 0), index(static_cast<int>(announced_) - 1, kColumnCount - 1));
+}
+
+// Every spot still listed, not only the newest of each row: a later refold places the older
+// ones by their status too.
+void SpotTableModel::JudgeListedSpots() {
+    if (!spots_) return;
+    const std::size_t n = std::min(facts_.size(), spots_->size());
+    for (std::size_t j = 0; j < n; ++j)
+        facts_[j].need = JudgeSpot(facts_[j], (*spots_)[j].dxCall());
+}
+
+void SpotTableModel::SetLotwList(std::shared_ptr<const LotwList> list) {
+    lotw_ = std::move(list);
+    if (announced_ > 0)
+        emit dataChanged(index(0, kLotwColumn),
+                         index(static_cast<int>(announced_) - 1, kLotwColumn));
+}
+
+void SpotTableModel::SetNeedColours(const std::array<std::uint32_t, kNeedStatusCount>& colours) {
+    if (colours == needColours_) return;
+    needColours_ = colours;
+    if (announced_ > 0)
+        emit dataChanged(index(0, 0), index(static_cast<int>(announced_) - 1, kColumnCount - 1));
+}
+
 void SpotTableModel::SetSettings(const SpotTableSettings& settings) {
     const bool refold = !settings.SameFilters(settings_);
+    const bool dupesMattered = DupesMatter();
     settings_ = settings;
+    // The filter keeps or drops WKD now: the dupes left unasked must be told first.
+    if (DupesMatter() && !dupesMattered) JudgeListedSpots();
     if (refold) Refold();
 }
 
@@ -530,6 +625,11 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
     if (!(settings_.dxContinents & continent(f.dxEntity))) return false;
     if (!(settings_.spotterContinents & continent(f.spotterEntity))) return false;
     if (!(settings_.modeGroups & (1u << static_cast<unsigned>(GroupOf(f.mode))))) return false;
+    // Without a log nothing is needed or not: "Needed only" keeps every spot then.
+    if (settings_.neededOnly && judge_.HasIndex() &&
+        !(settings_.neededStatuses &
+          NeedBit(static_cast<NeedStatus>(f.need & static_cast<std::uint8_t>(~kDupeUnchecked)))))
+        return false;
     if (f.skimmer) {
         if (settings_.skimmer == SkimmerFilter::Hide) return false;
         if (settings_.skimmer == SkimmerFilter::MinimumSnr &&
@@ -690,7 +790,9 @@ void SpotTableModel::Consume(const SpotList& spots) {
     const int minute = MinuteNow();
     const std::uint32_t arrival = Seconds();
     for (std::size_t j = facts_.size(); j < n; ++j) {
-        facts_.push_back(SpotFacts::Of(spots[j], database_.get(), minute, arrival));
+        SpotFacts f = SpotFacts::Of(spots[j], database_.get(), minute, arrival);
+        f.need = JudgeSpot(f, spots[j].dxCall());
+        facts_.push_back(f);
         groupOf_.push_back(kEmptyRow);
         Place(base_ + static_cast<std::uint32_t>(j));
     }

@@ -11,11 +11,13 @@
 
 #include "CustomCallList.h"
 #include "DxSpot.h"
+#include "NeedJudge.h"
 #include "SpotFacts.h"
 #include "SpotRow.h"
 #include "SpotTableSettings.h"
 
 class CDxccDatabase;
+class LotwList;
 
 class SpotTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
         kSnrColumn,
         kWpmColumn,
         kSpottersColumn,
+        kNeedColumn,
+        kLotwColumn,
         kColumnCount
     };
 
@@ -55,6 +59,14 @@ public:
     const std::shared_ptr<const CDxccDatabase>& Database() const { return database_; }
     // Rows whose DX call holds an entry of the list are highlighted.
     void SetWatchedCalls(const CustomCallList& calls);
+    // The operator's logs: every spot taken from now on gets its need status, and every
+    // listed spot gets it anew; null: no log, no statuses.
+    void SetNeedIndex(std::shared_ptr<const LogIndex> logIndex);
+    // The calls that upload to LoTW (the LoTW column).
+    void SetLotwList(std::shared_ptr<const LotwList> list);
+    // Row backgrounds by need status (0x00BBGGRR, New first; kNoRowColour: none).
+    void SetNeedColours(const std::array<std::uint32_t, kNeedStatusCount>& colours);
+    NeedStatus RowNeed(int dataRow) const;
     // Folding and filters; rows already listed are folded and filtered anew when they change.
     void SetSettings(const SpotTableSettings& settings);
     const SpotTableSettings& Settings() const { return settings_; }
@@ -152,8 +164,18 @@ private:
     QString EntityName(std::uint16_t entity) const;
     QString EntityContinent(std::uint16_t entity) const;
 
+    void JudgeListedSpots();
+    // A spot's need as the facts keep it: the status, and a mark while a dupe is not yet
+    // told from nothing (resolved when the row is shown, or at once when the filter asks).
+    std::uint8_t JudgeSpot(const SpotFacts& facts, std::string_view call) const;
+    bool DupesMatter() const;
+    QVariant NeedBackground(int dataRow, bool text) const;
+
     const SpotList* spots_ = nullptr;
     std::shared_ptr<const CDxccDatabase> database_;
+    NeedJudge judge_;
+    std::shared_ptr<const LotwList> lotw_;
+    std::array<std::uint32_t, kNeedStatusCount> needColours_{};
     // Continent bit of each record of the database.
     std::vector<std::uint32_t> continentBits_;
     // Spots are numbered in arrival order (the count wraps around; only differences are

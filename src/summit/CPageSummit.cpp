@@ -23,6 +23,9 @@
 #include "CDetailsDialog.h"
 #include "CHttpEngine.h"
 #include "CLoginDialog.h"
+#include "logbook/LogBook.h"
+#include "prefix/CountryDataNews.h"
+#include "prefix/SharedDxccDatabase.h"
 #include "CSummitUrlDialog.h"
 #include "FormExchange.h"
 #include "HttpUrl.h"
@@ -49,6 +52,8 @@ using namespace platform;
 namespace {
 constexpr int kCallWidth = 80;
 constexpr int kFrequencyWidth = 54;
+constexpr int kNeedWidth = 70;
+constexpr int kLotwWidth = 40;
 constexpr int kMargin = 2;
 constexpr int kStatusHeight = 22;
 constexpr int kLongestCallsign = 31;
@@ -90,6 +95,11 @@ CPageSummit::CPageSummit(QWidget* parent)
       postUrl_(DefaultPostUrl()),
       searchUrl_(DefaultSearchUrl()) {
     engine_->SetOwnerWindow(Handle());
+    // Each row's entity, for its need status, from the records the DXCC page answers from.
+    model_->SetDatabase(SharedDxccDatabase());
+    connect(
+        &CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+        [this](std::shared_ptr<const CDxccDatabase> database) { model_->SetDatabase(database); });
     readyTimer_.setSingleShot(true);
     connect(&readyTimer_, &QTimer::timeout, this, [this] { OnTimer(kReadyTimer); });
     connect(&updateTimer_, &QTimer::timeout, this, [this] { OnTimer(kUpdateTimer); });
@@ -173,7 +183,10 @@ QTableView* CPageSummit::Table() const { return table_; }
 
 void CPageSummit::ShareColumnWidths() {
     if (!table_) return;
-    const int free = table_->viewport()->width() - kCallWidth - kFrequencyWidth;
+    table_->setColumnWidth(SummitTableModel::kNeedColumn, kNeedWidth);
+    table_->setColumnWidth(SummitTableModel::kLotwColumn, kLotwWidth);
+    const int free =
+        table_->viewport()->width() - kCallWidth - kFrequencyWidth - kNeedWidth - kLotwWidth;
     const int second = kFrequencyWidth + free / 2;
     const int first = kCallWidth + free - free / 2;
     table_->setColumnWidth(0, std::max(first, 1));
@@ -197,6 +210,20 @@ void CPageSummit::ApplyTableAppearance() {
     table_->ApplyAppearance(dpi_);
     // The rows keep their height whatever the font.
     table_->ApplyRowHeight();
+}
+
+void CPageSummit::SetLogBook(LogBook* book) {
+    if (book_) disconnect(book_, nullptr, this, nullptr);
+    book_ = book;
+    if (!book_) return;
+    model_->SetNeedColours(book_->Settings().colours);
+    model_->SetLotwList(book_->Lotw());
+    model_->SetNeedIndex(book_->Index());
+    connect(book_, &LogBook::IndexChanged, this, [this] { model_->SetNeedIndex(book_->Index()); });
+    connect(book_, &LogBook::LotwChanged, this, [this] { model_->SetLotwList(book_->Lotw()); });
+    connect(book_, &LogBook::SettingsChanged, this,
+            [this] { model_->SetNeedColours(book_->Settings().colours); });
+    connect(book_, &QObject::destroyed, this, [this] { book_ = nullptr; });
 }
 
 void CPageSummit::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {

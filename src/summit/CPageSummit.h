@@ -25,6 +25,7 @@
 #include "platform/PropertyPage.h"
 
 class CHttpEngine;
+class LogBook;
 class QAction;
 class QMenu;
 class QTableView;
@@ -94,6 +95,9 @@ public:
     using DialogRunner = std::function<bool(QWidget* parent)>;
     // The table's colour and font dialogs: each command is offered once its dialog is set.
     void SetAppearanceDialogs(DialogRunner colors, DialogRunner font);
+    // The operator's logs, which give each row its need status and mark the LoTW users.
+    // Outlives the page.
+    void SetLogBook(LogBook* book);
 
     // Shows a pop-up menu and answers the chosen action; tests replace it.
     using PopupRunner = std::function<QAction*(QMenu& menu, const QPoint& where)>;
@@ -244,4 +248,5 @@ private:
     PopupRunner popupRunner_;
     DialogRunner colorsDialog_;
     DialogRunner fontDialog_;
+    LogBook* book_ = nullptr;
 };

@@ -579,7 +579,7 @@ TEST_F(SummitPageTest, AnnouncementPagesShowTheirLines) {
     ASSERT_EQ(page->RawLines().size(), 3);
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(page->Model()->Row(row).callsign, page->RawLines()[row]);
-        EXPECT_EQ(page->Table()->columnSpan(row, 0), 2) << row;
+        EXPECT_EQ(page->Table()->columnSpan(row, 0), SummitTableModel::kColumnCount) << row;
     }
     EXPECT_TRUE(page->Model()->index(1, 0).data().toString().startsWith("DL1ABC   VP8PJ"));
     QStringList enabled;
