@@ -302,7 +302,8 @@ TEST_F(Session, NulBytesAreDroppedAloneAndFailuresSayWhy) {
         deadPort = gone.Port();
     }
     ASSERT_TRUE(session->Connect("DEAD", "127.0.0.1", deadPort));
-    EXPECT_TRUE(Shows("*** Telnet connection to " + Where("DEAD", deadPort) +
+    // Stamped with the time, as the other connection lines are.
+    EXPECT_TRUE(Shows(" GMT\r\n*** Telnet connection to " + Where("DEAD", deadPort) +
                       " failed: connection refused ***\r\n"));
     ASSERT_TRUE(PumpUntil([&] { return !session->IsBusy(); }));
     ASSERT_TRUE(session->Connect("NOWHERE", "no-such-host.invalid", 7300));
@@ -331,7 +332,7 @@ TEST_F(Session, NulBytesAreDroppedAloneAndFailuresSayWhy) {
     Pump(300);
     ASSERT_TRUE(session->IsConnecting());
     clock.Advance(ClusterSession::kConnectTimeoutMs);
-    EXPECT_TRUE(Shows("*** Telnet connection to " + Where("BUSY", busyPort) +
+    EXPECT_TRUE(Shows(" GMT\r\n*** Telnet connection to " + Where("BUSY", busyPort) +
                       " failed: timed out ***\r\n"));
     EXPECT_FALSE(session->IsConnected());
     EXPECT_TRUE(PumpUntil([&] { return !session->IsBusy(); }));

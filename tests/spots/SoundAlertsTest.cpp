@@ -111,13 +111,15 @@ TEST_F(SoundAlertsTest, CustomListCommaRules) {
     } cases[] = {
         {"", {}},
         {"K1ABC", {"K1ABC"}},
-        {" K1ABC ", {" K1ABC "}},                  // no comma: kept as typed
-        {"k1abc, w2xyz", {"K1ABC", " W2XYZ"}},     // held in upper case
-        {"K1ABC, W2XYZ", {"K1ABC", " W2XYZ"}},     // the blank after a comma stays
+        {" K1ABC ", {"K1ABC"}},                    // no callsign holds a blank
+        {"   ", {}},
+        {"k1abc, w2xyz", {"K1ABC", "W2XYZ"}},      // held in upper case
+        {"VP8ABC, 3Y0X", {"VP8ABC", "3Y0X"}},      // the blank after a comma goes
         {"K1ABC,,W2XYZ", {"K1ABC", "", "W2XYZ"}},  // two commas: an empty entry
+        {"K1ABC, ,W2XYZ", {"K1ABC", "", "W2XYZ"}},
         {",K1ABC", {"", "K1ABC"}},
         {"K1ABC,W2XYZ,  ", {"K1ABC", "W2XYZ"}},  // trailing blanks after a comma go
-        {"K1ABC,W2XYZ ,JA1", {"K1ABC", "W2XYZ ", "JA1"}},
+        {"K1ABC,W2XYZ ,JA1", {"K1ABC", "W2XYZ", "JA1"}},
         {"K1ABC,", {"K1ABC"}},
     };
     for (const Case& c : cases)

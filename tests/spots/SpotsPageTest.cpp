@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "spots/CPageTable.h"
+#include "spots/SoundAlerts.h"
 #include "spots/SpotFileSaving.h"
 #include "spots/SpotTableModel.h"
 #include "spots/SpotTableSettings.h"
@@ -458,4 +459,28 @@ TEST_F(SpotsPageTest, SpotsBeforeThePageIsShownAreKept) {
     ASSERT_GT(late.Model()->DataRowCount(), 1);
     EXPECT_EQ(late.Model()->RowText(0, 0), "Q1XYZ");
     EXPECT_TRUE(late.Model()->RowEmpty(1));
+}
+
+// The list as people type it, with a blank after each comma: every call on it is highlighted,
+// as every one of them sounds, marks and notifies.
+TEST_F(SpotsPageTest, EveryWatchedCallOfTheStoredListIsHighlighted) {
+    {
+        auto key = RegistryKey::Create(kAlertsKey);
+        ASSERT_TRUE(key);
+        key->WriteString(QStringLiteral("Content"), QStringLiteral("VP8ABC, 3Y0X"));
+        key->WriteDword(QStringLiteral("EnableSound"), 1);
+    }
+    page->show();  // the list is read whenever the page shows
+    Arrive({{"14025.0", "VP8ABC"}, {"14026.0", "Q1XYZ"}, {"14027.0", "3Y0X"}});
+    std::vector<std::string> highlighted;
+    for (int r = 0; r < Model().DataRowCount(); ++r)
+        if (Model().data(Model().index(r, 0), Qt::BackgroundRole).isValid())
+            highlighted.emplace_back(Model().RowText(r, 0));
+    EXPECT_EQ(highlighted, (Texts{"VP8ABC", "3Y0X"}));
+
+    SoundAlerts alerts;
+    alerts.LoadAlertSettings();
+    for (const char* call : {"VP8ABC", "3Y0X"})
+        EXPECT_EQ(alerts.CustomCalls().Matches(SpotLine("14025.0", call)),
+                  std::vector<std::string>{call});
 }
