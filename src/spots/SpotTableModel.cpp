@@ -45,8 +45,26 @@ struct StringKey {
 // Spot times carry no date: rows older than this (by the table's clock) never fold again.
 constexpr std::uint32_t kLongestFoldAgeSeconds = 12 * 3600;
 
-std::uint32_t FoldHash(std::string_view call, int band) {
-    std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(band + 1);
+// Spots fold by mode group as well as by band: a station heard in FT8 and in CW on one band
+// is two things to work, and two rows.
+std::uint8_t FoldGroupOf(SpotMode mode) {
+    switch (GroupOf(mode)) {
+        case SpotModeGroup::CW:
+            return 0;
+        case SpotModeGroup::Phone:
+            return 1;
+        case SpotModeGroup::Unknown:
+            return 3;
+        default:
+            return 2;  // the data modes
+    }
+}
+
+// The band and mode group as one number.
+int FoldKey(int band, std::uint8_t group) { return (band + 1) * 4 + group; }
+
+std::uint32_t FoldHash(std::string_view call, int key) {
+    std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(key);
     for (unsigned char c : call) {
         h ^= c;
         h *= 1099511628211ull;
@@ -541,8 +559,8 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
     return true;
 }
 
-std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
-    const std::uint32_t hash = FoldHash(call, band);
+std::uint32_t SpotTableModel::FindFold(std::string_view call, int key) const {
+    const std::uint32_t hash = FoldHash(call, key);
     const FoldShard& shard = folds_[ShardIndex(hash)];
     if (shard.table.empty()) return kEmptyRow;
     const std::size_t mask = shard.table.size() - 1;
@@ -552,7 +570,7 @@ std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
         if (slot.group == kFoldTombstone || slot.hash != hash) continue;
         // A row whose newest spot left is as good as a tombstone: it folds nothing more.
         const SpotRow& row = groups_[slot.group - 1];
-        if (row.spot == SpotRow::kNoSpot || row.band != band) continue;
+        if (row.spot == SpotRow::kNoSpot || FoldKey(row.band, row.modeGroup) != key) continue;
         if (SpotText(row.spot, kCallColumn) == call) return slot.group - 1;
     }
 }
@@ -578,7 +596,8 @@ void SpotTableModel::RehashFolds(FoldShard& shard, std::size_t size) {
 void SpotTableModel::RememberFold(std::uint32_t group) {
     const SpotRow& row = groups_[group];
     const std::string_view call = SpotText(row.spot, kCallColumn);
-    const std::uint32_t hash = FoldHash(call, row.band);
+    const int key = FoldKey(row.band, row.modeGroup);
+    const std::uint32_t hash = FoldHash(call, key);
     FoldShard& shard = folds_[ShardIndex(hash)];
     // At most 70 % full; a growth leaves it at most 35 % full. A shard full of tombstones is
     // only cleaned.
@@ -613,7 +632,8 @@ void SpotTableModel::RememberFold(std::uint32_t group) {
             if (!reusable) reusable = &slot;
             continue;
         }
-        if (other.band == row.band && SpotText(other.spot, kCallColumn) == call) {
+        if (FoldKey(other.band, other.modeGroup) == key &&
+            SpotText(other.spot, kCallColumn) == call) {
             slot.group = group + 1;
             return;
         }
@@ -648,6 +668,7 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
     row.minute = f.minute;
     row.arrival = f.arrival;
     row.band = f.band;
+    row.modeGroup = FoldGroupOf(f.mode);
     row.watched = IsWatched(SpotText(spot, kCallColumn));
     const auto group = static_cast<std::uint32_t>(groups_.size());
     groups_.push_back(row);
@@ -661,8 +682,9 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
     if (settings_.foldMinutes > 0) RememberFold(group);
 }
 
-// A spot the filters let through folds into the row of its DX call and band when that row's
-// newest spot is at most foldMinutes older (by the spots' own times); otherwise it gets a row.
+// A spot the filters let through folds into the row of its DX call, band and mode group when
+// that row's newest spot is at most foldMinutes older (by the spots' own times); otherwise it
+// gets a row.
 void SpotTableModel::Place(std::uint32_t spot) {
     const SpotFacts& f = facts_[Offset(spot)];
     if (!Passes(f)) {
@@ -671,7 +693,8 @@ void SpotTableModel::Place(std::uint32_t spot) {
         return;
     }
     if (settings_.foldMinutes > 0) {
-        const std::uint32_t group = FindFold((*spots_)[Offset(spot)].dxCall(), f.band);
+        const std::uint32_t group =
+            FindFold((*spots_)[Offset(spot)].dxCall(), FoldKey(f.band, FoldGroupOf(f.mode)));
         if (group != kEmptyRow) {
             const SpotRow& row = groups_[group];
             if (MinutesApart(row.minute, f.minute) <= settings_.foldMinutes &&

@@ -88,7 +88,7 @@ public:
     // Grows the table with empty rows; never shrinks it.
     void EnsureDataRows(int count);
     // Gives every new spot of the list a row below the filled block, or folds it into the row
-    // of the same DX call and band; see the .cpp for the rules.
+    // of the same DX call, band and mode group; see the .cpp for the rules.
     void AppendSpotRows(const SpotList& spots);
     // Rows in arrival order, empty rows after them; the sort state stays.
     void RefillInArrivalOrder(const SpotList& spots);
@@ -126,7 +126,8 @@ private:
     void Consume(const SpotList& spots);
     void Place(std::uint32_t spot);
     bool Passes(const SpotFacts& facts) const;
-    std::uint32_t FindFold(std::string_view call, int band) const;
+    // `key`: the band and mode group (FoldKey in the .cpp).
+    std::uint32_t FindFold(std::string_view call, int key) const;
     void RememberFold(std::uint32_t group);
     void Fold(std::uint32_t group, std::uint32_t spot);
     void NewRow(std::uint32_t spot);

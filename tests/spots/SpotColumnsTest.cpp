@@ -195,6 +195,23 @@ TEST_F(SpotColumns, DuplicatesFoldWithinTheWindow) {
     EXPECT_EQ(model.CellText(0, M::kSpottersColumn), QStringLiteral("3"));
 }
 
+// One call on one band in two modes is two stations to work: CW, phone and data fold apart.
+TEST_F(SpotColumns, SpotsFoldWithinTheirModeGroupOnly) {
+    Arrive({
+        Line("DL1AA", "14074.0", "JA1ABC", "FT8 -12 dB", "1200Z"),
+        Line("DL2BB", "14025.0", "JA1ABC", "CW 599", "1201Z"),  // CW: a row of its own
+        Line("DL3CC", "14080.0", "JA1ABC", "FT4", "1202Z"),     // data again: folds with FT8
+        Line("DL4DD", "14195.0", "JA1ABC", "", "1203Z"),        // phone by the band plan
+        Line("DL5EE", "14200.0", "JA1ABC", "AM", "1204Z"),      // phone: folds with it
+        Line("DL6FF", "14026.0", "JA1ABC", "", "1205Z"),        // CW by the band plan: folds
+    });
+    EXPECT_EQ(Filled(), (Texts{"JA1ABC 14080.0", "JA1ABC 14026.0", "JA1ABC 14200.0"}));
+    EXPECT_EQ(model.CellText(0, M::kModeColumn), QStringLiteral("FT4"));
+    EXPECT_EQ(model.CellText(1, M::kModeColumn), QStringLiteral("CW"));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(model.CellText(row, M::kSpottersColumn), QStringLiteral("2")) << row;
+}
+
 TEST_F(SpotColumns, FiltersApplyToListedAndNewSpots) {
     Arrive({
         Line("DL1AA", "14025.0", "JA1ABC", "CW", "1200Z"),  // AS, spotted from EU
