@@ -1,6 +1,7 @@
 // One row of the spots table: the newest spot of a DX call on a band in one mode group (CW,
-// phone or data), with the spots folded into it. Packed, so that a million rows stay small: its DX call and frequency text are read
-// from its newest spot, which stays in the spot list as long as the row does.
+// phone or data), with the spots folded into it. Packed, so that a million rows stay small:
+// its DX call and frequency text are read from its newest spot, which stays in the spot list
+// as long as the row does.
 #pragma once
 
 #include <cstdint>
