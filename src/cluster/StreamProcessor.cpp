@@ -1,11 +1,14 @@
 #include "StreamProcessor.h"
 
-#include "ShowDxAnswer.h"
-
 #include <string.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
+
+#include "ListedSpots.h"
+#include "ShowDxAnswer.h"
+#include "spots/SpotTime.h"
 
 namespace {
 
@@ -209,7 +212,11 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     // A line of the node's spot listing (sh/dx) is shown as it came and listed as a spot,
     // silently: these spots are not new.
     if (kind == LineKind::ListedSpot) {
-        newSpots_.push_back(spot);
+        // The listing's date goes with the spot: the list is ordered by it, the table shows it.
+        if (const std::string_view date = spot_time::FindDate(line); !date.empty())
+            newSpots_.AppendLine(spot_time::WithDate(spot.line, date));
+        else
+            newSpots_.push_back(spot);
         listed_.resize(newSpots_.size(), false);
         listed_.back() = true;
     }
@@ -258,23 +265,38 @@ void StreamProcessor::SetListLimits(std::size_t spots, std::size_t announcements
 void StreamProcessor::HandOverSpots(bool replaying) {
     if (newSpots_.empty()) return;
     listed_.resize(newSpots_.size(), false);
+    // New spots join at the end, as they came; the listing's go where their times put them.
     const std::size_t first = spotList_.size();
-    for (const DxSpot& spot : newSpots_) spotList_.push_back(spot);
-    // A deque keeps its elements in place as it grows, so these stay valid.
+    SpotList listed;
+    for (std::size_t i = 0; i < newSpots_.size(); ++i) {
+        if (listed_[i])
+            listed.push_back(newSpots_[i]);
+        else
+            spotList_.push_back(newSpots_[i]);
+    }
+    // A deque keeps its elements in place as it grows, so these stay valid until the
+    // listing's spots go in; the speaker copies the lines at once.
     if (!replaying) {
         spoken_.clear();
-        for (std::size_t i = 0; i < newSpots_.size(); ++i)
-            if (!listed_[i]) spoken_.push_back(&spotList_[first + i]);
+        for (std::size_t i = first; i < spotList_.size(); ++i) spoken_.push_back(&spotList_[i]);
         if (!spoken_.empty()) sink_.EnqueueSpots(spoken_);
     }
     newSpots_.clear();
     listed_.clear();
+    const std::int64_t now =
+        (utcNow_ ? utcNow_() : static_cast<std::int64_t>(std::time(nullptr))) / 60;
+    const listed_spots::Placed placed = listed_spots::Place(spotList_, listed, now, spotLimit_);
+    std::size_t from = std::min(first, placed.from);
     if (spotLimit_ && spotList_.size() > spotLimit_) {
         const std::size_t drop = spotList_.size() - spotLimit_;
         spotList_.DropFront(drop);
         sink_.SpotsDropped(drop);
+        from -= std::min(from, drop);
     }
-    sink_.AppendSpotRows(spotList_);
+    if (placed.moved)
+        sink_.SpotsReordered(spotList_, from);
+    else
+        sink_.AppendSpotRows(spotList_);
 }
 
 StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line) const {

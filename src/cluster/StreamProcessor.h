@@ -50,6 +50,11 @@ public:
     // AppendSpotRows with the shortened list.
     virtual void SpotsDropped(std::size_t /*count*/) {}
     virtual void AppendSpotRows(const SpotList&) {}
+    // Spots of the node's listing went in among the listed ones by their times: the spots
+    // from `from` on are new or have moved (the ones before stand as they stood).
+    virtual void SpotsReordered(const SpotList& spots, std::size_t /*from*/) {
+        AppendSpotRows(spots);
+    }
     // The end of one processed text: what was raised during it can be acted on once now.
     virtual void TextProcessed() {}
 };
@@ -87,6 +92,9 @@ public:
     const std::string& PendingLine() const { return pendingLine_; }
     std::uint64_t TrafficCount() const { return trafficCount_; }
     void AddTraffic(std::uint64_t count) { trafficCount_ += count; }
+    // The UTC time in seconds since 1970 (tests set their own): live spots carry only a time
+    // of day, and the listing's spots are put among them by their dates.
+    void SetUtcClock(std::function<std::int64_t()> secondsNow) { utcNow_ = std::move(secondsNow); }
 
     // A line that never ends is processed as a line once it is this long.
     static constexpr std::size_t kMaxPendingLine = 64 * 1024;
@@ -172,4 +180,5 @@ private:
     std::uint64_t shownFrom_ = 0;
     bool terminalQuiet_ = false;
     std::uint64_t trafficCount_ = 0;
+    std::function<std::int64_t()> utcNow_;
 };

@@ -243,6 +243,12 @@ void CPageTable::SpotsDropped(std::size_t count) {
     ScheduleViewUpdate();
 }
 
+void CPageTable::SpotsReordered(const SpotList& spots, std::size_t from) {
+    spots_ = &spots;
+    model_->RetakeSpotsFrom(spots, from);
+    ScheduleViewUpdate();
+}
+
 void CPageTable::SpotsRefilled(const SpotList& spots) {
     spots_ = &spots;
     model_->RefillInArrivalOrder(spots);

@@ -66,6 +66,8 @@ public:
     void pop_front() { DropFront(1); }
     // The oldest `count` spots (at most all of them) leave the list.
     void DropFront(std::size_t count);
+    // The newest `count` spots (at most all of them) leave the list; their room is used again.
+    void DropBack(std::size_t count);
     void clear();
 
     std::size_t size() const { return spots_.size(); }

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "BandPlan.h"
+#include "SpotTime.h"
 #include "TableSortRule.h"
 #include "platform/Text.h"
 #include "prefix/CDxccDatabase.h"
@@ -146,11 +147,15 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
     const SpotFacts& f = facts_[at];
     const bool haveLine = spots_ && at < spots_->size();
     switch (column) {
-        case kTimeColumn:
+        case kTimeColumn: {
             if (f.minute < 0) return {};
-            return QStringLiteral("%1%2Z")
-                .arg(f.minute / 60, 2, 10, QLatin1Char('0'))
-                .arg(f.minute % 60, 2, 10, QLatin1Char('0'));
+            const QString time = QStringLiteral("%1%2Z")
+                                     .arg(f.minute / 60, 2, 10, QLatin1Char('0'))
+                                     .arg(f.minute % 60, 2, 10, QLatin1Char('0'));
+            // A spot the node listed from an earlier day says which.
+            if (f.day < 0 || f.day == Today()) return time;
+            return QString::fromLatin1(spot_time::ShortDate(f.day)) + QLatin1Char(' ') + time;
+        }
         case kBandColumn:
             return f.band >= 0 ? QString::fromLatin1(kBandPlan[f.band].caption) : QString();
         case kModeColumn:
@@ -271,9 +276,31 @@ bool SpotTableModel::IsNumericColumn(int column) const {
     return table_sort::IsNumericTitle(ColumnTitle(column));
 }
 
+std::int64_t SpotTableModel::NowSeconds() const {
+    return utcNow_ ? utcNow_() : QDateTime::currentSecsSinceEpoch();
+}
+
 int SpotTableModel::MinuteNow() const {
-    const QTime now = QDateTime::currentDateTimeUtc().time();
-    return now.hour() * 60 + now.minute();
+    return static_cast<int>(NowSeconds() / 60 % spot_time::kMinutesPerDay);
+}
+
+int SpotTableModel::Today() const {
+    return static_cast<int>(NowSeconds() / 60 / spot_time::kMinutesPerDay);
+}
+
+// Live spots carry only their time of day: two of them are compared by it, across midnight
+// too. A listed spot has its date; a live one beside it is taken as heard on the day that
+// puts it closest to now.
+bool SpotTableModel::WithinFoldWindow(const SpotFacts& row, const SpotFacts& spot) const {
+    if (row.day < 0 && spot.day < 0)
+        return MinutesApart(row.minute, spot.minute) <= settings_.foldMinutes;
+    const std::int64_t now = NowSeconds() / 60;
+    auto stamp = [now](const SpotFacts& f) {
+        return f.day >= 0 ? spot_time::Stamp(f.day, f.minute)
+                          : spot_time::ClosestStamp(f.minute, now);
+    };
+    const std::int64_t apart = stamp(row) - stamp(spot);
+    return (apart < 0 ? -apart : apart) <= settings_.foldMinutes;
 }
 
 std::uint32_t SpotTableModel::Seconds() const {
@@ -697,7 +724,7 @@ void SpotTableModel::Place(std::uint32_t spot) {
             FindFold((*spots_)[Offset(spot)].dxCall(), FoldKey(f.band, FoldGroupOf(f.mode)));
         if (group != kEmptyRow) {
             const SpotRow& row = groups_[group];
-            if (MinutesApart(row.minute, f.minute) <= settings_.foldMinutes &&
+            if (WithinFoldWindow(facts_[Offset(row.spot)], f) &&
                 f.arrival - row.arrival <= kLongestFoldAgeSeconds) {
                 Fold(group, spot);
                 return;
@@ -740,6 +767,20 @@ void SpotTableModel::AppendSpotRows(const SpotList& spots) {
         Sort(0, false);
     Consume(spots);
     if (announced_ < rows_.size()) emit RowsPending();
+}
+
+void SpotTableModel::RetakeSpotsFrom(const SpotList& spots, std::size_t from) {
+    spots_ = &spots;
+    from = std::min({from, facts_.size(), spots.size()});
+    facts_.resize(from);
+    groupOf_.resize(from);
+    const std::size_t n = std::min<std::size_t>(spots.size(), UINT32_MAX - 1);
+    const int minute = MinuteNow();
+    const std::uint32_t arrival = Seconds();
+    for (std::size_t j = from; j < n; ++j)
+        facts_.push_back(SpotFacts::Of(spots[j], database_.get(), minute, arrival));
+    // Rows fold their spots in list order: the newest of a call, band and mode shows.
+    Refold();
 }
 
 void SpotTableModel::RefillInArrivalOrder(const SpotList& spots) {
@@ -809,9 +850,20 @@ void SpotTableModel::OrderRows(int column, bool ascending) {
         }
     } else if (IsNumericColumn(column) || column == kTimeColumn) {
         std::vector<NumberKey> keys(count);
+        const int today = Today();
         for (std::size_t i = 0; i < count; ++i) {
-            const QString text = CellText(static_cast<int>(i), column);
-            keys[i] = {platform::IntegerValue(text), static_cast<std::uint32_t>(i)};
+            long long value;
+            if (column == kTimeColumn) {
+                // By date and time: a listed spot of an earlier day goes before today's.
+                const SpotRow& row = Row(static_cast<int>(i));
+                const SpotFacts* f = Listed(row.spot) ? &facts_[Offset(row.spot)] : nullptr;
+                value = !f || f->minute < 0
+                            ? -1
+                            : spot_time::Stamp(f->day >= 0 ? f->day : today, f->minute);
+            } else {
+                value = platform::IntegerValue(CellText(static_cast<int>(i), column));
+            }
+            keys[i] = {value, static_cast<std::uint32_t>(i)};
         }
         std::sort(keys.begin(), keys.end(), [ascending](const NumberKey& a, const NumberKey& b) {
             if (a.value != b.value) return ascending ? a.value < b.value : a.value > b.value;

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -92,6 +93,12 @@ public:
     void AppendSpotRows(const SpotList& spots);
     // Rows in arrival order, empty rows after them; the sort state stays.
     void RefillInArrivalOrder(const SpotList& spots);
+    // The spots from `from` on are new or have moved (a node's listing went in among them by
+    // time): the table takes them again and folds every row anew; the sort state stays.
+    void RetakeSpotsFrom(const SpotList& spots, std::size_t from);
+    // The UTC time in seconds since 1970 (tests set their own): what "today" is for the
+    // UTC column, and the time of day of lines without one.
+    void SetUtcClock(std::function<std::int64_t()> secondsNow) { utcNow_ = std::move(secondsNow); }
     // The oldest `count` spots have left the front of the spot list (its length limit). A row
     // whose newest spot left goes with it, wherever a sort has put it; the views learn of it
     // with the next AnnounceRows (see RowsPending), and the row shows empty cells until then.
@@ -148,7 +155,11 @@ private:
     void OrderRows(int column, bool ascending);
     void EmitRowChanged(std::size_t row);
     bool IsWatched(std::string_view call) const;
+    std::int64_t NowSeconds() const;
     int MinuteNow() const;
+    int Today() const;
+    // Whether a spot lies within foldMinutes of a row's newest spot.
+    bool WithinFoldWindow(const SpotFacts& row, const SpotFacts& spot) const;
     std::uint32_t Seconds() const;
     QString EntityName(std::uint16_t entity) const;
     QString EntityContinent(std::uint16_t entity) const;
@@ -211,4 +222,5 @@ private:
     // The rows stand in sort order (not in arrival order after a refill).
     bool sorted_ = false;
     std::int64_t clockStart_ = 0;
+    std::function<std::int64_t()> utcNow_;
 };

@@ -392,13 +392,13 @@ TEST_F(Session, ACloseMidFloodShowsEverythingThenReconnectsAndLogsInAgain) {
     EXPECT_NE(screen.terminal.find(kNodePrompt + "\r\nsh/dx 2\r\nset/skimmer\r\n"),
               std::string::npos)
         << screen.terminal;
-    // The node's answer to sh/dx fills the spot list.
+    // The node's answer to sh/dx fills the spot list, oldest first.
     fake.Send(
         "\r\n  14025.0 K1ABC       13-Dec-2026 1353Z cw 599 test                   <G4ABC>\r\n"
         "   7003.5 JA1XYZ      13-Dec-2026 1350Z                               <DL1ABC>\r\n");
     ASSERT_TRUE(PumpUntil([&] { return stream.Spots().size() == 2; }));
-    EXPECT_EQ(stream.Spots()[0].dxCall(), "K1ABC");
-    EXPECT_EQ(stream.Spots()[1].freqText(), "7003.5");
+    EXPECT_EQ(stream.Spots()[0].dxCall(), "JA1XYZ");
+    EXPECT_EQ(stream.Spots()[1].freqText(), "14025.0");
 
     std::string block;
     for (int i = 0; i < 50; ++i) block += kSpot + "\r\n";
