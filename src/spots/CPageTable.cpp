@@ -135,7 +135,11 @@ void CPageTable::CreateTable() {
             &CPageTable::ShowColumnMenu);
     connect(table_, &SpotGrid::ContextMenuAsked, this, &CPageTable::ShowContextMenu);
     connect(table_, &SpotGrid::TuneAsked, this, &CPageTable::TuneRadio);
-    connect(table_, &SpotGrid::WidthChanged, this, &CPageTable::ShareColumnWidths);
+    connect(table_, &SpotGrid::WidthChanged, this, [this] {
+        ShareColumnWidths();
+        // The sideways scroll bar came or went: the rows fit the height anew.
+        PlaceTable(width(), height());
+    });
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("spotsStatus"));
@@ -150,7 +154,8 @@ void CPageTable::PlaceTable(int cx, int cy) {
         height -= line + kMargin;
         status_->setGeometry(kMargin, cy - kMargin - line, std::max(cx - 2 * kMargin, 0), line);
     }
-    table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0), std::max(height, 0));
+    table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0),
+                        table_->WholeRowsHeight(std::max(height, 0)));
 }
 
 QTableView* CPageTable::Table() const { return table_; }

@@ -135,7 +135,11 @@ TEST_F(SpotsPageTest, FreshTableShowsHeaderAndEmptyRowsAndTheFirstSpotLandsInRow
     EXPECT_EQ(table->accessibleName(), QStringLiteral("Spots"));
     EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("DX"));
     EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("KHz"));
-    EXPECT_EQ(table->geometry(), QRect(2, 2, 236, 296));
+    // The margin on every side; below the whole rows, less than a row of it more.
+    EXPECT_EQ(table->geometry().topLeft(), QPoint(2, 2));
+    EXPECT_EQ(table->width(), 236);
+    EXPECT_GT(table->height(), 296 - page->RowHeight());
+    EXPECT_LE(table->height(), 296);
     EXPECT_EQ(page->RowHeight(), 18);  // 90 % of the button
     EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(table->horizontalHeader()->height(), 18);
@@ -407,7 +411,10 @@ TEST_F(SpotsPageTest, ResizeKeepsTheMarginAndTellsTheWindow) {
     page->show();
     page->resize(300, 400);
     Pump();
-    EXPECT_EQ(page->Table()->geometry(), QRect(2, 2, 296, 396));
+    EXPECT_EQ(page->Table()->geometry().topLeft(), QPoint(2, 2));
+    EXPECT_EQ(page->Table()->width(), 296);
+    EXPECT_GT(page->Table()->height(), 396 - page->RowHeight());
+    EXPECT_LE(page->Table()->height(), 396);
     // The filler rows follow the taller table below the spots already shown.
     EXPECT_EQ(Model().DataRowCount(), ExpectedFillerRows());
     EXPECT_EQ(Rows()[0], "Q1XYZ 14025.0");
@@ -483,4 +490,25 @@ TEST_F(SpotsPageTest, EveryWatchedCallOfTheStoredListIsHighlighted) {
     for (const char* call : {"VP8ABC", "3Y0X"})
         EXPECT_EQ(alerts.CustomCalls().Matches(SpotLine("14025.0", call)),
                   std::vector<std::string>{call});
+}
+
+// Scrolled to the newest spot, the table shows whole rows: the top one is not cut by the
+// header, at heights that are no whole number of rows and with the sideways scroll bar.
+TEST_F(SpotsPageTest, ScrolledToTheNewestSpotTheTopRowIsWhole) {
+    page->show();
+    for (int i = 0; i < 200; ++i) spots.AppendLine(SpotLine("14025.0", "K" + std::to_string(i)));
+    page->SpotsAppended(spots);
+    QTableView* table = page->Table();
+    for (int height : {300, 301, 309, 317, 450}) {
+        page->resize(240, height);
+        Pump(50);
+        ASSERT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
+        const int top = table->rowAt(0), last = Model().DataRowCount() - 1;
+        EXPECT_EQ(table->rowViewportPosition(top), 0) << height;
+        EXPECT_EQ(table->rowViewportPosition(last) + table->rowHeight(last),
+                  table->viewport()->height())
+            << height;
+        EXPECT_TRUE(table->horizontalScrollBar()->isVisible());
+        EXPECT_LE(table->geometry().bottom(), height - 2);
+    }
 }
