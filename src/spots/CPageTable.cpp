@@ -295,6 +295,8 @@ void CPageTable::UpdateStatus() {
     const QString text = StatusText();
     const bool show = !text.isEmpty();
     status_->setText(text);
+    // A screen reader reads the name: it is the text itself while there is one.
+    status_->setAccessibleName(show ? text : QStringLiteral("Spots status"));
     if (show == !status_->isHidden()) return;
     status_->setVisible(show);
     PlaceTable(width(), height());

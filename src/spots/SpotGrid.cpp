@@ -1,5 +1,6 @@
 #include "SpotGrid.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,10 +9,17 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "SpotGridAccessible.h"
 #include "TableAppearance.h"
 #include "platform/ContextMenu.h"
 
 SpotGrid::SpotGrid(const Options& options, QWidget* parent) : QTableView(parent) {
+    // Screen readers meet the shown columns only.
+    static const bool accessible = [] {
+        QAccessible::installFactory(&SpotGridAccessible::Create);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(options.objectName);
     setAccessibleName(options.accessibleName);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -2,6 +2,7 @@
 // duplicates, the continent, mode and skimmer filters, watched calls and hidden columns.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -518,6 +519,57 @@ TEST_F(SpotsPageColumns, StatusSaysHowManySpotsTheFiltersHide) {
     EXPECT_EQ(page->StatusText(), QString());
     EXPECT_TRUE(page->StatusLine()->isHidden());
     EXPECT_EQ(page->Table()->geometry(), full);
+}
+
+// A screen reader meets the columns the user sees, with their titles, and reads the status
+// line's text, not only what it is.
+TEST_F(SpotsPageColumns, ScreenReadersMeetTheShownColumnsAndTheStatusText) {
+    Arrive({Line("DL1AA", "14025.0", "JA1ABC", "CW", "1200Z")});
+    SpotTableSettings settings;
+    settings.hiddenColumns = (1u << M::kBandColumn) | (1u << M::kCountryColumn);
+    settings.modeGroups &= ~(1u << static_cast<unsigned>(SpotModeGroup::Phone));
+    WriteSpotTableSettings(settings);
+    page->ApplyTableSettings();
+    Arrive({Line("DL1AA", "14195.0", "JA1SSB", "SSB", "1201Z")});  // hidden by the mode filter
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(page->Table());
+    ASSERT_TRUE(table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_TRUE(cells);
+    QStringList shown;
+    for (int c = 0; c < M::kColumnCount; ++c)
+        if (c != M::kBandColumn && c != M::kCountryColumn) shown << M::ColumnTitle(c);
+    ASSERT_EQ(cells->columnCount(), shown.size());
+    for (int c = 0; c < cells->columnCount(); ++c) {
+        EXPECT_EQ(cells->columnDescription(c), shown[c]);
+        QAccessibleInterface* cell = cells->cellAt(0, c);
+        ASSERT_TRUE(cell && cell->tableCellInterface()) << c;
+        const QList<QAccessibleInterface*> header = cell->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(header.size(), 1);
+        EXPECT_EQ(header[0]->text(QAccessible::Name), shown[c]);
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), c);
+    }
+    EXPECT_EQ(cells->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(cells->cellAt(0, 3)->text(QAccessible::Name), QStringLiteral("CW"));  // Mode
+    // The cells keep the numbers Qt's view gives them in its events: (row + 1) x (columns + 1)
+    // + column + 1; a hidden column's cells say they are not there.
+    auto number = [](int row, int column) {
+        return (row + 1) * (M::kColumnCount + 1) + column + 1;
+    };
+    EXPECT_EQ(table->child(number(0, M::kModeColumn))->text(QAccessible::Name),
+              QStringLiteral("CW"));
+    EXPECT_EQ(table->indexOfChild(cells->cellAt(0, 3)), number(0, M::kModeColumn));
+    EXPECT_TRUE(table->child(number(0, M::kBandColumn))->state().invisible);
+    EXPECT_TRUE(table->child(number(-1, M::kCountryColumn))->state().invisible);
+    EXPECT_FALSE(table->child(number(-1, M::kModeColumn))->state().invisible);
+    // Rows are selected whole through the table.
+    EXPECT_TRUE(cells->selectRow(0));
+    EXPECT_EQ(cells->selectedRows(), QList<int>{0});
+    EXPECT_EQ(cells->selectedCellCount(), shown.size());
+
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(page->StatusLine());
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("1 spot hidden by filters"));
 }
 
 TEST_F(SpotsPageColumns, FilterDialogStoresWhatThePageApplies) {
