@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <map>
 
 #include "platform/Modal.h"
@@ -567,6 +568,8 @@ TEST_F(SpotsPageColumns, ScreenReadersMeetTheShownColumnsAndTheStatusText) {
     EXPECT_EQ(cells->selectedRows(), QList<int>{0});
     EXPECT_EQ(cells->selectedCellCount(), shown.size());
 
+    // The status line follows with the next view update.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !page->StatusLine()->isHidden(); }, 5000));
     QAccessibleInterface* status = QAccessible::queryAccessibleInterface(page->StatusLine());
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("1 spot hidden by filters"));
