@@ -499,10 +499,12 @@ TEST_F(SpotsPageTest, ScrolledToTheNewestSpotTheTopRowIsWhole) {
     for (int i = 0; i < 200; ++i) spots.AppendLine(SpotLine("14025.0", "K" + std::to_string(i)));
     page->SpotsAppended(spots);
     QTableView* table = page->Table();
+    QScrollBar* bar = table->verticalScrollBar();
     for (int height : {300, 301, 309, 317, 450}) {
         page->resize(240, height);
-        Pump(50);
-        ASSERT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
+        Pump(20);
         const int top = table->rowAt(0), last = Model().DataRowCount() - 1;
         EXPECT_EQ(table->rowViewportPosition(top), 0) << height;
         EXPECT_EQ(table->rowViewportPosition(last) + table->rowHeight(last),
