@@ -267,10 +267,9 @@ void StreamProcessor::HandOverSpots(bool replaying) {
     listed_.resize(newSpots_.size(), false);
     // New spots join at the end, as they came; the listing's go where their times put them.
     const std::size_t first = spotList_.size();
-    SpotList listed;
     for (std::size_t i = 0; i < newSpots_.size(); ++i) {
         if (listed_[i])
-            listed.push_back(newSpots_[i]);
+            listedSpots_.push_back(newSpots_[i]);
         else
             spotList_.push_back(newSpots_[i]);
     }
@@ -283,9 +282,14 @@ void StreamProcessor::HandOverSpots(bool replaying) {
     }
     newSpots_.clear();
     listed_.clear();
-    const std::int64_t now =
-        (utcNow_ ? utcNow_() : static_cast<std::int64_t>(std::time(nullptr))) / 60;
-    const listed_spots::Placed placed = listed_spots::Place(spotList_, listed, now, spotLimit_);
+    listed_spots::Placed placed;
+    placed.from = spotList_.size();
+    if (!listedSpots_.empty()) {
+        const std::int64_t now =
+            (utcNow_ ? utcNow_() : static_cast<std::int64_t>(std::time(nullptr))) / 60;
+        placed = listed_spots::Place(spotList_, listedSpots_, now, spotLimit_);
+        listedSpots_.clear();
+    }
     std::size_t from = std::min(first, placed.from);
     if (spotLimit_ && spotList_.size() > spotLimit_) {
         const std::size_t drop = spotList_.size() - spotLimit_;

@@ -168,6 +168,7 @@ private:
     std::string listedLine_;  // the last listing line rewritten as a spot line
     std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
     std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
+    SpotList listedSpots_;               // the listing's spots of one text, on their way in, reused
     SpotList spotList_;
     AnnouncementList announcementList_;
     std::size_t spotLimit_ = 0;
