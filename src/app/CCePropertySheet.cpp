@@ -351,8 +351,8 @@ std::uint64_t CCePropertySheet::TrafficCount() const {
         case PageId::Summit:
             return summit;
         default:
-            // Elsewhere: the Summit page's count when the cluster has none.
-            return cluster == 0 ? summit : 0;
+            // Elsewhere: the cluster's count, or the Summit page's while the cluster has none.
+            return cluster == 0 ? summit : cluster;
     }
 }
 

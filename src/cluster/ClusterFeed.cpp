@@ -104,6 +104,10 @@ void ClusterFeed::AppendSpotRows(const SpotList& spots) {
     TellSpotViews([&spots](SpotFeedObserver& o) { o.SpotsAppended(spots); });
 }
 
+void ClusterFeed::SpotsReordered(const SpotList& spots, std::size_t from) {
+    TellSpotViews([&spots, from](SpotFeedObserver& o) { o.SpotsReordered(spots, from); });
+}
+
 void ClusterFeed::SpotsDropped(std::size_t count) {
     TellSpotViews([count](SpotFeedObserver& o) { o.SpotsDropped(count); });
 }

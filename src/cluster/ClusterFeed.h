@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -94,6 +95,11 @@ public:
     const AnnouncementList& Announcements() const { return processor_.Announcements(); }
     void ClearAnnouncements() { processor_.ClearAnnouncements(); }
 
+    // The UTC time the listing's spots are put among the live ones by (tests set their own).
+    void SetUtcClock(std::function<std::int64_t()> secondsNow) {
+        processor_.SetUtcClock(std::move(secondsNow));
+    }
+
     // Tunes the radio to a spot line (other lines are left alone).
     void TuneRadio(std::string_view line) const;
 
@@ -110,6 +116,7 @@ private:
     void AppendToTerminal(std::string_view text) override;
     void StartReceiveAnimation() override;
     void AppendSpotRows(const SpotList& spots) override;
+    void SpotsReordered(const SpotList& spots, std::size_t from) override;
     bool AcceptSpot(const DxSpot& spot) override { return filter_.AcceptSpot(spot); }
     bool ShowAnnouncements() override { return filter_.ShowAnnouncements(); }
     // A received text's alerts sound once, at its end (TextProcessed).

@@ -55,6 +55,11 @@ public:
     // Lines of one live text that are shaped like spots but hold no frequency or DX call
     // that can be true: shown as they came, not listed.
     virtual void SpotLinesSkipped(std::size_t /*count*/) {}
+    // Spots of the node's listing went in among the listed ones by their times: the spots
+    // from `from` on are new or have moved (the ones before stand as they stood).
+    virtual void SpotsReordered(const SpotList& spots, std::size_t /*from*/) {
+        AppendSpotRows(spots);
+    }
     // The end of one processed text: what was raised during it can be acted on once now.
     virtual void TextProcessed() {}
 };
@@ -100,6 +105,9 @@ public:
     void SetOwnCallsign(std::string_view callsign);
     std::uint64_t TrafficCount() const { return trafficCount_; }
     void AddTraffic(std::uint64_t count) { trafficCount_ += count; }
+    // The UTC time in seconds since 1970 (tests set their own): live spots carry only a time
+    // of day, and the listing's spots are put among them by their dates.
+    void SetUtcClock(std::function<std::int64_t()> secondsNow) { utcNow_ = std::move(secondsNow); }
 
     // A line that never ends is processed as a line once it is this long.
     static constexpr std::size_t kMaxPendingLine = 64 * 1024;
@@ -197,6 +205,7 @@ private:
     std::size_t skippedInText_ = 0;  // unreadable spot lines of the text being processed
     std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
     std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
+    SpotList listedSpots_;               // the listing's spots of one text, on their way in, reused
     SpotList spotList_;
     AnnouncementList announcementList_;
     std::size_t announcementBytes_ = 0;
@@ -210,4 +219,5 @@ private:
     std::uint64_t shownFrom_ = 0;
     bool terminalQuiet_ = false;
     std::uint64_t trafficCount_ = 0;
+    std::function<std::int64_t()> utcNow_;
 };

@@ -147,7 +147,11 @@ void CPageTable::CreateTable() {
             &CPageTable::ShowColumnMenu);
     connect(table_, &SpotGrid::ContextMenuAsked, this, &CPageTable::ShowContextMenu);
     connect(table_, &SpotGrid::TuneAsked, this, &CPageTable::TuneRadio);
-    connect(table_, &SpotGrid::WidthChanged, this, &CPageTable::ShareColumnWidths);
+    connect(table_, &SpotGrid::WidthChanged, this, [this] {
+        ShareColumnWidths();
+        // The sideways scroll bar came or went: the rows fit the height anew.
+        PlaceTable(width(), height());
+    });
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("spotsStatus"));
@@ -162,7 +166,8 @@ void CPageTable::PlaceTable(int cx, int cy) {
         height -= line + kMargin;
         status_->setGeometry(kMargin, cy - kMargin - line, std::max(cx - 2 * kMargin, 0), line);
     }
-    table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0), std::max(height, 0));
+    table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0),
+                        table_->WholeRowsHeight(std::max(height, 0)));
 }
 
 QTableView* CPageTable::Table() const { return table_; }
@@ -285,6 +290,12 @@ void CPageTable::SpotsDropped(std::size_t count) {
     ScheduleViewUpdate();
 }
 
+void CPageTable::SpotsReordered(const SpotList& spots, std::size_t from) {
+    spots_ = &spots;
+    model_->RetakeSpotsFrom(spots, from);
+    ScheduleViewUpdate();
+}
+
 void CPageTable::SpotsRefilled(const SpotList& spots) {
     spots_ = &spots;
     model_->RefillInArrivalOrder(spots);
@@ -326,6 +337,8 @@ void CPageTable::UpdateStatus() {
     const QString text = StatusText();
     const bool show = !text.isEmpty();
     status_->setText(text);
+    // A screen reader reads the name: it is the text itself while there is one.
+    status_->setAccessibleName(show ? text : QStringLiteral("Spots status"));
     if (show == !status_->isHidden()) return;
     status_->setVisible(show);
     PlaceTable(width(), height());

@@ -47,6 +47,7 @@ public:
     // SpotFeedObserver. A list handed over is the one "Save Spots..." writes.
     void SpotsAppended(const SpotList& spots) override;
     void SpotsRefilled(const SpotList& spots) override;
+    void SpotsReordered(const SpotList& spots, std::size_t from) override;
     void SpotsDropped(std::size_t count) override;
     void SpotListCleared() override;
 

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "BandPlan.h"
+#include "SpotTime.h"
 #include "TableSortRule.h"
 #include "logbook/LogBookSettings.h"
 #include "logbook/LotwList.h"
@@ -47,8 +48,26 @@ struct StringKey {
 // Spot times carry no date: rows older than this (by the table's clock) never fold again.
 constexpr std::uint32_t kLongestFoldAgeSeconds = 12 * 3600;
 
-std::uint32_t FoldHash(std::string_view call, int band) {
-    std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(band + 1);
+// Spots fold by mode group as well as by band: a station heard in FT8 and in CW on one band
+// is two things to work, and two rows.
+std::uint8_t FoldGroupOf(SpotMode mode) {
+    switch (GroupOf(mode)) {
+        case SpotModeGroup::CW:
+            return 0;
+        case SpotModeGroup::Phone:
+            return 1;
+        case SpotModeGroup::Unknown:
+            return 3;
+        default:
+            return 2;  // the data modes
+    }
+}
+
+// The band and mode group as one number.
+int FoldKey(int band, std::uint8_t group) { return (band + 1) * 4 + group; }
+
+std::uint32_t FoldHash(std::string_view call, int key) {
+    std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(key);
     for (unsigned char c : call) {
         h ^= c;
         h *= 1099511628211ull;
@@ -135,11 +154,15 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
     const SpotFacts& f = facts_[at];
     const bool haveLine = spots_ && at < spots_->size();
     switch (column) {
-        case kTimeColumn:
+        case kTimeColumn: {
             if (f.minute < 0) return {};
-            return QStringLiteral("%1%2Z")
-                .arg(f.minute / 60, 2, 10, QLatin1Char('0'))
-                .arg(f.minute % 60, 2, 10, QLatin1Char('0'));
+            const QString time = QStringLiteral("%1%2Z")
+                                     .arg(f.minute / 60, 2, 10, QLatin1Char('0'))
+                                     .arg(f.minute % 60, 2, 10, QLatin1Char('0'));
+            // A spot the node listed from an earlier day says which.
+            if (f.day < 0 || f.day == Today()) return time;
+            return QString::fromLatin1(spot_time::ShortDate(f.day)) + QLatin1Char(' ') + time;
+        }
         case kBandColumn:
             return QString::fromLatin1(f.band >= 0 ? kBandPlan[f.band].caption : kNoBandCaption);
         case kModeColumn:
@@ -307,9 +330,31 @@ bool SpotTableModel::IsNumericColumn(int column) const {
     return table_sort::IsNumericTitle(ColumnTitle(column));
 }
 
+std::int64_t SpotTableModel::NowSeconds() const {
+    return utcNow_ ? utcNow_() : QDateTime::currentSecsSinceEpoch();
+}
+
 int SpotTableModel::MinuteNow() const {
-    const QTime now = QDateTime::currentDateTimeUtc().time();
-    return now.hour() * 60 + now.minute();
+    return static_cast<int>(NowSeconds() / 60 % spot_time::kMinutesPerDay);
+}
+
+int SpotTableModel::Today() const {
+    return static_cast<int>(NowSeconds() / 60 / spot_time::kMinutesPerDay);
+}
+
+// Live spots carry only their time of day: two of them are compared by it, across midnight
+// too. A listed spot has its date; a live one beside it is taken as heard on the day that
+// puts it closest to now.
+bool SpotTableModel::WithinFoldWindow(const SpotFacts& row, const SpotFacts& spot) const {
+    if (row.day < 0 && spot.day < 0)
+        return MinutesApart(row.minute, spot.minute) <= settings_.foldMinutes;
+    const std::int64_t now = NowSeconds() / 60;
+    auto stamp = [now](const SpotFacts& f) {
+        return f.day >= 0 ? spot_time::Stamp(f.day, f.minute)
+                          : spot_time::ClosestStamp(f.minute, now);
+    };
+    const std::int64_t apart = stamp(row) - stamp(spot);
+    return (apart < 0 ? -apart : apart) <= settings_.foldMinutes;
 }
 
 std::uint32_t SpotTableModel::Seconds() const {
@@ -639,8 +684,8 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
     return true;
 }
 
-std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
-    const std::uint32_t hash = FoldHash(call, band);
+std::uint32_t SpotTableModel::FindFold(std::string_view call, int key) const {
+    const std::uint32_t hash = FoldHash(call, key);
     const FoldShard& shard = folds_[ShardIndex(hash)];
     if (shard.table.empty()) return kEmptyRow;
     const std::size_t mask = shard.table.size() - 1;
@@ -650,7 +695,7 @@ std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
         if (slot.group == kFoldTombstone || slot.hash != hash) continue;
         // A row whose newest spot left is as good as a tombstone: it folds nothing more.
         const SpotRow& row = groups_[slot.group - 1];
-        if (row.spot == SpotRow::kNoSpot || row.band != band) continue;
+        if (row.spot == SpotRow::kNoSpot || FoldKey(row.band, row.modeGroup) != key) continue;
         if (SpotText(row.spot, kCallColumn) == call) return slot.group - 1;
     }
 }
@@ -676,7 +721,8 @@ void SpotTableModel::RehashFolds(FoldShard& shard, std::size_t size) {
 void SpotTableModel::RememberFold(std::uint32_t group) {
     const SpotRow& row = groups_[group];
     const std::string_view call = SpotText(row.spot, kCallColumn);
-    const std::uint32_t hash = FoldHash(call, row.band);
+    const int key = FoldKey(row.band, row.modeGroup);
+    const std::uint32_t hash = FoldHash(call, key);
     FoldShard& shard = folds_[ShardIndex(hash)];
     // At most 70 % full; a growth leaves it at most 35 % full. A shard full of tombstones is
     // only cleaned.
@@ -711,7 +757,8 @@ void SpotTableModel::RememberFold(std::uint32_t group) {
             if (!reusable) reusable = &slot;
             continue;
         }
-        if (other.band == row.band && SpotText(other.spot, kCallColumn) == call) {
+        if (FoldKey(other.band, other.modeGroup) == key &&
+            SpotText(other.spot, kCallColumn) == call) {
             slot.group = group + 1;
             return;
         }
@@ -746,6 +793,7 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
     row.minute = f.minute;
     row.arrival = f.arrival;
     row.band = f.band;
+    row.modeGroup = FoldGroupOf(f.mode);
     row.watched = IsWatched(SpotText(spot, kCallColumn));
     const auto group = static_cast<std::uint32_t>(groups_.size());
     groups_.push_back(row);
@@ -759,8 +807,9 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
     if (settings_.foldMinutes > 0) RememberFold(group);
 }
 
-// A spot the filters let through folds into the row of its DX call and band when that row's
-// newest spot is at most foldMinutes older (by the spots' own times); otherwise it gets a row.
+// A spot the filters let through folds into the row of its DX call, band and mode group when
+// that row's newest spot is at most foldMinutes older (by the spots' own times); otherwise it
+// gets a row.
 void SpotTableModel::Place(std::uint32_t spot) {
     const SpotFacts& f = facts_[Offset(spot)];
     if (!Passes(f)) {
@@ -769,10 +818,11 @@ void SpotTableModel::Place(std::uint32_t spot) {
         return;
     }
     if (settings_.foldMinutes > 0) {
-        const std::uint32_t group = FindFold((*spots_)[Offset(spot)].dxCall(), f.band);
+        const std::uint32_t group =
+            FindFold((*spots_)[Offset(spot)].dxCall(), FoldKey(f.band, FoldGroupOf(f.mode)));
         if (group != kEmptyRow) {
             const SpotRow& row = groups_[group];
-            if (MinutesApart(row.minute, f.minute) <= settings_.foldMinutes &&
+            if (WithinFoldWindow(facts_[Offset(row.spot)], f) &&
                 f.arrival - row.arrival <= kLongestFoldAgeSeconds) {
                 Fold(group, spot);
                 return;
@@ -817,6 +867,20 @@ void SpotTableModel::AppendSpotRows(const SpotList& spots) {
         Sort(0, false);
     Consume(spots);
     if (announced_ < rows_.size()) emit RowsPending();
+}
+
+void SpotTableModel::RetakeSpotsFrom(const SpotList& spots, std::size_t from) {
+    spots_ = &spots;
+    from = std::min({from, facts_.size(), spots.size()});
+    facts_.resize(from);
+    groupOf_.resize(from);
+    const std::size_t n = std::min<std::size_t>(spots.size(), UINT32_MAX - 1);
+    const int minute = MinuteNow();
+    const std::uint32_t arrival = Seconds();
+    for (std::size_t j = from; j < n; ++j)
+        facts_.push_back(SpotFacts::Of(spots[j], database_.get(), minute, arrival));
+    // Rows fold their spots in list order: the newest of a call, band and mode shows.
+    Refold();
 }
 
 void SpotTableModel::RefillInArrivalOrder(const SpotList& spots) {
@@ -886,9 +950,20 @@ void SpotTableModel::OrderRows(int column, bool ascending) {
         }
     } else if (IsNumericColumn(column) || column == kTimeColumn) {
         std::vector<NumberKey> keys(count);
+        const int today = Today();
         for (std::size_t i = 0; i < count; ++i) {
-            const QString text = CellText(static_cast<int>(i), column);
-            keys[i] = {platform::IntegerValue(text), static_cast<std::uint32_t>(i)};
+            long long value;
+            if (column == kTimeColumn) {
+                // By date and time: a listed spot of an earlier day goes before today's.
+                const SpotRow& row = Row(static_cast<int>(i));
+                const SpotFacts* f = Listed(row.spot) ? &facts_[Offset(row.spot)] : nullptr;
+                value = !f || f->minute < 0
+                            ? -1
+                            : spot_time::Stamp(f->day >= 0 ? f->day : today, f->minute);
+            } else {
+                value = platform::IntegerValue(CellText(static_cast<int>(i), column));
+            }
+            keys[i] = {value, static_cast<std::uint32_t>(i)};
         }
         std::sort(keys.begin(), keys.end(), [ascending](const NumberKey& a, const NumberKey& b) {
             if (a.value != b.value) return ascending ? a.value < b.value : a.value > b.value;

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -100,10 +101,16 @@ public:
     // Grows the table with empty rows; never shrinks it.
     void EnsureDataRows(int count);
     // Gives every new spot of the list a row below the filled block, or folds it into the row
-    // of the same DX call and band; see the .cpp for the rules.
+    // of the same DX call, band and mode group; see the .cpp for the rules.
     void AppendSpotRows(const SpotList& spots);
     // Rows in arrival order, empty rows after them; the sort state stays.
     void RefillInArrivalOrder(const SpotList& spots);
+    // The spots from `from` on are new or have moved (a node's listing went in among them by
+    // time): the table takes them again and folds every row anew; the sort state stays.
+    void RetakeSpotsFrom(const SpotList& spots, std::size_t from);
+    // The UTC time in seconds since 1970 (tests set their own): what "today" is for the
+    // UTC column, and the time of day of lines without one.
+    void SetUtcClock(std::function<std::int64_t()> secondsNow) { utcNow_ = std::move(secondsNow); }
     // The oldest `count` spots have left the front of the spot list (its length limit). A row
     // whose newest spot left goes with it, wherever a sort has put it; the views learn of it
     // with the next AnnounceRows (see RowsPending), and the row shows empty cells until then.
@@ -138,7 +145,8 @@ private:
     void Consume(const SpotList& spots);
     void Place(std::uint32_t spot);
     bool Passes(const SpotFacts& facts) const;
-    std::uint32_t FindFold(std::string_view call, int band) const;
+    // `key`: the band and mode group (FoldKey in the .cpp).
+    std::uint32_t FindFold(std::string_view call, int key) const;
     void RememberFold(std::uint32_t group);
     void Fold(std::uint32_t group, std::uint32_t spot);
     void NewRow(std::uint32_t spot);
@@ -159,7 +167,11 @@ private:
     void OrderRows(int column, bool ascending);
     void EmitRowChanged(std::size_t row);
     bool IsWatched(std::string_view call) const;
+    std::int64_t NowSeconds() const;
     int MinuteNow() const;
+    int Today() const;
+    // Whether a spot lies within foldMinutes of a row's newest spot.
+    bool WithinFoldWindow(const SpotFacts& row, const SpotFacts& spot) const;
     std::uint32_t Seconds() const;
     QString EntityName(std::uint16_t entity) const;
     QString EntityContinent(std::uint16_t entity) const;
@@ -232,4 +244,5 @@ private:
     // The rows stand in sort order (not in arrival order after a refill).
     bool sorted_ = false;
     std::int64_t clockStart_ = 0;
+    std::function<std::int64_t()> utcNow_;
 };
