@@ -8,9 +8,7 @@ LogBook::LogBook(BandOf bandOf, QObject* parent) : QObject(parent) {
     worker_ = std::make_unique<LogBookWorker>(bandOf, [this](LogBookWorker::Report report) {
         // Handed to the user-interface thread; a report still queued when the log book goes
         // is dropped with it.
-        QMetaObject::invokeMethod(
-            this, [this, report = std::move(report)]() mutable { Apply(std::move(report)); },
-            Qt::QueuedConnection);
+        reports_.Post([this, report = std::move(report)]() mutable { Apply(std::move(report)); });
     });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &LogBook::FileChanged);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &LogBook::DirectoryChanged);

@@ -16,6 +16,7 @@
 #include "LogBookWorker.h"
 #include "LogIndex.h"
 #include "LotwList.h"
+#include "platform/PostedCalls.h"
 
 class CDxccDatabase;
 
@@ -86,5 +87,6 @@ private:
     std::uint64_t answered_ = 0;
     bool settingsApplied_ = false;
     // Last: its reports may come until it is gone.
+    platform::PostedCalls reports_;  // the worker's reports, run on this thread
     std::unique_ptr<LogBookWorker> worker_;
 };

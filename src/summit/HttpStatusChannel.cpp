@@ -1,10 +1,11 @@
 #include "HttpStatusChannel.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+
+#include "platform/PostedCalls.h"
 
 struct HttpStatusChannel::State {
     platform::WindowHandle owner = 0;
@@ -36,8 +37,7 @@ std::uint64_t HttpStatusChannel::Queue(int code, std::intptr_t lParam,
         ticket = ++state_->queued;
     }
     std::shared_ptr<State> state = state_;
-    QMetaObject::invokeMethod(
-        app,
+    platform::PostedCalls::PostToMainThread(
         [state, ticket, code, lParam, text] {
             if (!state->cancelled)
                 platform::SendMessage(state->owner, platform::WM_HTTP_STATUS,
@@ -48,8 +48,7 @@ std::uint64_t HttpStatusChannel::Queue(int code, std::intptr_t lParam,
                 state->delivered = ticket;
             }
             state->changed.notify_all();
-        },
-        Qt::QueuedConnection);
+        });
     return ticket;
 }
 

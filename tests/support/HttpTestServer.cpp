@@ -29,22 +29,15 @@ HttpTestServer::HttpTestServer(const QString& root, const QString& certificate, 
                      QStringLiteral("--record"),
                      records_.path()};
     if (tls_) args << QStringLiteral("--cert") << certificate << QStringLiteral("--key") << key;
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(Python(), args);
-    if (!process_.waitForStarted(20000)) return;
-    while (!process_.canReadLine() && process_.state() == QProcess::Running)
-        if (!process_.waitForReadyRead(20000)) break;
-    if (process_.canReadLine()) port_ = process_.readLine().trimmed().toUInt();
+    std::vector<std::string> arguments;
+    for (const QString& a : args) arguments.push_back(a.toStdString());
+    if (!process_.Start(Python().toStdString(), arguments)) return;
+    std::string line;
+    if (process_.ReadLine(line, std::chrono::seconds(20)))
+        port_ = QString::fromStdString(line).trimmed().toUInt();
 }
 
-HttpTestServer::~HttpTestServer() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(10000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-}
+HttpTestServer::~HttpTestServer() { process_.Finish(std::chrono::seconds(10)); }
 
 QString HttpTestServer::Url(const QString& path, const QString& host) const {
     return (tls_ ? QStringLiteral("https://") : QStringLiteral("http://")) + host +

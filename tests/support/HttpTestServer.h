@@ -3,9 +3,10 @@
 #pragma once
 
 #include <QByteArrayList>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "ChildProcess.h"
 
 class HttpTestServer {
 public:
@@ -29,7 +30,7 @@ public:
 
 private:
     QTemporaryDir records_;
-    QProcess process_;
+    ChildProcess process_;
     unsigned port_ = 0;
     bool tls_ = false;
 };
