@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Orvale need.
 # Idempotent: does nothing when everything is there already.
-# Usage: scripts/install-deps.sh [clang]   (clang: also the compiler and libFuzzer of the
-# fuzz targets, scripts/fuzz.sh)
+# Usage: scripts/install-deps.sh [clang] [format]   (clang: also the compiler and libFuzzer of
+# the fuzz targets, scripts/fuzz.sh; format: clang-format, scripts/format.sh)
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
@@ -15,6 +15,7 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     clang) packages+=(clang-14 libclang-rt-14-dev) ;;
+    format) packages+=(clang-format) ;;
     *) echo "install-deps.sh: unknown group $extra" >&2; exit 2 ;;
   esac
 done
