@@ -16,6 +16,7 @@
 #include "DesktopShortcuts.h"
 #include "StatusIconController.h"
 #include "WindowState.h"
+#include "bandmap/BandMapWindows.h"
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterFeed.h"
 #include "platform/Modal.h"
@@ -66,6 +67,7 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
     // The radio and desktop notifications, for every page; news in the status line.
     new station::StationServices(this);
+    bandMaps_ = std::make_unique<BandMapWindows>(*feed_);
     statusIcon_ = std::make_unique<StatusIconController>(this, *feed_, [this] { return TrafficCount(); });
     CreateSheetActions();
     qApp->installEventFilter(this);
@@ -84,6 +86,7 @@ void CCePropertySheet::CreateSheetActions() {
         SetActivePage(PageId::Cluster);
         if (cluster_) cluster_->TriggerCommand(CPageTelnet::ID_OPEN_LOG);
     });
+    bandMapKey_ = AddSheetAction(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { OpenBandMap(); });
 }
 
 QAction* CCePropertySheet::AddSheetAction(const QKeySequence& key, std::function<void()> run) {
@@ -110,6 +113,7 @@ void CCePropertySheet::UpdateFallbackKeys() {
         return false;
     };
     exitKey_->setEnabled(!pageHolds(exitKey_));
+    bandMapKey_->setEnabled(!pageHolds(bandMapKey_));
     openLogKey_->setEnabled(ActivePage() != PageId::Cluster);
 }
 
@@ -131,6 +135,7 @@ void CCePropertySheet::FindNext() {
 
 CCePropertySheet::~CCePropertySheet() {
     pageTimer_.stop();
+    bandMaps_.reset();
     disconnect(tabs_, nullptr, this, nullptr);
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) delete *it;
     pages_.clear();
@@ -167,19 +172,22 @@ void CCePropertySheet::AddStandardPages() {
 
     // Both tables show the same stored colours and font: after OK in either page's dialog
     // the other table follows as well (the page that opened it applies them itself).
-    auto colors = [](QWidget* other) {
-        return [other = QPointer<QWidget>(other)](QWidget* parent) {
+    // The band maps follow them too.
+    auto colors = [this](QWidget* other) {
+        return [this, other = QPointer<QWidget>(other)](QWidget* parent) {
             CTableColorsDialog dialog(parent);
             const bool ok = dialog.DoModal() == QDialog::Accepted;
             if (ok) ApplyTableAppearanceTo(other);
+            if (ok) bandMaps_->ApplyAppearance();
             return ok;
         };
     };
-    auto font = [](QWidget* other) {
-        return [other = QPointer<QWidget>(other)](QWidget* parent) {
+    auto font = [this](QWidget* other) {
+        return [this, other = QPointer<QWidget>(other)](QWidget* parent) {
             CTableFontDialog dialog(parent);
             const bool ok = dialog.DoModal() == QDialog::Accepted;
             if (ok) ApplyTableAppearanceTo(other);
+            if (ok) bandMaps_->ApplyAppearance();
             return ok;
         };
     };
@@ -291,6 +299,9 @@ bool CCePropertySheet::QueryExit(bool ask) {
 
 void CCePropertySheet::Finish() {
     SaveWindowState();
+    // The maps are top-level windows: left open, they would keep the program running.
+    bandMaps_->SaveState();
+    bandMaps_->CloseAll();
     exitRequested_ = true;
     emit ExitAccepted();
     close();
@@ -361,6 +372,12 @@ void CCePropertySheet::SpotFormFetched(const QString& url) {
 }
 
 void CCePropertySheet::NetworkActivity(bool running) { statusIcon_->NetworkActivity(running); }
+
+void CCePropertySheet::OpenBandMap() {
+    bandMaps_->Open(spots_ ? spots_->SelectedSpotKHz() : std::nullopt);
+}
+
+void CCePropertySheet::SpotFiltersChanged() { bandMaps_->ApplyFilters(); }
 
 void CCePropertySheet::closeEvent(QCloseEvent* event) {
     if (exitRequested_) {

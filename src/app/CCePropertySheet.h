@@ -12,6 +12,7 @@
 
 #include "platform/PropertyPage.h"
 
+class BandMapWindows;
 class ClusterFeed;
 class StatusIconController;
 class CPageInfo;
@@ -43,6 +44,8 @@ public:
     CPageSummit* SummitPage() const { return summit_; }
     // The cluster connection's feed: made before the pages, gone after them.
     ClusterFeed& Feed() const { return *feed_; }
+    // The "Band Map" windows over the feed.
+    BandMapWindows& BandMaps() const { return *bandMaps_; }
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
     bool ExitRequested() const { return exitRequested_; }
     // Ends the program as Exit does, but without the question; for SIGINT and SIGTERM.
@@ -74,6 +77,8 @@ public:
     void PostSummitSpotForm(const QString& body) override;
     void SpotFormFetched(const QString& url) override;
     void NetworkActivity(bool running) override;
+    void OpenBandMap() override;
+    void SpotFiltersChanged() override;
     // The traffic count the status icon's note shows for the active page.
     std::uint64_t TrafficCount() const;
 
@@ -104,6 +109,8 @@ private:
     QStackedWidget* commandBars_ = nullptr;
     // Declared first: destroyed after the pages that observe it.
     std::unique_ptr<ClusterFeed> feed_;
+    // Observers of the feed as well: gone before it.
+    std::unique_ptr<BandMapWindows> bandMaps_;
     std::unique_ptr<StatusIconController> statusIcon_;
     std::vector<platform::CPropertyPage*> pages_;
     CPageTelnet* cluster_ = nullptr;
@@ -118,5 +125,6 @@ private:
     QList<QAction*> sheetActions_;
     QAction* exitKey_ = nullptr;     // Ctrl+Q where the page has no "Exit"
     QAction* openLogKey_ = nullptr;  // Ctrl+O away from the Cluster page
+    QAction* bandMapKey_ = nullptr;  // Ctrl+B where the page has no "Band Map"
     bool lonePressOfAlt_ = false;
 };

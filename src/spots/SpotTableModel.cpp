@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "BandPlan.h"
+#include "TableFilter.h"
 #include "TableSortRule.h"
 #include "platform/Text.h"
 #include "prefix/CDxccDatabase.h"
@@ -267,11 +268,7 @@ std::uint32_t SpotTableModel::Seconds() const {
 
 void SpotTableModel::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
     database_ = std::move(database);
-    continentBits_.clear();
-    if (database_) {
-        for (qsizetype i = 0; i < database_->Records().size(); ++i)
-            continentBits_.push_back(ContinentBit(database_->Info(static_cast<int>(i))->continent));
-    }
+    continentBits_ = ContinentBitsOf(database_.get());
     if (!facts_.empty()) {
         // Every listed spot is looked up again in the new records.
         facts_.clear();
@@ -526,19 +523,7 @@ void SpotTableModel::EmitRowChanged(std::size_t row) {
 }
 
 bool SpotTableModel::Passes(const SpotFacts& f) const {
-    auto continent = [&](std::uint16_t entity) {
-        return entity < continentBits_.size() ? continentBits_[entity] : kUnknownContinentBit;
-    };
-    if (!(settings_.dxContinents & continent(f.dxEntity))) return false;
-    if (!(settings_.spotterContinents & continent(f.spotterEntity))) return false;
-    if (!(settings_.modeGroups & (1u << static_cast<unsigned>(GroupOf(f.mode))))) return false;
-    if (f.skimmer) {
-        if (settings_.skimmer == SkimmerFilter::Hide) return false;
-        if (settings_.skimmer == SkimmerFilter::MinimumSnr &&
-            (!f.hasSnr || f.snr < settings_.skimmerMinimumSnr))
-            return false;
-    }
-    return true;
+    return PassesTableFilters(settings_, continentBits_, f);
 }
 
 std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {

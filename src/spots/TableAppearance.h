@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QString>
 #include <QTableView>
@@ -48,6 +49,9 @@ QColor ColorFromDword(std::uint32_t value, const QColor& automatic);
 // The font height in pixels for a size in points: negative (a character height),
 // -(points x dpi / 72) rounded half away from zero; 0 lets the platform choose.
 int FontHeightForPoints(long long points, int dpi);
+
+// The font of the stored face and size in points at `dpi` (as the tables show it).
+QFont FontOfTable(const TableAppearance& appearance, int dpi);
 
 // Gives a table (cells and header) the stored font and colours; the system's highlighted
 // text colour stays. Row heights and column widths are the caller's.

@@ -33,6 +33,8 @@ public:
     void PostSummitSpotForm(const QString& body) override { spotFormBodies << body; }
     void SpotFormFetched(const QString& url) override { fetchedForms << url; }
     void NetworkActivity(bool running) override { activity.push_back(running); }
+    void OpenBandMap() override { ++bandMapsOpened; }
+    void SpotFiltersChanged() override { ++spotFilterChanges; }
 
     PageId active = PageId::Cluster;
     QWidget* window = nullptr;
@@ -41,5 +43,7 @@ public:
     int exitRequests = 0;
     QStringList lookedUp, found, commands, spotFormNotes, spotFormBodies, fetchedForms;
     int summitTargetChosen = 0;
+    int bandMapsOpened = 0;
+    int spotFilterChanges = 0;
     std::vector<bool> activity;
 };
