@@ -86,7 +86,7 @@ void CCePropertySheet::CreateSheetActions() {
         SetActivePage(PageId::Cluster);
         if (cluster_) cluster_->TriggerCommand(CPageTelnet::ID_OPEN_LOG);
     });
-    bandMapKey_ = AddSheetAction(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { OpenBandMap(); });
+    AddSheetAction(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { OpenBandMap(); });
 }
 
 QAction* CCePropertySheet::AddSheetAction(const QKeySequence& key, std::function<void()> run) {
@@ -113,7 +113,6 @@ void CCePropertySheet::UpdateFallbackKeys() {
         return false;
     };
     exitKey_->setEnabled(!pageHolds(exitKey_));
-    bandMapKey_->setEnabled(!pageHolds(bandMapKey_));
     openLogKey_->setEnabled(ActivePage() != PageId::Cluster);
 }
 

@@ -125,6 +125,5 @@ private:
     QList<QAction*> sheetActions_;
     QAction* exitKey_ = nullptr;     // Ctrl+Q where the page has no "Exit"
     QAction* openLogKey_ = nullptr;  // Ctrl+O away from the Cluster page
-    QAction* bandMapKey_ = nullptr;  // Ctrl+B where the page has no "Band Map"
     bool lonePressOfAlt_ = false;
 };

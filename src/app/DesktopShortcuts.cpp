@@ -16,7 +16,6 @@ const std::vector<PageShortcut>& PageShortcuts() {
         {PageId::Cluster, CPageTelnet::ID_SAVE_LOG, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {PageId::Cluster, CPageTelnet::ID_OPEN_LOG, QKeySequence(Qt::CTRL | Qt::Key_O)},
         {PageId::Spots, CPageTable::ID_SAVE_SPOTS, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {PageId::Spots, CPageTable::ID_BAND_MAP, QKeySequence(Qt::CTRL | Qt::Key_B)},
         {PageId::Summit, CPageSummit::ID_SAVE_SPOTS, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {PageId::Summit, CPageSummit::ID_SEARCH, QKeySequence(Qt::CTRL | Qt::Key_F)},
         {PageId::Summit, CPageSummit::ID_REFRESH, QKeySequence(Qt::Key_F5)},

@@ -126,8 +126,12 @@ double BandMapView::PixelsPerKHz() const {
 
 void BandMapView::SetKHzPerRow(double kHz) {
     kHzPerRow_ = kHz <= 0 ? 0 : std::max(kHz, kClosestKHzPerRow);
-    if (kHzPerRow_ > 0 && scale_.toKHz > scale_.fromKHz && kHzPerRow_ >= WidestKHzPerRow())
-        kHzPerRow_ = 0;
+    // Zoomed out as far as the whole band: that is what is kept (a zoom before the band is
+    // known is kept as it is).
+    if (kHzPerRow_ > 0 && spots_.Band() >= 0) {
+        EnsureLayout();
+        if (kHzPerRow_ >= WidestKHzPerRow()) kHzPerRow_ = 0;
+    }
     layoutValid_ = false;
     viewport()->update();
 }
@@ -285,7 +289,6 @@ void BandMapView::SelectIndex(int index) {
 }
 
 void BandMapView::AnnounceSelection() {
-    if (!QAccessible::isActive()) return;
     const int index = SelectedIndex();
     QAccessibleInterface* map = QAccessible::queryAccessibleInterface(this);
     QAccessibleInterface* item = map && index >= 0 ? map->child(index) : nullptr;
