@@ -14,9 +14,44 @@ BandMapLayout BandMapLayout::Of(const std::vector<BandMapLabelSize>& sizes,
     int widest = 0;
     for (const BandMapLabelSize& size : sizes) widest = std::max(widest, size.longWidth);
     BandMapLayout brief = Place(sizes, geometry, false);
-    if (widest > room) return brief;
-    BandMapLayout detailed = Place(sizes, geometry, true);
-    return detailed.moved_ <= brief.moved_ ? detailed : brief;
+    if (widest <= room) {
+        BandMapLayout detailed = Place(sizes, geometry, true);
+        if (detailed.moved_ <= brief.moved_) return detailed;
+    }
+    brief.WidenWhereFree(sizes, geometry);
+    return brief;
+}
+
+// A label may spread over the columns to its right where nothing is drawn beside it. Boxes
+// only grow to the right, and each growth is checked against every box now there, so no two
+// boxes come to overlap.
+void BandMapLayout::WidenWhereFree(const std::vector<BandMapLabelSize>& sizes,
+                                   const BandMapGeometry& geometry) {
+    // The labels of each column, top to bottom.
+    std::vector<std::vector<std::size_t>> columns(static_cast<std::size_t>(columns_));
+    for (std::size_t i = 0; i < labels_.size(); ++i)
+        columns[static_cast<std::size_t>(labels_[i].column)].push_back(i);
+    const int spacing = std::max(geometry.spacing, 0);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        BandMapLabel& label = labels_[i];
+        QRect wide = label.box;
+        wide.setWidth(sizes[i].longWidth);
+        if (wide.right() > geometry.labelsRight) continue;
+        const QRect room = wide.adjusted(0, -spacing, spacing, spacing);
+        bool free = true;
+        for (int c = label.column + 1; c < columns_ && free; ++c) {
+            const auto& below = columns[static_cast<std::size_t>(c)];
+            // The first box of that column that ends below the top of the wide one.
+            auto it = std::partition_point(below.begin(), below.end(), [&](std::size_t j) {
+                return labels_[j].box.bottom() < room.top();
+            });
+            for (; it != below.end() && labels_[*it].box.top() <= room.bottom() && free; ++it)
+                free = !labels_[*it].box.intersects(room);
+        }
+        if (!free) continue;
+        label.box = wide;
+        label.detailed = true;
+    }
 }
 
 BandMapLayout BandMapLayout::Place(const std::vector<BandMapLabelSize>& sizes,
@@ -52,6 +87,7 @@ BandMapLayout BandMapLayout::Place(const std::vector<BandMapLabelSize>& sizes,
         }
         const int width = std::min(detailed ? size.longWidth : size.shortWidth, columnWidth);
         label.column = column;
+        label.detailed = detailed;
         label.box = QRect(geometry.labelsLeft + column * (columnWidth + spacing), top,
                           std::max(width, 1), rowHeight);
         bottom[static_cast<std::size_t>(column)] = label.box.bottom() + 1;

@@ -42,6 +42,7 @@ struct BandMapLabel {
     QRect box;
     int markY = 0;  // content y of its frequency on the scale
     int column = 0;
+    bool detailed = false;  // the box is wide enough for spotter and age
 };
 
 class BandMapLayout {
@@ -52,8 +53,9 @@ public:
                             const BandMapGeometry& geometry);
 
     const std::vector<BandMapLabel>& Labels() const { return labels_; }
-    // The labels show spotter and age: there was room for them without moving more labels
-    // away from their frequencies than with the DX calls alone.
+    // Every label shows spotter and age: there was room for them without moving more labels
+    // away from their frequencies than with the DX calls alone. Otherwise a label shows them
+    // where the columns to its right are free beside it.
     bool Detailed() const { return detailed_; }
     int Columns() const { return columns_; }
     // Labels not at their own frequency (moved down for lack of room).
@@ -66,6 +68,8 @@ public:
 private:
     static BandMapLayout Place(const std::vector<BandMapLabelSize>& sizes,
                                const BandMapGeometry& geometry, bool detailed);
+    void WidenWhereFree(const std::vector<BandMapLabelSize>& sizes,
+                        const BandMapGeometry& geometry);
 
     std::vector<BandMapLabel> labels_;
     bool detailed_ = false;

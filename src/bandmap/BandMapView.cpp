@@ -509,7 +509,7 @@ void BandMapView::PaintLabels(QPainter& painter, int top, int bottom) {
         const QString call = platform::FromLatin1(spot.call);
         painter.setPen(text);
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, call);
-        if (layout_.Detailed()) {
+        if (label.detailed) {
             QColor soft = text;
             soft.setAlphaF(soft.alphaF() * 0.75f);
             painter.setPen(soft);

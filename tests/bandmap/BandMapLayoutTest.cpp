@@ -135,6 +135,17 @@ TEST(BandMapLayout, SpotterAndAgeShowWhenThereIsRoomForThem) {
     const BandMapLayout layout = BandMapLayout::Of(crowded, Geometry(60 + 330, 20));
     EXPECT_FALSE(layout.Detailed());
     EXPECT_EQ(layout.Moved(), 0);
+    // Then a label shows them where nothing is beside it: the third (the fourth went back to
+    // the first column, below the first), and a lone spot further up the band.
+    auto withLoner = crowded;
+    withLoner.push_back({14100, 70, 160});
+    const BandMapGeometry g = Geometry(60 + 330, 20);
+    const BandMapLayout mixed = BandMapLayout::Of(withLoner, g);
+    std::vector<bool> detailed;
+    for (const BandMapLabel& label : mixed.Labels()) detailed.push_back(label.detailed);
+    EXPECT_EQ(detailed, (std::vector<bool>{false, false, true, false, true}));
+    EXPECT_EQ(mixed.Labels()[4].box.width(), 160);
+    ExpectSound(mixed, withLoner, g, "some labels detailed");
 }
 
 TEST(BandMapLayout, TheContentGrowsForLabelsMovedBelowTheBand) {
