@@ -13,16 +13,19 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 #include "FloodText.h"
 #include "app/CCePropertySheet.h"
+#include "bandmap/BandMapSpots.h"
 #include "bandmap/BandMapView.h"
 #include "bandmap/BandMapWindow.h"
 #include "bandmap/BandMapWindows.h"
 #include "cluster/ClusterFeed.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "spots/SpotDetails.h"
 #include "support/Pump.h"
 
 namespace {
@@ -61,11 +64,20 @@ struct Program {
         Pump(100);
         const std::vector<std::string> all = flood::Callsigns();
         const int now = MinuteNow();
-        std::string text;
-        for (int i = 0; i < kSpots && !all.empty(); ++i) {
-            calls.push_back(all[(static_cast<std::size_t>(i) * 7919) % all.size()]);
-            text += Line(i, (now + 1440 - static_cast<int>(random() % 30)) % 1440);
+        // Different calls that fit the DX call's column whole and pass the spot filter (the
+        // shipped bogus list holds "USA"): one label each.
+        std::set<std::string> taken;
+        for (std::size_t i = 0; calls.size() < kSpots && i < all.size(); ++i) {
+            const std::string& call = all[(i * 7919) % all.size()];
+            if (call.size() <= 12 && !taken.count(call) &&
+                sheet->Feed().Filter().AcceptSpot(SpotLine("DL1AA", 14010, call, "", 0))) {
+                taken.insert(call);
+                calls.push_back(call);
+            }
         }
+        std::string text;
+        for (int i = 0; i < static_cast<int>(calls.size()); ++i)
+            text += Line(i, (now + 1440 - static_cast<int>(random() % 30)) % 1440);
         sheet->Feed().ProcessText(text);
         sheet->OpenBandMap();
         view = sheet->BandMaps().Window(0)->View();
@@ -107,6 +119,8 @@ void BM_BandMapRepaint(benchmark::State& state) {
             state.PauseTiming();
             p.sheet->Feed().ProcessText(p.Line(i++ % kSpots, now));
             state.ResumeTiming();
+            // As the coalesced repaint does: the labels laid out anew, then drawn.
+            p.view->Layout();
         }
         p.view->viewport()->repaint();
     }
@@ -114,7 +128,41 @@ void BM_BandMapRepaint(benchmark::State& state) {
     state.counters["labels_moved"] = p.view->Layout().Moved();
 }
 
+// The feed taking a flood of spots of the last half hour (as bench_flood's node sends them, on
+// every HF band), without and with a band map's spots observing it: what the map adds per
+// spot, apart from drawing.
+void BM_FeedTakesFlood(benchmark::State& state) {
+    const QTime now = QDateTime::currentDateTimeUtc().time();
+    flood::Generator generator(17, now.hour() * 60 + now.minute());
+    if (!generator.Ready()) {
+        state.SkipWithError("no callsign list (Debian package hamradio-files)");
+        return;
+    }
+    const std::string text = generator.Lines(200000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClusterFeed feed;
+        std::unique_ptr<BandMapSpots> map;
+        if (state.range(0)) {
+            map = std::make_unique<BandMapSpots>(&feed);
+            map->SetBand(BandIndexOf(14000));
+        }
+        state.ResumeTiming();
+        for (std::size_t at = 0; at < text.size(); at += 4096)
+            feed.ProcessText(std::string_view(text).substr(at, 4096));
+        state.PauseTiming();
+        if (map) state.counters["map_spots"] = static_cast<double>(map->Count());
+        map.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_spot"] =
+        benchmark::Counter(200000.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
+
+BENCHMARK(BM_FeedTakesFlood)->ArgName("band_map")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // First argument: 0 the same spots, 1 a spot moved since the last repaint; second: kHz per
 // label row (0: the whole band, the default).

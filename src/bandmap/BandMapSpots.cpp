@@ -59,17 +59,20 @@ void BandMapSpots::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
     Reread();
 }
 
-std::int64_t BandMapSpots::AgeMs(const BandMapSpot& spot) const {
-    return std::max<std::int64_t>(clock_() - spot.bornMs, 0);
+std::int64_t BandMapSpots::AgeMsAt(const BandMapSpot& spot, std::int64_t now) {
+    return std::max<std::int64_t>(now - spot.bornMs, 0);
 }
 
-double BandMapSpots::AgeShare(const BandMapSpot& spot) const {
+double BandMapSpots::AgeShareAt(const BandMapSpot& spot, std::int64_t now) const {
     const int minutes = lifetimeMinutes_ > 0 ? lifetimeMinutes_ : kDefaultLifetimeMinutes;
-    return std::min(1.0, static_cast<double>(AgeMs(spot)) / (minutes * kMinuteMs));
+    return std::min(1.0, static_cast<double>(AgeMsAt(spot, now)) / (minutes * kMinuteMs));
 }
 
-bool BandMapSpots::Take(const DxSpot& spot, std::int64_t now, int band, BandMapSpot* out) const {
-    if (spot.freqKHz <= 0 || BandIndexOf(spot.freqKHz) != band) return false;
+bool BandMapSpots::Take(const DxSpot& spot, std::int64_t now, int band, Candidate* out) const {
+    // The band's own window first: most spots of a flood are on other bands.
+    if (spot.freqKHz <= 0 || !kBandPlan[static_cast<std::size_t>(band)].Contains(spot.freqKHz) ||
+        BandIndexOf(spot.freqKHz) != band)
+        return false;
     const SpotLineParts parts = ReadSpotLineParts(spot.line);
     // A spot without a time of its own is as old as its arrival here.
     const std::int64_t born =
@@ -79,32 +82,86 @@ bool BandMapSpots::Take(const DxSpot& spot, std::int64_t now, int band, BandMapS
     if (call.empty()) return false;
     // Only what the radio can be tuned to has a place on the scale.
     const std::string_view text = spot.freqText();
-    const qint64 hz = station::KilohertzTextToHz(QString::fromLatin1(text.data(), text.size()));
+    const qint64 hz = station::KilohertzBytesToHz(text);
     if (hz <= 0) return false;
-    const SpotFacts facts = SpotFacts::Of(spot, database_.get(), MinuteOfDay(now), 0);
-    if (!PassesTableFilters(filters_, continentBits_, facts)) return false;
+    SpotMode mode = SpotMode::None;
+    if (filters_.ShowsEverything()) {
+        // As the table names a spot's mode, without the facts only its filters need.
+        mode = ModeFromComment(parts.comment);
+        if (mode == SpotMode::None) mode = ModeFromFrequency(spot.freqKHz);
+    } else {
+        // The entities only where a continent filter asks for them: on a busy band the
+        // lookups would cost more than everything else the map does.
+        const bool continents =
+            filters_.dxContinents != kAllContinents || filters_.spotterContinents != kAllContinents;
+        const SpotFacts facts =
+            SpotFacts::Of(spot, continents ? database_.get() : nullptr, MinuteOfDay(now), 0);
+        if (!PassesTableFilters(filters_, continentBits_, facts)) return false;
+        mode = facts.mode;
+    }
     if (out) {
-        out->call.assign(call);
-        out->frequencyText.assign(text);
+        out->call = call;
+        out->line = spot.line;
         out->kHz = static_cast<double>(hz) / 1000.0;
-        out->spotter.assign(parts.spotter);
-        out->comment.assign(parts.comment);
         out->minute = parts.minuteOfDay;
-        out->mode = facts.mode;
-        out->dxEntity = facts.dxEntity;
+        out->mode = mode;
         out->bornMs = born;
+        out->spotter = parts.spotter;
     }
     return true;
 }
 
 // One label per DX call: a newer spot moves it (a listed spot older than the one shown does
 // not). True when the spot was kept.
-bool BandMapSpots::Keep(BandMapSpot&& spot) {
-    auto [it, added] = spots_.try_emplace(spot.call);
-    if (!added && it->second.bornMs > spot.bornMs) return false;
-    it->second = std::move(spot);
+std::uint32_t BandMapSpots::SlotOf(std::string_view call, std::uint32_t hash) const {
+    return slotOf_.Find(hash, [&](std::uint32_t slot) { return slots_[slot].call == call; });
+}
+
+bool BandMapSpots::Keep(const Candidate& candidate, std::uint32_t number) {
+    const std::uint32_t hash = CallIndex::HashOf(candidate.call);
+    std::uint32_t slot = SlotOf(candidate.call, hash);
+    if (slot == CallIndex::kNone) {
+        if (!freeSlots_.empty()) {
+            slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else {
+            slot = static_cast<std::uint32_t>(slots_.size());
+            slots_.emplace_back();
+        }
+        slots_[slot].call.assign(candidate.call);
+        slotOf_.Insert(hash, slot);
+    } else if (slots_[slot].bornMs > candidate.bornMs) {
+        return false;
+    }
+    BandMapSpot& spot = slots_[slot];
+    spot.line.assign(candidate.line);  // the old line's room is used again
+    spot.kHz = candidate.kHz;
+    spot.minute = candidate.minute;
+    spot.mode = candidate.mode;
+    spot.bornMs = candidate.bornMs;
+    spot.number = number;
+    const std::size_t start =
+        static_cast<std::size_t>(candidate.spotter.data() - candidate.line.data());
+    spot.spotterStart = static_cast<std::uint8_t>(std::min<std::size_t>(start, 255));
+    spot.spotterLength = static_cast<std::uint8_t>(
+        start <= 255 ? std::min<std::size_t>(candidate.spotter.size(), 255 - start) : 0);
     orderValid_ = false;
     return true;
+}
+
+void BandMapSpots::Forget(std::uint32_t slot) {
+    BandMapSpot& spot = slots_[slot];
+    slotOf_.Erase(CallIndex::HashOf(spot.call), [&](std::uint32_t s) { return s == slot; });
+    spot.call.clear();
+    freeSlots_.push_back(slot);
+}
+
+void BandMapSpots::ForgetAll() {
+    slotOf_.Clear();
+    slots_.clear();
+    freeSlots_.clear();
+    ++removals_;
+    orderValid_ = false;
 }
 
 void BandMapSpots::SpotsAppended(const SpotList& spots) {
@@ -114,10 +171,9 @@ void BandMapSpots::SpotsAppended(const SpotList& spots) {
     const std::int64_t now = clock_();
     bool changed = false;
     for (std::size_t i = taken_; i < spots.size() && band_ >= 0; ++i) {
-        BandMapSpot spot;
-        if (!Take(spots[i], now, band_, &spot)) continue;
-        spot.number = base_ + static_cast<std::uint32_t>(i);
-        changed = Keep(std::move(spot)) || changed;
+        Candidate candidate;
+        if (Take(spots[i], now, band_, &candidate))
+            changed = Keep(candidate, base_ + static_cast<std::uint32_t>(i)) || changed;
     }
     taken_ = spots.size();
     if (changed) Changed();
@@ -134,25 +190,22 @@ void BandMapSpots::SpotsRefilled(const SpotList&) { Reread(); }
 void BandMapSpots::SpotListCleared() {
     base_ += static_cast<std::uint32_t>(taken_);
     taken_ = 0;
-    if (spots_.empty()) return;
-    spots_.clear();
-    orderValid_ = false;
+    if (slotOf_.Size() == 0) return;
+    ForgetAll();
     Changed();
 }
 
 void BandMapSpots::Reread() {
-    spots_.clear();
-    orderValid_ = false;
+    ForgetAll();
     base_ += static_cast<std::uint32_t>(taken_);
     taken_ = 0;
     if (feed_) {
         const SpotList& list = feed_->Spots();
         const std::int64_t now = clock_();
         for (std::size_t i = 0; i < list.size() && band_ >= 0; ++i) {
-            BandMapSpot spot;
-            if (!Take(list[i], now, band_, &spot)) continue;
-            spot.number = base_ + static_cast<std::uint32_t>(i);
-            Keep(std::move(spot));
+            Candidate candidate;
+            if (Take(list[i], now, band_, &candidate))
+                Keep(candidate, base_ + static_cast<std::uint32_t>(i));
         }
         taken_ = list.size();
     }
@@ -161,30 +214,52 @@ void BandMapSpots::Reread() {
 
 bool BandMapSpots::DropExpired() {
     const std::int64_t now = clock_();
-    const std::size_t before = spots_.size();
-    std::erase_if(spots_, [&](const auto& entry) {
-        const BandMapSpot& spot = entry.second;
+    const std::size_t before = slotOf_.Size();
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+        const BandMapSpot& spot = slots_[slot];
+        if (spot.call.empty()) continue;
         const bool old = lifetimeMinutes_ > 0 && now - spot.bornMs > lifetimeMinutes_ * kMinuteMs;
         // A spot that left the feed's list (its length limit) leaves the map as well.
         const bool unlisted = static_cast<std::uint32_t>(spot.number - base_) >= taken_;
-        return old || unlisted;
-    });
-    if (spots_.size() == before) return false;
+        if (old || unlisted) Forget(slot);
+    }
+    if (slotOf_.Size() == before) return false;
+    ++removals_;
     orderValid_ = false;
     Changed();
     return true;
 }
 
+const BandMapSpot* BandMapSpots::Find(std::string_view call) const {
+    const std::uint32_t slot = SlotOf(call, CallIndex::HashOf(call));
+    return slot == CallIndex::kNone ? nullptr : &slots_[slot];
+}
+
+std::uint16_t BandMapSpots::EntityOf(const BandMapSpot& spot) const {
+    // As the Spots table names a spot's entity (upper case, as the prefix rules compare).
+    return SpotFacts::Of(DxSpot::FromLine(spot.line), database_.get(), 0, 0).dxEntity;
+}
+
 const std::vector<const BandMapSpot*>& BandMapSpots::InFrequencyOrder() const {
-    if (!orderValid_) {
-        ordered_.clear();
-        ordered_.reserve(spots_.size());
-        for (const auto& entry : spots_) ordered_.push_back(&entry.second);
-        std::sort(ordered_.begin(), ordered_.end(), [](const BandMapSpot* a, const BandMapSpot* b) {
-            return a->kHz != b->kHz ? a->kHz < b->kHz : a->call < b->call;
-        });
-        orderValid_ = true;
+    if (orderValid_) return ordered_;
+    keys_.clear();
+    keys_.reserve(slotOf_.Size());
+    for (const BandMapSpot& spot : slots_) {
+        const std::string& call = spot.call;
+        if (call.empty()) continue;
+        std::uint64_t prefix = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            prefix = (prefix << 8) | (i < call.size() ? static_cast<unsigned char>(call[i]) : 0);
+        keys_.push_back({spot.kHz, prefix, &spot});
     }
+    std::sort(keys_.begin(), keys_.end(), [](const OrderKey& a, const OrderKey& b) {
+        if (a.kHz != b.kHz) return a.kHz < b.kHz;
+        if (a.callPrefix != b.callPrefix) return a.callPrefix < b.callPrefix;
+        return a.spot->call < b.spot->call;
+    });
+    ordered_.resize(keys_.size());
+    for (std::size_t i = 0; i < keys_.size(); ++i) ordered_[i] = keys_[i].spot;
+    orderValid_ = true;
     return ordered_;
 }
 

@@ -5,31 +5,42 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+#include "CallIndex.h"
 #include "spots/BandPlan.h"
+#include "spots/DxSpot.h"
 #include "spots/SpotDetails.h"
 #include "spots/SpotFeed.h"
 #include "spots/SpotTableSettings.h"
 
 class CDxccDatabase;
 
-// What the map keeps of a spot: copies, since the spot may leave the feed's list first.
+// What the map keeps of a spot: a copy of its line, since the spot may leave the feed's list
+// first. A busy band holds tens of thousands of them: the parts read seldom are read from the
+// line when asked.
 struct BandMapSpot {
     std::string call;
-    std::string frequencyText;  // as sent ("14025.0"): what a tune sends
+    std::string line;
     double kHz = 0;
-    std::string spotter;
-    std::string comment;
     int minute = -1;  // the line's own UTC time of day, -1 when it has none
     SpotMode mode = SpotMode::None;
-    std::uint16_t dxEntity = 0xFFFF;  // record of the prefix database
-    std::int64_t bornMs = 0;          // when it was spotted (UTC ms), by its time or arrival
-    std::uint32_t number = 0;         // its number in the feed's list (see BandMapSpots)
+    std::int64_t bornMs = 0;        // when it was spotted (UTC ms), by its time or arrival
+    std::uint32_t number = 0;       // its number in the feed's list (see BandMapSpots)
+    std::uint8_t spotterStart = 0;  // where the spotter is in the line (each label shows it)
+    std::uint8_t spotterLength = 0;
+
+    // As sent ("14025.0"): what a tune sends.
+    std::string_view FrequencyText() const { return DxSpot::FromLine(line).freqText(); }
+    std::string_view Spotter() const {
+        return std::string_view(line).substr(spotterStart, spotterLength);
+    }
+    std::string_view Comment() const { return ReadSpotLineParts(line).comment; }
 };
 
 class BandMapSpots : public SpotFeedObserver {
@@ -58,17 +69,27 @@ public:
     // The records that name entities and continents; the list is read again.
     void SetDatabase(std::shared_ptr<const CDxccDatabase> database);
     const std::shared_ptr<const CDxccDatabase>& Database() const { return database_; }
+    // The record of a spot's DX call in the database, or 0xFFFF.
+    std::uint16_t EntityOf(const BandMapSpot& spot) const;
 
     // Told after every change of the current spots (not for each spot of a refill).
     void SetChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
+    // Counts the changes that took spots away: pointers to spots stay valid while it stays
+    // the same (new and moved spots keep every other spot in place).
+    std::uint64_t Removals() const { return removals_; }
 
     // The current spots in frequency order, low to high (DX call for equal frequencies).
     const std::vector<const BandMapSpot*>& InFrequencyOrder() const;
-    std::size_t Count() const { return spots_.size(); }
+    // The current spot of a DX call, or nullptr.
+    const BandMapSpot* Find(std::string_view call) const;
+    std::size_t Count() const { return slotOf_.Size(); }
     // Age in milliseconds on the clock, and the share of its lifetime a spot has used (0 to
     // 1; with no lifetime, of the default one).
-    std::int64_t AgeMs(const BandMapSpot& spot) const;
-    double AgeShare(const BandMapSpot& spot) const;
+    std::int64_t AgeMs(const BandMapSpot& spot) const { return AgeMsAt(spot, clock_()); }
+    double AgeShare(const BandMapSpot& spot) const { return AgeShareAt(spot, clock_()); }
+    // The same at a time read once for many spots.
+    static std::int64_t AgeMsAt(const BandMapSpot& spot, std::int64_t now);
+    double AgeShareAt(const BandMapSpot& spot, std::int64_t now) const;
     // Drops the spots that outlived the lifetime; true when any left.
     bool DropExpired();
     std::int64_t Now() const { return clock_(); }
@@ -84,9 +105,22 @@ public:
     void SpotListCleared() override;
 
 private:
-    // The spot as the map would keep it, when it is current and passes the filters.
-    bool Take(const DxSpot& spot, std::int64_t now, int band, BandMapSpot* out) const;
-    bool Keep(BandMapSpot&& spot);
+    // A spot of the list as the map would keep it; its views are into the list's line.
+    struct Candidate {
+        std::string_view call;
+        std::string_view line;
+        std::string_view spotter;  // within line
+        double kHz = 0;
+        int minute = -1;
+        SpotMode mode = SpotMode::None;
+        std::int64_t bornMs = 0;
+    };
+    // Whether the spot is on `band`, current and passes the filters.
+    bool Take(const DxSpot& spot, std::int64_t now, int band, Candidate* out) const;
+    bool Keep(const Candidate& candidate, std::uint32_t number);
+    std::uint32_t SlotOf(std::string_view call, std::uint32_t hash) const;
+    void Forget(std::uint32_t slot);
+    void ForgetAll();
     void Reread();
     void Changed();
 
@@ -101,8 +135,22 @@ private:
     // how many of the list have been looked at.
     std::uint32_t base_ = 0;
     std::size_t taken_ = 0;
-    std::unordered_map<std::string, BandMapSpot> spots_;  // by DX call
+    // The spots lie one after another (a busy band holds tens of thousands, read in order at
+    // each layout); a slot whose spot left has no call and waits to be used again. A deque:
+    // spots keep their place as it grows.
+    std::deque<BandMapSpot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    CallIndex slotOf_;
+    // Sort keys next to the spots they order: sorting tens of thousands of spots by
+    // following each pointer costs a cache miss per comparison.
+    struct OrderKey {
+        double kHz;
+        std::uint64_t callPrefix;  // the first eight characters, big-endian
+        const BandMapSpot* spot;
+    };
+    mutable std::vector<OrderKey> keys_;
     mutable std::vector<const BandMapSpot*> ordered_;
+    std::uint64_t removals_ = 0;
     mutable bool orderValid_ = false;
     std::function<void()> changed_;
 };

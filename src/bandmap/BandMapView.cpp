@@ -10,7 +10,9 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <ctime>
 
 #include "BandChoice.h"
 #include "BandMapSpots.h"
@@ -27,8 +29,20 @@ constexpr int kTextPadding = 4;
 constexpr int kLeaderRoom = 14;  // between the scale and the first column
 constexpr int kMarkLength = 6;
 constexpr int kRightMargin = 4;
-const std::string kDetailGap = "  ";
-const std::string kWidestAge = "  59m";
+// New spots are drawn after at least this many times the processor time the last repaint
+// took, and at the latest after kSlowestRepaintMs.
+constexpr qint64 kPaintShare = 100;
+constexpr qint64 kSlowestRepaintMs = 2000;
+
+// Processor time of this thread: what a repaint costs the program, however loaded the
+// machine is.
+qint64 ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+constexpr std::string_view kDetailGap = "  ";
+constexpr std::string_view kWidestAge = "  59m";
 
 QString AgeText(std::int64_t ms) {
     const std::int64_t minutes = ms / 60000;
@@ -54,6 +68,7 @@ BandMapView::BandMapView(BandMapSpots& spots, QWidget* parent)
     repaintTimer_.setSingleShot(true);
     connect(&repaintTimer_, &QTimer::timeout, this, [this] {
         lastRepaint_.start();
+        if (layoutStale_) layoutValid_ = false;
         viewport()->update();
     });
     ageTimer_.setInterval(kAgeTickMs);
@@ -67,10 +82,14 @@ BandMapView::BandMapView(BandMapSpots& spots, QWidget* parent)
 BandMapView::~BandMapView() = default;
 
 void BandMapView::SpotsChanged() {
-    layoutValid_ = false;
+    layoutStale_ = true;
+    if (spots_.Removals() != removalsSeen_) layoutValid_ = false;
     if (repaintTimer_.isActive()) return;
-    const qint64 since = lastRepaint_.isValid() ? lastRepaint_.elapsed() : kRepaintIntervalMs;
-    repaintTimer_.start(static_cast<int>(std::max<qint64>(0, kRepaintIntervalMs - since)));
+    // At most ten a second, and no more than a hundredth of the time drawing.
+    const qint64 interval = std::clamp<qint64>(kPaintShare * paintNs_ / 1'000'000,
+                                               kRepaintIntervalMs, kSlowestRepaintMs);
+    const qint64 since = lastRepaint_.isValid() ? lastRepaint_.elapsed() : interval;
+    repaintTimer_.start(static_cast<int>(std::max<qint64>(0, interval - since)));
 }
 
 void BandMapView::BandChanged() {
@@ -98,7 +117,10 @@ void BandMapView::SetLook(const BandMapLook& look, const QFont& font) {
     look_ = look;
     font_ = font;
     setFont(font);
-    widths_.clear();
+    const QFontMetrics metrics(font_);
+    for (int c = 0; c < 256; ++c)
+        advances_[static_cast<std::size_t>(c)] =
+            static_cast<std::uint16_t>(std::max(0, metrics.horizontalAdvance(QChar(c))));
     layoutValid_ = false;
     viewport()->update();
 }
@@ -148,30 +170,24 @@ void BandMapView::ZoomBy(double steps, int viewportY) {
 
 int BandMapView::ContentY(int viewportY) const { return viewportY + verticalScrollBar()->value(); }
 
-int BandMapView::TextWidth(const std::string& text) {
-    auto it = widths_.find(text);
-    if (it != widths_.end()) return it->second;
-    // A long session meets tens of thousands of calls; the widths are quick to measure again.
-    if (widths_.size() > 50000) widths_.clear();
-    const int width = QFontMetrics(font_).horizontalAdvance(platform::FromLatin1(text));
-    widths_.emplace(text, width);
+int BandMapView::TextWidth(std::string_view text) const {
+    int width = 1;
+    for (unsigned char c : text) width += advances_[c];
     return width;
 }
 
 void BandMapView::EnsureLayout() {
-    if (!layoutValid_) Relayout();
+    if (!layoutValid_ || layoutStale_) Relayout();
 }
 
 void BandMapView::Relayout() {
     layoutValid_ = true;
+    layoutStale_ = false;
+    removalsSeen_ = spots_.Removals();
     shown_ = spots_.InFrequencyOrder();
-    indexOfCall_.clear();
+    // Only a band without an edge needs its outermost spots.
     std::vector<double> kHz;
-    kHz.reserve(shown_.size());
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        indexOfCall_.emplace(shown_[i]->call, static_cast<int>(i));
-        kHz.push_back(shown_[i]->kHz);
-    }
+    if (!shown_.empty()) kHz = {shown_.front()->kHz, shown_.back()->kHz};
     const auto [from, to] = BandChoice::ScaleEnds(spots_.Band(), kHz);
     scale_.fromKHz = from;
     scale_.toKHz = to;
@@ -186,16 +202,19 @@ void BandMapView::Relayout() {
     geometry.labelsRight = std::max(viewport()->width() - kRightMargin, geometry.labelsLeft + 1);
     const int padding = kBarWidth + 2 * kTextPadding;
     const int ageWidth = TextWidth(kWidestAge);
-    std::vector<BandMapLabelSize> sizes;
-    sizes.reserve(shown_.size());
-    for (const BandMapSpot* spot : shown_) {
-        BandMapLabelSize size;
-        size.kHz = spot->kHz;
-        size.shortWidth = padding + TextWidth(spot->call);
-        size.longWidth = size.shortWidth + TextWidth(kDetailGap + spot->spotter) + ageWidth;
-        sizes.push_back(size);
+    const int detailGap = TextWidth(kDetailGap);
+    sizes_.resize(shown_.size());
+    marks_.resize(shown_.size());
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        const BandMapSpot& spot = *shown_[i];
+        marks_[i] = {spot.bornMs, static_cast<std::uint8_t>(BandMapLook::ColourGroupOf(spot.mode))};
+        BandMapLabelSize& size = sizes_[i];
+        size.kHz = spot.kHz;
+        size.shortWidth = padding + TextWidth(spot.call);
+        size.longWidth = size.shortWidth + detailGap + TextWidth(spot.Spotter()) + ageWidth;
     }
-    layout_ = BandMapLayout::Of(sizes, geometry);
+    layout_ = BandMapLayout::Of(sizes_, geometry);
+
     UpdateScrollRange();
 }
 
@@ -247,25 +266,31 @@ QString BandMapView::ItemDetails(int index) {
     if (index < 0 || index >= static_cast<int>(shown_.size())) return {};
     const BandMapSpot& spot = *shown_[static_cast<std::size_t>(index)];
     QStringList lines{ItemName(index)};
-    lines << QStringLiteral("Spotter: %1").arg(platform::FromLatin1(spot.spotter));
+    lines << QStringLiteral("Spotter: %1").arg(platform::FromLatin1(spot.Spotter()));
     const QString age = AgeText(spots_.AgeMs(spot));
     lines << (spot.minute >= 0 ? QStringLiteral("Time: %1%2Z, %3 ago")
                                      .arg(spot.minute / 60, 2, 10, QLatin1Char('0'))
                                      .arg(spot.minute % 60, 2, 10, QLatin1Char('0'))
                                      .arg(age)
                                : QStringLiteral("Time: %1 ago").arg(age));
-    if (!spot.comment.empty())
-        lines << QStringLiteral("Comment: %1").arg(platform::FromLatin1(spot.comment));
+    if (const std::string_view comment = spot.Comment(); !comment.empty())
+        lines << QStringLiteral("Comment: %1").arg(platform::FromLatin1(comment));
     const CDxccDatabase* database = spots_.Database().get();
-    if (const DxccInfo* info = database ? database->Info(spot.dxEntity) : nullptr)
+    if (const DxccInfo* info = database ? database->Info(spots_.EntityOf(spot)) : nullptr)
         lines << QStringLiteral("Country: %1").arg(platform::Trim(info->country));
     return lines.join(QLatin1Char('\n'));
 }
 
-int BandMapView::IndexOfCall(const std::string& call) {
+int BandMapView::IndexOfCall(std::string_view call) {
     EnsureLayout();
-    auto it = indexOfCall_.find(call);
-    return it == indexOfCall_.end() ? -1 : it->second;
+    const BandMapSpot* spot = spots_.Find(call);
+    if (!spot) return -1;
+    // The drawn spots stand in frequency order, then by call.
+    auto it = std::lower_bound(shown_.begin(), shown_.end(), spot,
+                               [](const BandMapSpot* a, const BandMapSpot* b) {
+                                   return a->kHz != b->kHz ? a->kHz < b->kHz : a->call < b->call;
+                               });
+    return it != shown_.end() && *it == spot ? static_cast<int>(it - shown_.begin()) : -1;
 }
 
 int BandMapView::SelectedIndex() { return selectedCall_.empty() ? -1 : IndexOfCall(selectedCall_); }
@@ -328,7 +353,8 @@ void BandMapView::scrollContentsBy(int, int) {
     // The user scrolled: the cursor is followed again once it is back in sight.
     if (!programScroll_ && radioKHz_ && *radioKHz_ >= scale_.fromKHz && *radioKHz_ <= scale_.toKHz)
         followCursor_ = CursorInView();
-    viewport()->update();
+    // A new range set while painting moves nothing the paint does not draw already.
+    if (!painting_) viewport()->update();
 }
 
 void BandMapView::resizeEvent(QResizeEvent* event) {
@@ -430,7 +456,13 @@ bool BandMapView::viewportEvent(QEvent* event) {
 void BandMapView::paintEvent(QPaintEvent* event) {
     ++paintCount_;
     lastRepaint_.start();
-    EnsureLayout();
+    const qint64 started = ThreadCpuNs();
+    const bool layingOut = !layoutValid_;
+    if (layingOut) {
+        painting_ = true;
+        Relayout();
+        painting_ = false;
+    }
     QPainter painter(viewport());
     painter.setFont(font_);
     painter.fillRect(event->rect(), look_.Background());
@@ -441,6 +473,8 @@ void BandMapView::paintEvent(QPaintEvent* event) {
     PaintScale(painter, top, bottom);
     PaintLabels(painter, top, bottom);
     PaintCursor(painter, top);
+    // What drawing new spots costs: a repaint that laid them out.
+    if (layingOut) paintNs_ = ThreadCpuNs() - started;
 }
 
 void BandMapView::PaintScale(QPainter& painter, int top, int bottom) {
@@ -466,39 +500,66 @@ void BandMapView::PaintScale(QPainter& painter, int top, int bottom) {
     }
 }
 
-QString BandMapView::LabelDetail(const BandMapSpot& spot) const {
-    return platform::FromLatin1(kDetailGap + spot.spotter) + QStringLiteral("  ") +
-           AgeText(spots_.AgeMs(spot));
-}
-
 void BandMapView::PaintLabels(QPainter& painter, int top, int bottom) {
     const auto& labels = layout_.Labels();
     const int scaleX = ScaleWidth();
     const int band = spots_.Band();
-    auto inView = [&](const BandMapLabel& label) {
-        return std::max(label.markY, label.box.bottom()) >= top &&
-               std::min(label.markY, label.box.top()) <= bottom;
-    };
-    // Leader lines and marks first: the boxes are drawn over the lines they cross.
+    const std::int64_t now = spots_.Now();
+    // The marks on the scale, one batch per colour and step of fading, each pixel row once
+    // per batch: a busy band has a mark in sight for each of thousands of spots.
+    constexpr int kFadeSteps = 8;
+    constexpr int kColourGroups = 4;
+    std::array<QVector<QLine>, kColourGroups * kFadeSteps> marks;
+    const int rows = std::max(bottom - top + 1, 1);
+    std::vector<std::uint8_t> marked(static_cast<std::size_t>(rows) * marks.size(), 0);
+    std::vector<std::size_t> boxes;  // the labels whose boxes are in sight
+    const double fadeSpanMs =
+        60'000.0 * (spots_.LifetimeMinutes() > 0 ? spots_.LifetimeMinutes()
+                                                 : BandMapSpots::kDefaultLifetimeMinutes);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const BandMapLabel& label = labels[i];
-        if (!inView(label)) continue;
-        const BandMapSpot& spot = *shown_[i];
-        const QColor mode = BandMapLook::Faded(look_.Mode(spot.mode), spots_.AgeShare(spot));
-        painter.setPen(QPen(mode, 1));
-        painter.drawLine(scaleX + 1, label.markY, label.box.left(), label.box.center().y());
-        painter.drawLine(scaleX - kMarkLength, label.markY, scaleX, label.markY);
+        if (label.markY >= top && label.markY <= bottom) {
+            const Mark& mark = marks_[i];
+            const double age = static_cast<double>(std::max<std::int64_t>(now - mark.bornMs, 0));
+            const int fade =
+                std::min(static_cast<int>(age / fadeSpanMs * kFadeSteps), kFadeSteps - 1);
+            const auto batch = static_cast<std::size_t>(mark.colour * kFadeSteps + fade);
+            std::uint8_t& done = marked[batch * static_cast<std::size_t>(rows) +
+                                        static_cast<std::size_t>(label.markY - top)];
+            if (!done) {
+                done = 1;
+                marks[batch].append(QLine(scaleX - kMarkLength, label.markY, scaleX, label.markY));
+            }
+        }
+        if (label.box.bottom() >= top && label.box.top() <= bottom) boxes.push_back(i);
     }
-    const QFontMetrics metrics(font_);
-    const int selected = SelectedIndex();
-    for (std::size_t i = 0; i < labels.size(); ++i) {
+    const SpotMode groupModes[kColourGroups] = {SpotMode::CW, SpotMode::SSB, SpotMode::FT8,
+                                                SpotMode::None};
+    for (int g = 0; g < kColourGroups; ++g)
+        for (int f = 0; f < kFadeSteps; ++f) {
+            const auto& lines = marks[static_cast<std::size_t>(g * kFadeSteps + f)];
+            if (lines.isEmpty()) continue;
+            painter.setPen(QPen(BandMapLook::Faded(look_.Mode(groupModes[g]),
+                                                   static_cast<double>(f) / (kFadeSteps - 1)),
+                                1));
+            painter.drawLines(lines);
+        }
+    // Leader lines before the boxes: the boxes are drawn over the lines they cross.
+    for (std::size_t i : boxes) {
         const BandMapLabel& label = labels[i];
-        if (label.box.bottom() < top || label.box.top() > bottom) continue;
         const BandMapSpot& spot = *shown_[i];
-        const double age = spots_.AgeShare(spot);
-        const bool isSelected = static_cast<int>(i) == selected;
-        const SpotNeed need = needs_ ? needs_->NeedOf(spot.call, spot.dxEntity, band, spot.mode)
-                                     : SpotNeed::NotNeeded;
+        painter.setPen(
+            QPen(BandMapLook::Faded(look_.Mode(spot.mode), spots_.AgeShareAt(spot, now)), 1));
+        painter.drawLine(scaleX + 1, label.markY, label.box.left(), label.box.center().y());
+    }
+    for (std::size_t i : boxes) {
+        const BandMapLabel& label = labels[i];
+        const BandMapSpot& spot = *shown_[i];
+        const double age = spots_.AgeShareAt(spot, now);
+        const bool isSelected = !selectedCall_.empty() && spot.call == selectedCall_;
+        const SpotNeed need =
+            needs_ ? needs_->NeedOf(spot.call, spots_.EntityOf(spot), band, spot.mode)
+                   : SpotNeed::NotNeeded;
         const QColor fill = isSelected ? look_.Selection() : look_.NeedFill(need);
         const QColor text = BandMapLook::Faded(
             isSelected ? palette().color(QPalette::HighlightedText) : look_.Text(), age);
@@ -506,15 +567,17 @@ void BandMapView::PaintLabels(QPainter& painter, int top, int bottom) {
         painter.fillRect(QRect(label.box.left(), label.box.top(), kBarWidth, label.box.height()),
                          BandMapLook::Faded(look_.Mode(spot.mode), age));
         const QRect textBox = label.box.adjusted(kBarWidth + kTextPadding, 0, -kTextPadding, 0);
-        const QString call = platform::FromLatin1(spot.call);
         painter.setPen(text);
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, call);
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                         platform::FromLatin1(spot.call));
         if (label.detailed) {
             QColor soft = text;
             soft.setAlphaF(soft.alphaF() * 0.75f);
             painter.setPen(soft);
-            painter.drawText(textBox.adjusted(TextWidth(spot.call), 0, 0, 0),
-                             Qt::AlignLeft | Qt::AlignVCenter, LabelDetail(spot));
+            painter.drawText(
+                textBox.adjusted(TextWidth(spot.call), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                platform::FromLatin1(kDetailGap) + platform::FromLatin1(spot.Spotter()) +
+                    QStringLiteral("  ") + AgeText(BandMapSpots::AgeMsAt(spot, now)));
         }
     }
 }

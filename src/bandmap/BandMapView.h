@@ -7,9 +7,11 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QTimer>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "BandMapLayout.h"
@@ -62,7 +64,7 @@ public:
     // Spotter, time, comment and country, for the tool tip.
     QString ItemDetails(int index);
     // The spot of that DX call, or -1.
-    int IndexOfCall(const std::string& call);
+    int IndexOfCall(std::string_view call);
 
     int SelectedIndex();
     // Selects a spot (-1: none), scrolls it into view and tells screen readers.
@@ -90,8 +92,10 @@ private:
     double PixelsPerKHz() const;
     double WidestKHzPerRow() const;
     int RowHeight() const;
-    int TextWidth(const std::string& text);
-    QString LabelDetail(const BandMapSpot& spot) const;
+    // The width of a Latin-1 text in the map's font: the sum of its characters' advances (a
+    // little more than the text needs where the font kerns), quick enough for every label of
+    // a band with tens of thousands of spots.
+    int TextWidth(std::string_view text) const;
     int ContentY(int viewportY) const;
     // Scrolls without counting as the user's scroll.
     void ScrollTo(int value);
@@ -109,16 +113,32 @@ private:
     std::optional<double> radioKHz_;
     bool followCursor_ = true;
     bool programScroll_ = false;
+    bool painting_ = false;
     double kHzPerRow_ = 0;
     std::string selectedCall_;
 
-    // The drawn state, remade when spots, band, size, zoom or font change.
+    // The drawn state, remade when spots, band, size, zoom or font change. New and moved
+    // spots only make it stale: a repaint for another reason (a scroll, the scroll bar's
+    // new range) draws the old labels, whose spots are all still there, and the coalesced
+    // repaint lays them out anew. Spots that left make it invalid: remade before any use.
     bool layoutValid_ = false;
+    bool layoutStale_ = false;
+    std::uint64_t removalsSeen_ = 0;
     std::vector<const BandMapSpot*> shown_;
-    std::unordered_map<std::string, int> indexOfCall_;
+    std::vector<BandMapLabelSize> sizes_;
+    // What each mark on the scale needs, beside the label order: a repaint goes over every
+    // mark in sight, and following each spot's pointer costs more than drawing it.
+    struct Mark {
+        std::int64_t bornMs;
+        std::uint8_t colour;  // BandMapLook::ModeColour
+    };
+    std::vector<Mark> marks_;
     BandMapScale scale_;
     BandMapLayout layout_;
-    std::unordered_map<std::string, int> widths_;  // text widths in the font
+    std::array<std::uint16_t, 256> advances_{};  // of each Latin-1 character in the font
+    // What the last repaint cost: new spots wait longer for a repaint when drawing them is
+    // costly, so that a flood on a crowded band leaves the program its time.
+    qint64 paintNs_ = 0;
 
     QTimer repaintTimer_;
     QElapsedTimer lastRepaint_;

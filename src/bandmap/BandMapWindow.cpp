@@ -155,8 +155,8 @@ void BandMapWindow::Tune(int index) {
     const BandMapSpot& spot = *spots[static_cast<std::size_t>(index)];
     // As the Spots table tunes a row: the frequency as sent, the mode its comment names or
     // the band plan's.
-    station::TuneToSpot(platform::FromLatin1(spot.frequencyText),
-                        RigModesOf(spot.comment, platform::IntegerValue(spot.frequencyText)));
+    station::TuneToSpot(platform::FromLatin1(spot.FrequencyText()),
+                        RigModesOf(spot.Comment(), platform::IntegerValue(spot.FrequencyText())));
 }
 
 void BandMapWindow::SaveState() const {

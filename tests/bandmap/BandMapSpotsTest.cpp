@@ -24,7 +24,7 @@ protected:
     std::vector<std::string> Shown() const {
         std::vector<std::string> shown;
         for (const BandMapSpot* s : spots.InFrequencyOrder())
-            shown.push_back(s->call + " " + s->frequencyText);
+            shown.push_back(s->call + " " + std::string(s->FrequencyText()));
         return shown;
     }
 
@@ -48,10 +48,10 @@ TEST_F(MapSpots, OneLabelPerCallOfItsBandInFrequencyOrder) {
                      SpotLine("Q5EEE", "14025,5", "Q4CCC", "", 12 * 60 + 9));
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Q1XYZ 14026.5", "Q3BBB 14074.0"}));
     const auto& order = spots.InFrequencyOrder();
-    EXPECT_EQ(order[0]->spotter, "Q5CCC");
+    EXPECT_EQ(order[0]->Spotter(), "Q5CCC");
     EXPECT_EQ(order[0]->mode, SpotMode::CW) << "the band plan's mode at 14026.5";
     EXPECT_EQ(order[1]->mode, SpotMode::FT8);
-    EXPECT_EQ(order[1]->comment, "FT8 -12 dB");
+    EXPECT_EQ(order[1]->Comment(), "FT8 -12 dB");
     EXPECT_GT(changes, 0);
 
     // Another band: the list is read again.

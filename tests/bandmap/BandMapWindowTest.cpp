@@ -4,6 +4,9 @@
 // leave; and a flood of spots reaches the screen in few repaints.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -73,6 +76,29 @@ TEST_F(MainWindowWithMaps, OpensOnTheBandThatMattersTwoAtMostEachWhereItWasLeft)
     sheet->EndWithoutQuestion();
     EXPECT_TRUE(PumpUntil([&] { return Maps().OpenCount() == 0; }));
     EXPECT_FALSE(BandMapSettings::Load(0).geometry.isEmpty());
+}
+
+TEST_F(MainWindowWithMaps, EveryControlOfTheMapHasAName) {
+    Open();
+    BandMapWindow* map = PressControlB();
+    ASSERT_TRUE(map);
+    QStringList nameless;
+    for (QWidget* w : map->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w) ||
+                             qobject_cast<QAbstractScrollArea*>(w) ||
+                             qobject_cast<QAbstractSlider*>(w);
+        if (!control) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(face);
+        QString name = face->text(QAccessible::Name);
+        // On Linux a combo box is named by its label.
+        if (qobject_cast<QComboBox*>(w))
+            for (const auto& [label, relation] : face->relations(QAccessible::Label))
+                if (label) name = label->text(QAccessible::Name);
+        if (name.trimmed().isEmpty()) nameless << QString::fromLatin1(w->metaObject()->className());
+    }
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join(", ").toStdString();
 }
 
 TEST_F(MainWindowWithMaps, TheBandChooserAndLifetimeSettingAct) {

@@ -78,7 +78,7 @@ protected:
     static std::vector<std::string> Drawn(BandMapView* view) {
         std::vector<std::string> drawn;
         for (const BandMapSpot* s : view->Spots())
-            drawn.push_back(s->call + " " + s->frequencyText);
+            drawn.push_back(s->call + " " + std::string(s->FrequencyText()));
         return drawn;
     }
     // The UTC minute of the day a few minutes ago: spots of then are current.
