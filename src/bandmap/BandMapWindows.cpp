@@ -6,13 +6,17 @@
 #include "station/RigClient.h"
 #include "station/Station.h"
 
+namespace {
+constexpr int kRadioWatchMs = 500;
+}  // namespace
+
 BandMapWindows::BandMapWindows(SpotFeed& feed, QObject* parent) : QObject(parent), feed_(feed) {
     if (station::RigClient* rig = station::Rig())
         connect(rig, &station::RigClient::FrequencyRead, this, &BandMapWindows::RadioFrequencyRead);
     // When the poll stops (rig control or the reading turned off), the cursor goes.
-    radioWatch_.setInterval(kRadioReadingLifeMs);
+    radioWatch_.setInterval(kRadioWatchMs);
     connect(&radioWatch_, &QTimer::timeout, this, [this] {
-        if (radioHz_ > 0 && radioRead_.elapsed() >= kRadioReadingLifeMs) RadioFrequencyRead(0);
+        if (radioHz_ > 0 && radioRead_.elapsed() >= radioReadingLifeMs_) RadioFrequencyRead(0);
     });
     radioWatch_.start();
 }

@@ -22,6 +22,8 @@ public:
     static constexpr int kMostWindows = 2;
     // A reading older than this is no longer the radio's frequency (the poll asks each second).
     static constexpr int kRadioReadingLifeMs = 5000;
+    // Tests shorten it.
+    void SetRadioReadingLife(int ms) { radioReadingLifeMs_ = ms; }
 
     explicit BandMapWindows(SpotFeed& feed, QObject* parent = nullptr);
     ~BandMapWindows() override;
@@ -52,6 +54,7 @@ private:
     std::array<QPointer<BandMapWindow>, kMostWindows> windows_;
     const SpotNeeds* needs_ = nullptr;
     qint64 radioHz_ = 0;
+    int radioReadingLifeMs_ = kRadioReadingLifeMs;
     QElapsedTimer radioRead_;
     QTimer radioWatch_;
     BandMapSpots::Clock clock_;

@@ -114,11 +114,11 @@ TEST_F(BandMapRadio, AClickAndEnterTuneTheRadioWhoseCursorTheMapFollows) {
     EXPECT_EQ(Drawn(view), (std::vector<std::string>{"Q2CW 7010.0"}));
     EXPECT_TRUE(CursorInSight(view));
     // Rig control off: the reading stops and the cursor goes.
+    Maps().SetRadioReadingLife(1500);
     settings.rigControl = false;
     ASSERT_TRUE(settings.Save());
     station::Services()->Reload();
-    EXPECT_TRUE(
-        PumpUntil([&] { return !view->RadioKHz(); }, 3 * BandMapWindows::kRadioReadingLifeMs));
+    EXPECT_TRUE(PumpUntil([&] { return !view->RadioKHz(); }, 5000));
 }
 
 TEST_F(BandMapRadio, ArrowsWalkTheSpotsInFrequencyOrderAndTheSelectedOneHasTheFocus) {
