@@ -8,10 +8,15 @@
 // Reported per flood size: CPU microseconds per spot and spots per CPU second (the client's
 // process CPU time from the first byte to the last spot handled), resident bytes per spot
 // kept (growth of the client's resident memory over the spots in its spot list), and the
-// event loop's longest stall during the flood. With a band map open, also how often the map
-// repainted per second of the flood and how many spots it showed at the end. The replay of
-// a saved log of the same kind is set against a plain read-and-split of the same file (CPU
-// time of each), and against reading it line by line into strings.
+// event loop's longest stall during the flood; with the operator's log (100,000 QSOs, read
+// before the flood starts) set against the same flood without one. With a band map open, also
+// how often the map repainted per second of the flood and how many spots it showed at the end.
+// The replay of a saved log of the same kind is set against a plain read-and-split of the same
+// file (CPU time of each), and against reading it line by line into strings.
+//
+// Two hostile cases besides: 100 MB of text without a single line end (the terminal and the
+// lists must stay within their bounds, the window must keep turning), and bursts of spots of
+// a watched call with the custom alert on (each alert plays in the background, once a burst).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -26,6 +31,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,14 +44,17 @@
 #include <vector>
 
 #include "FloodText.h"
+#include "LogText.h"
 #include "app/CCePropertySheet.h"
 #include "bandmap/BandMapView.h"
 #include "bandmap/BandMapWindow.h"
 #include "bandmap/BandMapWindows.h"
 #include "cluster/CPageTelnet.h"
+#include "logbook/LogBook.h"
 #include "platform/MemoryReuse.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
 #include "spots/CPageTable.h"
 #include "spots/SpotTableModel.h"
 #include "spots/SpotTableSettings.h"
@@ -140,7 +149,11 @@ public:
         const bool r = QApplication::notify(receiver, event);
         --depth_;
         const qint64 ns = t.nsecsElapsed();
-        longestCpu = std::max(longestCpu, ThreadCpuNanoseconds() - cpuBefore);
+        const qint64 cpu = ThreadCpuNanoseconds() - cpuBefore;
+        if (cpu > longestCpu) {
+            longestCpu = cpu;
+            whatCpu = std::string(className) + " event " + std::to_string(type);
+        }
         if (ns > longest) {
             longest = ns;
             what = std::string(className) + " event " + std::to_string(type);
@@ -150,6 +163,7 @@ public:
     qint64 longest = 0;
     qint64 longestCpu = 0;  // the CPU time of the costliest event
     std::string what;
+    std::string whatCpu;
 
 private:
     int depth_ = 0;
@@ -194,6 +208,19 @@ struct MainWindow {
     }
 };
 
+// The terminal's text in bytes and its longest line (line end not counted).
+std::pair<double, double> TerminalShape(const TerminalView& terminal) {
+    const std::string text = terminal.Text();
+    std::size_t longest = 0, start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
+            longest = std::max(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return {static_cast<double>(text.size()), static_cast<double>(longest)};
+}
+
 // Prints the figures and ends the client at once: taking the window down is not measured.
 [[noreturn]] void ReportAndExit(const std::map<std::string, double>& figures) {
     for (const auto& [name, value] : figures) std::printf("%s=%.6f\n", name.c_str(), value);
@@ -203,10 +230,18 @@ struct MainWindow {
 
 // Connects to the node, takes `bytes` of flood and reports. `fewColumns`: the Spots table
 // shows DX and KHz only (the user hid the others), to set against the default of all.
+// `withLog`: the operator's log of 100,000 QSOs is chosen, and read before the flood.
 // `bandMap`: a "Band Map" window is open (as Ctrl+B opens it) during the flood.
-[[noreturn]] void RunFloodClient(unsigned port, std::size_t bytes, bool fewColumns,
+[[noreturn]] void RunFloodClient(unsigned port, std::size_t bytes, bool fewColumns, bool withLog,
                                  bool bandMap) {
     UserSetup setup(port);
+    if (withLog) {
+        log_text::Generator generator;
+        const QString path = setup.home.path() + QStringLiteral("/main.adi");
+        std::ofstream(path.toStdString(), std::ios::binary) << generator.Log(100000);
+        auto key = platform::RegistryKey::Create(kLogBookKey);
+        key->WriteString(QStringLiteral("File1"), path);
+    }
     if (fewColumns) {
         SpotTableSettings settings = ReadSpotTableSettings();
         settings.hiddenColumns = ((1u << SpotTableModel::kColumnCount) - 1) &
@@ -215,6 +250,10 @@ struct MainWindow {
         WriteSpotTableSettings(settings);
     }
     MainWindow window;
+    if (withLog &&
+        !PumpUntil([&] { return window.sheet.Logs().Index() && !window.sheet.Logs().Busy(); },
+                   60000))
+        _exit(4);
     BandMapView* map = nullptr;
     if (bandMap) {
         window.sheet.OpenBandMap();
@@ -250,21 +289,24 @@ struct MainWindow {
     const double mapPaints = map ? map->PaintCount() - paintsBefore : 0;
     TellProfiler("disable");
     const double stall = stalls.LongestStallMs();
-    std::fprintf(stderr, "longest event: %.1f ms, %s\n", static_cast<double>(app->longest) / 1e6,
-                 app->what.c_str());
+    std::fprintf(stderr, "longest event: %.1f ms, %s; costliest: %.1f ms CPU, %s\n",
+                 static_cast<double>(app->longest) / 1e6, app->what.c_str(),
+                 static_cast<double>(app->longestCpu) / 1e6, app->whatCpu.c_str());
     Pump(300);  // the table and the view catch up as they would on screen
     const long residentAfter = ResidentBytes();
     const std::size_t spots = window.cluster->Feed().Stream().Spots().size();
+    const auto [terminalBytes, longestLine] = TerminalShape(window.cluster->Terminal());
     ReportAndExit({{"cpu_s", cpu},
-                  {"spots_kept", static_cast<double>(spots)},
-                  {"table_rows", static_cast<double>(window.TableRows())},
-                  {"terminal_lines",
-                   static_cast<double>(window.cluster->Terminal().LineCount())},
-                  {"resident_growth", static_cast<double>(residentAfter - residentBefore)},
-                  {"longest_stall_ms", stall},
-                  {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6},
-                  {"map_repaints_per_s", mapPaints / std::max(seconds, 1e-9)},
-                  {"map_spots", map ? static_cast<double>(map->Spots().size()) : 0.0}});
+                   {"spots_kept", static_cast<double>(spots)},
+                   {"table_rows", static_cast<double>(window.TableRows())},
+                   {"terminal_lines", static_cast<double>(window.cluster->Terminal().LineCount())},
+                   {"terminal_bytes", terminalBytes},
+                   {"terminal_longest_line", longestLine},
+                   {"resident_growth", static_cast<double>(residentAfter - residentBefore)},
+                   {"longest_stall_ms", stall},
+                   {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6},
+                   {"map_repaints_per_s", mapPaints / std::max(seconds, 1e-9)},
+                   {"map_spots", map ? static_cast<double>(map->Spots().size()) : 0.0}});
 }
 
 // Replays a saved log through "Open Log..." and reports.
@@ -286,6 +328,34 @@ struct MainWindow {
                    static_cast<double>(window.cluster->Terminal().LineCount())},
                   {"resident_growth",
                    static_cast<double>(ResidentBytes() - residentBefore)}});
+}
+
+// Takes `bursts` bursts of watched spots with the custom alert on and reports the event
+// loop's longest stall over all of them.
+[[noreturn]] void RunBurstClient(unsigned port, int bursts, int perBurst) {
+    UserSetup setup(port);
+    auto alerts = platform::RegistryKey::Create(platform::kAlertsKey);
+    alerts->WriteDword(QStringLiteral("EnableSound"), 1);
+    alerts->WriteString(QStringLiteral("Content"), QStringLiteral("q1xyz"));
+    MainWindow window;
+    StallMeter stalls;
+    window.cluster->ConnectTo(QStringLiteral("FLOOD"));
+    if (!PumpUntil([&] { return window.cluster->IsConnected(); }, 10000)) _exit(3);
+    stalls.Start();
+    auto* app = dynamic_cast<TimingApplication*>(QCoreApplication::instance());
+    app->longest = app->longestCpu = 0;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const std::size_t expected = static_cast<std::size_t>(bursts * perBurst);
+    if (!PumpUntil([&] { return window.cluster->Feed().Stream().Spots().size() >= expected; }, 60000))
+        _exit(4);
+    Pump(400);  // the last burst's alert starts and plays on
+    const double stall = stalls.LongestStallMs();
+    std::fprintf(stderr, "longest event: %.1f ms, %s\n", static_cast<double>(app->longest) / 1e6,
+                 app->what.c_str());
+    ReportAndExit({{"longest_stall_ms", stall},
+                   {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6},
+                   {"spots_kept", static_cast<double>(window.cluster->Feed().Stream().Spots().size())}});
 }
 
 // --- The node (this process) ----------------------------------------------------------------
@@ -345,7 +415,7 @@ void BM_FloodShippedProgram(benchmark::State& state) {
     const std::size_t count = static_cast<std::size_t>(state.range(0));
     // Band map runs: spot times of the last half hour, as a live node sends them (the map
     // shows only current spots), with and without the map on the same text.
-    const bool bandMapRun = state.range(2) > 0;
+    const bool bandMapRun = state.range(3) > 0;
     const QTime now = QDateTime::currentDateTimeUtc().time();
     flood::Generator generator(17, bandMapRun ? now.hour() * 60 + now.minute() : -1);
     if (!generator.Ready()) {
@@ -355,8 +425,9 @@ void BM_FloodShippedProgram(benchmark::State& state) {
     const std::string text = generator.Lines(count);
     for (auto _ : state) {
         LoopbackServer node;
-        Client client({"--client", "flood", std::to_string(node.Port()), std::to_string(text.size()),
-                       std::to_string(state.range(1)), std::to_string(state.range(2) == 2)});
+        Client client({"--client", "flood", std::to_string(node.Port()),
+                       std::to_string(text.size()), std::to_string(state.range(1)),
+                       std::to_string(state.range(2)), std::to_string(state.range(3) == 2)});
         const int peer = node.Accept(20000);
         if (peer < 0) {
             state.SkipWithError("the client did not connect");
@@ -383,10 +454,85 @@ void BM_FloodShippedProgram(benchmark::State& state) {
         state.counters["spots_kept"] = f["spots_kept"];
         state.counters["table_rows"] = f["table_rows"];
         state.counters["terminal_lines"] = f["terminal_lines"];
-        if (state.range(2) == 2) {
+        if (state.range(3) == 2) {
             state.counters["map_repaints_per_s"] = f["map_repaints_per_s"];
             state.counters["map_spots"] = f["map_spots"];
         }
+    }
+}
+
+// A node that has lost its line ends: realistic spot text, glued together, `megabytes` MB of
+// it without a single CR, LF or BEL, as fast as the client takes it, default settings.
+void BM_FloodWithoutLineEnds(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1000 * 1000;
+    flood::Generator generator;
+    if (!generator.Ready()) {
+        state.SkipWithError("no callsign list (Debian package hamradio-files)");
+        return;
+    }
+    std::string text = generator.Lines(bytes / 75 + 1);
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    text.resize(bytes);
+    for (auto _ : state) {
+        LoopbackServer node;
+        Client client(
+            {"--client", "flood", std::to_string(node.Port()), std::to_string(text.size()), "0"});
+        const int peer = node.Accept(20000);
+        if (peer < 0 || !client.WaitUntilReady()) {
+            state.SkipWithError("the client did not connect");
+            return;
+        }
+        LoopbackServer::SendAll(peer, text);
+        auto f = client.Figures();
+        LoopbackServer::Close(peer);
+        if (f.empty()) {
+            state.SkipWithError("the client gave no figures");
+            return;
+        }
+        state.counters["cpu_s_per_100_mb"] = f["cpu_s"] * 1e8 / static_cast<double>(bytes);
+        state.counters["longest_stall_ms"] = f["longest_stall_ms"];
+        state.counters["longest_event_cpu_ms"] = f["longest_event_cpu_ms"];
+        state.counters["terminal_lines"] = f["terminal_lines"];
+        state.counters["terminal_bytes"] = f["terminal_bytes"];
+        state.counters["terminal_longest_line"] = f["terminal_longest_line"];
+        state.counters["spots_kept"] = f["spots_kept"];
+        state.counters["resident_growth_mb"] = f["resident_growth"] / 1e6;
+    }
+}
+
+// Bursts of ten spots of a watched call, 400 ms apart, with the custom alert on: the alert
+// plays in the background, so the window keeps turning through every burst.
+void BM_WatchedSpotBursts(benchmark::State& state) {
+    const int bursts = static_cast<int>(state.range(0));
+    constexpr int kPerBurst = 10;
+    for (auto _ : state) {
+        LoopbackServer node;
+        Client client({"--client", "bursts", std::to_string(node.Port()), std::to_string(bursts),
+                       std::to_string(kPerBurst)});
+        const int peer = node.Accept(20000);
+        if (peer < 0 || !client.WaitUntilReady()) {
+            state.SkipWithError("the client did not connect");
+            return;
+        }
+        for (int b = 0; b < bursts; ++b) {
+            std::string block;
+            for (int i = 0; i < kPerBurst; ++i) {
+                std::string line = "DX de Q5AAA:     14025.0  Q1XYZ";
+                line.resize(70, ' ');
+                block += line + std::to_string(1000 + b * kPerBurst + i) + "Z\r\n";
+            }
+            LoopbackServer::SendAll(peer, block);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        auto f = client.Figures();
+        LoopbackServer::Close(peer);
+        if (f.empty()) {
+            state.SkipWithError("the client gave no figures");
+            return;
+        }
+        state.counters["longest_stall_ms"] = f["longest_stall_ms"];
+        state.counters["longest_event_cpu_ms"] = f["longest_event_cpu_ms"];
+        state.counters["spots_kept"] = f["spots_kept"];
     }
 }
 
@@ -472,20 +618,34 @@ void BM_ReplayShippedProgram(benchmark::State& state) {
 
 }  // namespace
 
-// Second argument 0: the defaults (every Spots column shown); 1: DX and KHz only. Third: 0 spot
-// times all over the day; 1 times of the last half hour; 2 the same with a band map open.
+// Second argument 0: the defaults (every Spots column shown); 1: DX and KHz only. Third: 1
+// with the operator's log of 100,000 QSOs. Fourth: 0 spot times all over the day; 1 times of
+// the last half hour; 2 the same with a band map open.
 BENCHMARK(BM_FloodShippedProgram)
-    ->ArgNames({"spots", "few_columns", "band_map"})
-    ->Args({20000, 0, 0})
-    ->Args({100000, 0, 0})
-    ->Args({1000000, 0, 0})
-    ->Args({100000, 1, 0})
-    ->Args({1000000, 1, 0})
-    ->Args({1000000, 0, 1})
-    ->Args({1000000, 0, 2})
+    ->ArgNames({"spots", "few_columns", "log", "band_map"})
+    ->Args({20000, 0, 0, 0})
+    ->Args({100000, 0, 0, 0})
+    ->Args({1000000, 0, 0, 0})
+    ->Args({100000, 1, 0, 0})
+    ->Args({1000000, 1, 0, 0})
+    ->Args({100000, 0, 1, 0})
+    ->Args({1000000, 0, 1, 0})
+    ->Args({1000000, 0, 0, 1})
+    ->Args({1000000, 0, 0, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_ReplayShippedProgram)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FloodWithoutLineEnds)
+    ->ArgName("megabytes")
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_WatchedSpotBursts)
+    ->ArgName("bursts")
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv) {
     self = "/proc/self/exe";
@@ -499,12 +659,16 @@ int main(int argc, char** argv) {
         TimingApplication app(argc, argv);
         platform::SetMessageBoxHook(
             [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
-        if (std::strcmp(argv[2], "flood") == 0 && argc >= 7)
+        if (std::strcmp(argv[2], "flood") == 0 && argc >= 8)
             RunFloodClient(static_cast<unsigned>(std::stoul(argv[3])),
                            static_cast<std::size_t>(std::stoull(argv[4])),
-                           std::strcmp(argv[5], "1") == 0, std::strcmp(argv[6], "1") == 0);
+                           std::strcmp(argv[5], "1") == 0, std::strcmp(argv[6], "1") == 0,
+                           std::strcmp(argv[7], "1") == 0);
         if (std::strcmp(argv[2], "replay") == 0 && argc >= 4)
             RunReplayClient(QString::fromLocal8Bit(argv[3]));
+        if (std::strcmp(argv[2], "bursts") == 0 && argc >= 6)
+            RunBurstClient(static_cast<unsigned>(std::stoul(argv[3])), std::stoi(argv[4]),
+                           std::stoi(argv[5]));
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);

@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLineEdit>
-#include <QScreen>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,15 +19,22 @@
 #include "bandmap/BandMapWindows.h"
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterFeed.h"
+#include "cluster/ClusterReplyWatch.h"
+#include "logbook/LogBook.h"
 #include "platform/Modal.h"
 #include "prefix/CPageInfo.h"
+#include "prefix/CountryDataNews.h"
+#include "prefix/SharedDxccDatabase.h"
 #include "spots/CPageTable.h"
 #include "spots/CTableColorsDialog.h"
 #include "spots/CTableFontDialog.h"
+#include "spots/SpotDetails.h"
+#include "spots/BandPlan.h"
 #include "station/StationServices.h"
 #include "summit/CInternetDialog.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
+#include "summit/FileDownload.h"
 
 using namespace platform;
 
@@ -39,8 +46,19 @@ void ApplyTableAppearanceTo(QWidget* page) {
 }  // namespace
 
 CCePropertySheet::CCePropertySheet(QWidget* parent)
-    : QMainWindow(parent), feed_(std::make_unique<ClusterFeed>()) {
+    : QMainWindow(parent),
+      logBook_(std::make_unique<LogBook>(&BandIndexOf)),
+      feed_(std::make_unique<ClusterFeed>()) {
     setWindowTitle(QStringLiteral("Orvale"));
+    // The logs are read on their own thread from the start: the first spots already find
+    // their statuses, and the entities of QSOs without a DXCC field come from the prefix data.
+    logBook_->SetDatabase(SharedDxccDatabase());
+    logBook_->ApplySettings(LogBookSettings::Load());
+    connect(&CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+            [this](std::shared_ptr<const CDxccDatabase> database) {
+                logBook_->SetDatabase(std::move(database));
+            });
+    feed_->SetLogBook(logBook_.get());
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -65,6 +83,17 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
     pageTimer_.setSingleShot(true);
     pageTimer_.setInterval(3000);
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
+    replyWatch_ = std::make_unique<ClusterReplyWatch>(
+        *feed_, [this](ClusterReplyWatch::Outcome outcome, const QString& line) {
+            if (!send_) return;
+            using Outcome = ClusterReplyWatch::Outcome;
+            const ClusterReply reply = outcome == Outcome::Accepted  ? ClusterReply::Accepted
+                                       : outcome == Outcome::Refused ? ClusterReply::Refused
+                                       : outcome == Outcome::NoAnswer
+                                           ? ClusterReply::NoAnswer
+                                           : ClusterReply::ConnectionLost;
+            send_->ClusterReplied(reply, line);
+        });
     // The radio and desktop notifications, for every page; news in the status line.
     new station::StationServices(this);
     bandMaps_ = std::make_unique<BandMapWindows>(*feed_);
@@ -134,6 +163,8 @@ void CCePropertySheet::FindNext() {
 
 CCePropertySheet::~CCePropertySheet() {
     pageTimer_.stop();
+    // Nothing the node says from here on goes to a page.
+    replyWatch_.reset();
     bandMaps_.reset();
     disconnect(tabs_, nullptr, this, nullptr);
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) delete *it;
@@ -168,6 +199,8 @@ void CCePropertySheet::AddStandardPages() {
     AddPage(summit_, PageId::Summit);
     CPageTable* spots = spots_;
     CPageSummit* summit = summit_;
+    spots->SetLogBook(logBook_.get());
+    summit->SetLogBook(logBook_.get());
 
     // Both tables show the same stored colours and font: after OK in either page's dialog
     // the other table follows as well (the page that opened it applies them itself).
@@ -192,6 +225,10 @@ void CCePropertySheet::AddStandardPages() {
     };
     spots->SetAppearanceDialogs(colors(summit), font(summit));
     summit->SetAppearanceDialogs(colors(spots), font(spots));
+    dxcc_->SetCountryDataDownloader([this](const QString& url, CCountryDataDialog::Done done) {
+        if (!countryDownload_) countryDownload_ = std::make_unique<FileDownload>();
+        countryDownload_->Start(url, std::move(done));
+    });
     cluster_->SetInternetDialog([](QWidget* parent) {
         CInternetDialog dialog(parent);
         return RunModal(dialog) == QDialog::Accepted;
@@ -324,8 +361,8 @@ std::uint64_t CCePropertySheet::TrafficCount() const {
         case PageId::Summit:
             return summit;
         default:
-            // Elsewhere: the Summit page's count when the cluster has none.
-            return cluster == 0 ? summit : 0;
+            // Elsewhere: the cluster's count, or the Summit page's while the cluster has none.
+            return cluster == 0 ? summit : cluster;
     }
 }
 
@@ -344,10 +381,30 @@ void CCePropertySheet::FindInLog(const QString& text) {
     cluster_->FindInLog(text);
 }
 
-void CCePropertySheet::SendClusterCommand(const QString& command) {
-    if (!cluster_) return;
+ClusterSendOutcome CCePropertySheet::SendClusterCommand(const QString& command) {
+    ClusterSendOutcome outcome;
+    if (!cluster_) return outcome;
     cluster_->EnsureCreated();
-    cluster_->SendTypedCommand(command);
+    outcome.node = feed_->Session().ClusterName();
+    switch (cluster_->SendTypedCommand(command)) {
+        case ClusterSession::SendResult::NotConnected:
+            outcome.result = ClusterSendResult::NotConnected;
+            return outcome;
+        case ClusterSession::SendResult::Failed:
+            outcome.result = ClusterSendResult::Failed;
+            return outcome;
+        case ClusterSession::SendResult::Sent:
+            outcome.result = ClusterSendResult::Sent;
+            break;
+    }
+    // The node's answer goes to the Send page: the user's own spot coming back, or why not.
+    ClusterSettings settings;
+    settings.Load();
+    const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool spot =
+        words.size() >= 3 && words[0].compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0;
+    replyWatch_->Expect(settings.callsign, spot ? words[2] : QString());
+    return outcome;
 }
 
 void CCePropertySheet::ChooseSummitTarget() {
@@ -368,6 +425,12 @@ void CCePropertySheet::PostSummitSpotForm(const QString& body) {
 
 void CCePropertySheet::SpotFormFetched(const QString& url) {
     if (send_) send_->FormFetched(url);
+}
+
+bool CCePropertySheet::EnsureSummitCallsign() { return summit_ && summit_->EnsureCallsign(); }
+
+void CCePropertySheet::SummitPostEnded(bool posted, const QString& text) {
+    if (send_) send_->SummitPostEnded(posted, text);
 }
 
 void CCePropertySheet::NetworkActivity(bool running) { statusIcon_->NetworkActivity(running); }

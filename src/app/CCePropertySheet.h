@@ -14,6 +14,9 @@
 
 class BandMapWindows;
 class ClusterFeed;
+class ClusterReplyWatch;
+class FileDownload;
+class LogBook;
 class StatusIconController;
 class CPageInfo;
 class CPageSend;
@@ -44,9 +47,12 @@ public:
     CPageSummit* SummitPage() const { return summit_; }
     // The cluster connection's feed: made before the pages, gone after them.
     ClusterFeed& Feed() const { return *feed_; }
+    // The operator's logs: made before the feed and the pages, gone after them.
+    LogBook& Logs() const { return *logBook_; }
     // The "Band Map" windows over the feed.
     BandMapWindows& BandMaps() const { return *bandMaps_; }
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
+    ClusterReplyWatch& ReplyWatch() const { return *replyWatch_; }
     bool ExitRequested() const { return exitRequested_; }
     // Ends the program as Exit does, but without the question; for SIGINT and SIGTERM.
     void EndWithoutQuestion();
@@ -71,11 +77,13 @@ public:
     QWidget* Window() override { return this; }
     void LookUpCallsign(const QString& callsign) override;
     void FindInLog(const QString& text) override;
-    void SendClusterCommand(const QString& command) override;
+    platform::ClusterSendOutcome SendClusterCommand(const QString& command) override;
     void ChooseSummitTarget() override;
     void FetchSummitSpotForm(const QString& note) override;
     void PostSummitSpotForm(const QString& body) override;
     void SpotFormFetched(const QString& url) override;
+    bool EnsureSummitCallsign() override;
+    void SummitPostEnded(bool posted, const QString& text) override;
     void NetworkActivity(bool running) override;
     void OpenBandMap() override;
     void SpotFiltersChanged() override;
@@ -107,11 +115,17 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* commandBars_ = nullptr;
-    // Declared first: destroyed after the pages that observe it.
+    // Declared first: destroyed after the feed and the pages that ask it.
+    std::unique_ptr<LogBook> logBook_;
+    // Destroyed after the pages that observe it.
     std::unique_ptr<ClusterFeed> feed_;
+    // Hears the node's answer to what the Send page sent, for the Send page.
+    std::unique_ptr<ClusterReplyWatch> replyWatch_;
     // Observers of the feed as well: gone before it.
     std::unique_ptr<BandMapWindows> bandMaps_;
     std::unique_ptr<StatusIconController> statusIcon_;
+    // "Update Country Data..." on the DXCC page downloads through it.
+    std::unique_ptr<FileDownload> countryDownload_;
     std::vector<platform::CPropertyPage*> pages_;
     CPageTelnet* cluster_ = nullptr;
     CPageTable* spots_ = nullptr;

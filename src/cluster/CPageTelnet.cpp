@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <ctime>
 
+#include "logbook/CLogBookDialog.h"
+#include "logbook/LogBook.h"
 #include "CClustersDialog.h"
 #include "dialogs/CTelnetColorsDialog.h"
 #include "dialogs/CTelnetFontDialog.h"
@@ -124,6 +126,7 @@ void CPageTelnet::BuildCommandBar() {
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     AddCommand(setup, ID_CLUSTERS, QStringLiteral("Clusters..."));
     AddCommand(setup, ID_STATION, QStringLiteral("Station..."));
+    AddCommand(setup, ID_LOG_BOOK, QStringLiteral("Log Book..."));
     m->addSeparator();
     QMenu* control = AddPopup(m, QStringLiteral("Control"));
     AddCommand(control, ID_CONNECT, QStringLiteral("Connect"));
@@ -165,6 +168,7 @@ void CPageTelnet::UpdateMenuState() {
     // Disconnect also stops a reconnection that waits.
     const ClusterSession& session = feed_.Session();
     SetCommandEnabled(ID_CONNECT, !session.IsConnected());
+    SetCommandEnabled(ID_LOG_BOOK, feed_.Logs() != nullptr);
     SetCommandEnabled(ID_DISCONNECT, session.IsConnected() ||
                                          session.GetState() == ClusterSession::State::WaitingToReconnect);
     SetCommandChecked(ID_WORD_WRAP, wordWrap_);
@@ -238,6 +242,9 @@ void CPageTelnet::OnCommand(int id) {
         case ID_STATION:
             station::RunStationDialog(BoxParent());
             break;
+        case ID_LOG_BOOK:
+            if (LogBook* book = feed_.Logs()) RunLogBookDialog(BoxParent(), *book);
+            break;
         case ID_CUSTOM_ALERTS: {
             CCustomDialog dialog(feed_.Alerts().Builtins(), BoxParent());
             if (RunModal(dialog) == QDialog::Accepted) feed_.LoadAlertSettings();
@@ -276,6 +283,7 @@ void CPageTelnet::ShowOptions() {
 void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
     terminal_.SetLineLimit(static_cast<long>(settings_.terminalLines));
+    terminal_.SetLineWidth(static_cast<long>(settings_.terminalLineWidth));
     terminal_.ApplyTerminalStyles(Styles());
     terminal_.SetAutoScroll(!settings_.disableTextScroll);
     feed_.ApplySettings(settings_);
@@ -465,19 +473,21 @@ void CPageTelnet::StateChanged() {
 
 void CPageTelnet::Disconnect() { feed_.Session().Disconnect(); }
 
-void CPageTelnet::SendTypedCommand(const QString& text) {
-    if (text.isEmpty()) return;
+ClusterSession::SendResult CPageTelnet::SendTypedCommand(const QString& text) {
+    if (text.isEmpty()) return ClusterSession::SendResult::Failed;
     SetCommandText(text, false);
-    SendCommand();
+    const ClusterSession::SendResult result = SendCommand();
     command_->clear();
+    return result;
 }
 
-void CPageTelnet::SendCommand() {
-    switch (feed_.Session().SendCommand(command_->text())) {
+ClusterSession::SendResult CPageTelnet::SendCommand() {
+    const ClusterSession::SendResult result = feed_.Session().SendCommand(command_->text());
+    switch (result) {
         case ClusterSession::SendResult::NotConnected:
             ShowMessageBox(BoxParent(), QStringLiteral("Orvale is not connected"),
                            BoxIcon::Information);
-            return;
+            break;
         case ClusterSession::SendResult::Sent:
             command_->clear();
             command_->setEchoMode(QLineEdit::Normal);
@@ -486,6 +496,7 @@ void CPageTelnet::SendCommand() {
         case ClusterSession::SendResult::Failed:
             break;  // the command line keeps its text
     }
+    return result;
 }
 
 void CPageTelnet::KeepAliveSent() {

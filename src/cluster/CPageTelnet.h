@@ -52,6 +52,7 @@ public:
         // Station integration: the radio and desktop notifications.
         ID_STATION = 32900,
         ID_TUNE_RADIO = 32901,
+        ID_LOG_BOOK = 32902,
     };
     explicit CPageTelnet(ClusterFeed& feed, QWidget* parent = nullptr);
     ~CPageTelnet() override;
@@ -66,9 +67,10 @@ public:
 
     // Connects to the cluster of that name in clusters.txt, as the connect dialog would.
     void ConnectTo(const QString& clusterName);
-    void SendCommand();
-    // Sends a line as if typed into the command line (the Send page's spot or announcement).
-    void SendTypedCommand(const QString& text);
+    ClusterSession::SendResult SendCommand();
+    // Sends a line as if typed into the command line (the Send page's spot or announcement);
+    // says whether it went.
+    ClusterSession::SendResult SendTypedCommand(const QString& text);
     void Disconnect();
     void LoadClusterSettings();
     // The three save commands and the log replay.

@@ -21,6 +21,8 @@ void ClusterSettings::Load() {
     spotRows = key->Dword(QStringLiteral("SpotRows"), spotRows);
     if (terminalLines > 0) terminalLines = std::max(terminalLines, kFewestLines);
     if (spotRows > 0) spotRows = std::max(spotRows, kFewestLines);
+    terminalLineWidth = key->Dword(QStringLiteral("TerminalLineWidth"), terminalLineWidth);
+    if (terminalLineWidth > 0) terminalLineWidth = std::max(terminalLineWidth, kNarrowestLine);
     keepAlive = key->Switch(QStringLiteral("KeepAlive"), keepAlive);
     keepAlivePeriod = key->Dword(QStringLiteral("KeepAlivePeriod"), keepAlivePeriod);
     if (keepAlivePeriod < kMinimumPeriod) keepAlivePeriod = kMinimumPeriod;

@@ -27,6 +27,9 @@ struct ClusterSettings {
     // announcement list keep as many of.
     std::uint32_t terminalLines = 50000;
     std::uint32_t spotRows = 500000;
+    // Characters of a terminal line; longer lines go on over continuation lines. 0: lines
+    // are shown as they come.
+    std::uint32_t terminalLineWidth = 1000;
     // What loading had to change, in words for the user (an out-of-range value).
     QStringList notices;
 
@@ -43,6 +46,8 @@ struct ClusterSettings {
     static constexpr int kFallbackLength = 259;
     // Fewer would hardly show a screenful.
     static constexpr std::uint32_t kFewestLines = 100;
+    // Narrower would break every spot line.
+    static constexpr std::uint32_t kNarrowestLine = 80;
 };
 
 // Fallback cluster names as typed: separated by commas or blanks.

@@ -1,11 +1,15 @@
 #include "StreamProcessor.h"
 
-#include "ShowDxAnswer.h"
-
-#include <string.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
+
+#include "ListedSpots.h"
+#include "spots/SpotTime.h"
+
+#include "NodeLines.h"
+#include "platform/SafeText.h"
+#include "spots/SpotReader.h"
 
 namespace {
 
@@ -27,15 +31,22 @@ bool EndsWith(std::string_view s, std::string_view what) {
     return s.size() >= what.size() && s.substr(s.size() - what.size()) == what;
 }
 
-bool IsAnnouncement(std::string_view line) {
-    return Contains(line, "To ALL ") || Contains(line, "ALL de ");
+// An unfinished last line that asks for an answer (login, callsign, password). Its first
+// `seen` characters were an unfinished line that asked nothing: only what came after them
+// can make it ask, so a line that grows piece by piece is not searched from its start again.
+bool LooksLikePrompt(std::string_view text, std::size_t seen = 0) {
+    if (seen > 0 && TrimRight(text.substr(seen)).empty()) return false;
+    std::string_view t = TrimRight(text);
+    std::string_view tail = t.substr(seen >= 2 ? seen - 2 : 0);
+    return EndsWith(t, "n:") || EndsWith(t, "d:") || EndsWith(t, "l:") || Contains(tail, "n :") ||
+           Contains(tail, "d :");
 }
 
-// An unfinished last line that asks for an answer (login, callsign, password).
-bool LooksLikePrompt(std::string_view text) {
-    std::string_view t = TrimRight(text);
-    return EndsWith(t, "n:") || EndsWith(t, "d:") || EndsWith(t, "l:") || Contains(t, "n :") ||
-           Contains(t, "d :");
+// A spot as the spot list keeps it: its line no longer than kLongestSpotLine.
+DxSpot Listed(DxSpot spot) {
+    if (spot.line.size() > StreamProcessor::kLongestSpotLine)
+        spot.line = TrimRight(spot.line.substr(0, StreamProcessor::kLongestSpotLine));
+    return spot;
 }
 
 }  // namespace
@@ -72,28 +83,34 @@ void StreamProcessor::ProcessPiece(std::string_view piece, bool replaying) {
     trafficCount_ += piece.size();
     if (!replaying) sink_.StartReceiveAnimation();
 
-    std::string text;
-    text.reserve(pendingLine_.size() + piece.size());
-    text.append(pendingLine_);
-    text.append(piece);
+    // The pending line moves into the text instead of being copied: a line that grows over
+    // many pieces is never copied whole for each of them.
+    const std::size_t known = pendingLine_.size();
+    std::string text = std::move(pendingLine_);
     pendingLine_.clear();
-    ProcessCut(text, replaying);
+    text.append(piece);
+    ProcessCut(text, replaying, known);
 }
 
-void StreamProcessor::ProcessCut(std::string& text, bool replaying) {
+void StreamProcessor::ProcessCut(std::string& text, bool replaying, std::size_t known) {
     // Each line is handled right after it is cut, while it is still in the cache.
     std::string line;  // one buffer for every line: no allocation per line
-    const std::size_t heldAt = CutLines(text, pendingLine_, [&](std::size_t start, std::size_t length) {
-        if (length == 0) return true;
-        line.assign(text, start, length);
-        return ProcessLine(line, replaying);
-    });
+    const std::size_t heldAt = CutLines(
+        text, pendingLine_,
+        [&](std::size_t start, std::size_t length) {
+            if (length == 0) return true;
+            line.assign(text, start, length);
+            return ProcessLine(line, replaying);
+        },
+        known);
     if (heldAt != std::string::npos) {
         held_ = true;
         heldText_.assign(text, heldAt);
     }
     // What was handled before a held line is shown and listed now.
     FlushTerminal();
+    if (skippedInText_ > 0 && !replaying) sink_.SpotLinesSkipped(skippedInText_);
+    skippedInText_ = 0;
     HandOverSpots(replaying);
     sink_.TextProcessed();
 }
@@ -120,6 +137,7 @@ void StreamProcessor::EndOfStream() {
     FlushTerminal();
     std::string line = std::move(pendingLine_);
     pendingLine_.clear();
+    platform::RemoveControlCharacters(line);
     line.resize(TrimRight(line).size());
     if (!line.empty()) sink_.AppendToTerminal(line.append("\r\n"));
 }
@@ -132,9 +150,10 @@ void StreamProcessor::ShowPendingPrompt() {
 // Lines end at CR (an LF right after it belongs to it) or at a bare LF; two BELs stand for a
 // CR LF. One pass over the text: every search starts where the previous one stopped.
 template <typename OnLine>
-std::size_t StreamProcessor::CutLines(std::string& text, std::string& pending, OnLine onLine) {
+std::size_t StreamProcessor::CutLines(std::string& text, std::string& pending, OnLine onLine,
+                                      std::size_t known) {
     std::size_t pos = 0;
-    std::size_t belScan = 0;
+    std::size_t belScan = known;
     while (pos < text.size()) {
         // The first BEL becomes CR, the next one LF.
         belScan = std::max(belScan, pos);
@@ -147,12 +166,15 @@ std::size_t StreamProcessor::CutLines(std::string& text, std::string& pending, O
         } else {
             belScan = text.size();
         }
-        std::size_t end = pos;
+        std::size_t end = std::max(pos, known);
         while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         if (end == text.size()) {
             std::string_view rest(text.data() + pos, text.size() - pos);
-            if (LooksLikePrompt(rest) || rest.size() >= kMaxPendingLine) {
+            if (LooksLikePrompt(rest, known > pos ? known - pos : 0) ||
+                rest.size() >= kMaxPendingLine) {
                 if (!onLine(pos, rest.size())) return pos;
+            } else if (pos == 0) {
+                pending.swap(text);  // all of it waits: taken over, not copied
             } else {
                 pending.assign(rest);
             }
@@ -168,6 +190,12 @@ std::size_t StreamProcessor::CutLines(std::string& text, std::string& pending, O
 }
 
 bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
+    // What a node sends is shown and listed as text: escape sequences and other control
+    // characters would recolour or hide it, and would end up in the table's cells.
+    if (platform::RemoveControlCharacters(line)) {
+        line.resize(TrimRight(line).size());
+        if (line.empty()) return true;
+    }
     if (prompts_) {
         if (replaying) {
             prompts_->ClearPasswordPrompt();
@@ -178,61 +206,119 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     }
 
     DxSpot spot;
-    const LineKind kind = Classify(line, spot, listedLine_);
-    if (kind == LineKind::Announcement) {
-        if (sink_.ShowAnnouncements()) {
+    const LineKind kind = Classify(line, spot, spotLine_);
+    switch (kind) {
+        case LineKind::Announcement:
+        case LineKind::Talk:
+            // Talk to the user is shown whatever "Show Announcements" says: it is no
+            // broadcast, and nobody else will repeat it.
+            if (kind == LineKind::Talk || sink_.ShowAnnouncements()) {
+                terminalBuffer_.append(line).append("\r\n");
+                if (!replaying) sink_.PlayAnnouncementAlert();
+            }
+            if (kind == LineKind::Talk && !replaying) {
+                FlushTerminal();
+                sink_.TalkReceived(line);
+            }
+            announcementList_.push_back(line);
+            announcementBytes_ += line.size();
+            TrimAnnouncements();
+            return true;
+        case LineKind::RefusedSpot:
+            return true;
+        case LineKind::NewSpot:
+        case LineKind::SpotLine:
+            if (kind == LineKind::NewSpot) {
+                if (!replaying) sink_.PlaySpotAlert();
+                if (!spot.dxCall().empty())
+                    newSpots_.push_back(Listed(spot));
+                else
+                    ++skippedInText_;
+            }
             terminalBuffer_.append(line).append("\r\n");
-            if (!replaying) sink_.PlayAnnouncementAlert();
-        }
-        announcementList_.push_back(line);
-        if (announcementLimit_ && announcementList_.size() > announcementLimit_)
-            announcementList_.pop_front();
-        return true;
-    }
-    if (kind == LineKind::RefusedSpot) return true;
-    if (kind == LineKind::SpotLine) {
-        if (line.compare(0, 5, "DX de") == 0) {
-            if (!replaying) sink_.PlaySpotAlert();
-            if (!spot.dxCall().empty()) newSpots_.push_back(spot);
-        }
-        terminalBuffer_.append(line).append("\r\n");
-        if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
-        // The custom marker goes on this line, so it must be the terminal's last one then.
-        if (!replaying && sink_.CustomAlertsApply(line)) {
-            FlushTerminal();
-            sink_.RaiseCustomAlerts(line);
-        }
-        return true;
+            if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
+            // The custom marker goes on this line, so it must be the terminal's last one then.
+            if (!replaying && sink_.CustomAlertsApply(line)) {
+                FlushTerminal();
+                sink_.RaiseCustomAlerts(line);
+            }
+            return true;
+        case LineKind::ListedSpot:
+        case LineKind::UnreadListing:
+        case LineKind::Other:
+            break;
     }
     terminalBuffer_.append(line).append("\r\n");
     if (!replaying && Contains(line, "WWV")) sink_.PlayWwvAlert();
     // A line of the node's spot listing (sh/dx) is shown as it came and listed as a spot,
     // silently: these spots are not new.
     if (kind == LineKind::ListedSpot) {
-        newSpots_.push_back(spot);
+        // The listing's date goes with the spot: the list is ordered by it, the table shows it.
+        const DxSpot listed = Listed(spot);
+        if (const std::string_view date = spot_time::FindDate(line); !date.empty())
+            newSpots_.AppendLine(spot_time::WithDate(listed.line, date));
+        else
+            newSpots_.push_back(listed);
         listed_.resize(newSpots_.size(), false);
         listed_.back() = true;
+    } else if (kind == LineKind::UnreadListing) {
+        ++skippedInText_;
     }
     if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
     return true;
 }
 
 StreamProcessor::LineKind StreamProcessor::Classify(std::string_view line, DxSpot& spot,
-                                                    std::string& listedLine) const {
-    if (IsAnnouncement(line)) return LineKind::Announcement;
-    if (Contains(line, "DX de ")) {
-        spot = DxSpot::FromLine(line);
-        return sink_.AcceptSpot(spot) ? LineKind::SpotLine : LineKind::RefusedSpot;
+                                                    std::string& spotLine) const {
+    // Most lines are spots: no announcement or talk begins like one.
+    const bool startsAsSpot = line.starts_with("DX de ");
+    if (!startsAsSpot) {
+        if (node_lines::IsAnnouncement(line)) return LineKind::Announcement;
+        if (node_lines::IsTalkTo(line, ownCallsign_)) return LineKind::Talk;
     }
-    if (auto spotLine = show_dx::ToSpotLine(line)) {
-        listedLine = std::move(*spotLine);
-        DxSpot listed = DxSpot::FromLine(listedLine);
-        if (!listed.dxCall().empty() && sink_.AcceptSpot(listed)) {
-            spot = listed;
-            return LineKind::ListedSpot;
+    if (startsAsSpot || Contains(line, "DX de ")) {
+        spot = DxSpot::FromLine(line);
+        if (!sink_.AcceptSpot(spot)) return LineKind::RefusedSpot;
+        return startsAsSpot ? LineKind::NewSpot : LineKind::SpotLine;
+    }
+    // CC Cluster's CC11 lines are new spots, and the rows of a node's listing (sh/dx) spots
+    // it had: each is listed as the "DX de" line the node would have sent for it.
+    spot_reader::SpotFields fields;
+    const spot_reader::Reading cc11 = spot_reader::ReadCc11Line(line, fields);
+    if (cc11 != spot_reader::Reading::NotASpot) {
+        spot = DxSpot::FromLine(line);
+        if (cc11 == spot_reader::Reading::Spot) {
+            spotLine = spot_reader::WriteDxDeLine(fields);
+            spot = DxSpot::FromLine(spotLine);
         }
+        return sink_.AcceptSpot(spot) ? LineKind::NewSpot : LineKind::RefusedSpot;
+    }
+    switch (spot_reader::ReadListingRow(line, fields)) {
+        case spot_reader::Reading::Spot:
+            spotLine = spot_reader::WriteDxDeLine(fields);
+            spot = DxSpot::FromLine(spotLine);
+            return sink_.AcceptSpot(spot) ? LineKind::ListedSpot : LineKind::Other;
+        case spot_reader::Reading::Unreadable:
+            return LineKind::UnreadListing;
+        case spot_reader::Reading::NotASpot:
+            break;
     }
     return LineKind::Other;
+}
+
+bool StreamProcessor::AnnouncementOrTalk(std::string_view line) const {
+    if (platform::HasControlCharacters(line)) {
+        std::string cleaned(line);
+        platform::RemoveControlCharacters(cleaned);
+        return AnnouncementOrTalk(cleaned);
+    }
+    return !line.starts_with("DX de ") &&
+           (node_lines::IsAnnouncement(line) || node_lines::IsTalkTo(line, ownCallsign_));
+}
+
+void StreamProcessor::SetOwnCallsign(std::string_view callsign) {
+    while (!callsign.empty() && IsBlank(callsign.front())) callsign.remove_prefix(1);
+    ownCallsign_.assign(TrimRight(callsign));
 }
 
 void StreamProcessor::FlushTerminal() {
@@ -244,58 +330,101 @@ void StreamProcessor::FlushTerminal() {
 void StreamProcessor::SetListLimits(std::size_t spots, std::size_t announcements) {
     spotLimit_ = spots;
     announcementLimit_ = announcements;
-    if (announcementLimit_ && announcementList_.size() > announcementLimit_)
-        announcementList_.erase(announcementList_.begin(),
-                                announcementList_.end() - static_cast<std::ptrdiff_t>(announcementLimit_));
-    if (spotLimit_ && spotList_.size() > spotLimit_) {
-        const std::size_t drop = spotList_.size() - spotLimit_;
+    TrimAnnouncements();
+    if (const std::size_t drop = SpotsOverLimits()) {
         spotList_.DropFront(drop);
         sink_.SpotsDropped(drop);
         sink_.AppendSpotRows(spotList_);
     }
 }
 
+std::size_t StreamProcessor::SpotsOverLimits() const {
+    if (!spotLimit_) return 0;
+    const std::size_t over = spotList_.size() > spotLimit_ ? spotList_.size() - spotLimit_ : 0;
+    return std::max(over, spotList_.OldestBeyond(spotLimit_ * kListBytesPerEntry));
+}
+
+void StreamProcessor::TrimAnnouncements() {
+    if (!announcementLimit_) return;
+    const std::size_t byteLimit = announcementLimit_ * kListBytesPerEntry;
+    while (!announcementList_.empty() &&
+           (announcementList_.size() > announcementLimit_ || announcementBytes_ > byteLimit)) {
+        announcementBytes_ -= announcementList_.front().size();
+        announcementList_.pop_front();
+    }
+}
+
 void StreamProcessor::HandOverSpots(bool replaying) {
     if (newSpots_.empty()) return;
     listed_.resize(newSpots_.size(), false);
+    // New spots join at the end, as they came; the listing's go where their times put them.
     const std::size_t first = spotList_.size();
-    for (const DxSpot& spot : newSpots_) spotList_.push_back(spot);
-    // A deque keeps its elements in place as it grows, so these stay valid.
+    for (std::size_t i = 0; i < newSpots_.size(); ++i) {
+        if (listed_[i])
+            listedSpots_.push_back(newSpots_[i]);
+        else
+            spotList_.push_back(newSpots_[i]);
+    }
+    // A deque keeps its elements in place as it grows, so these stay valid until the
+    // listing's spots go in; the speaker copies the lines at once.
     if (!replaying) {
         spoken_.clear();
-        for (std::size_t i = 0; i < newSpots_.size(); ++i)
-            if (!listed_[i]) spoken_.push_back(&spotList_[first + i]);
+        for (std::size_t i = first; i < spotList_.size(); ++i) spoken_.push_back(&spotList_[i]);
         if (!spoken_.empty()) sink_.EnqueueSpots(spoken_);
     }
     newSpots_.clear();
     listed_.clear();
-    if (spotLimit_ && spotList_.size() > spotLimit_) {
-        const std::size_t drop = spotList_.size() - spotLimit_;
+    listed_spots::Placed placed;
+    placed.from = spotList_.size();
+    if (!listedSpots_.empty()) {
+        const std::int64_t now =
+            (utcNow_ ? utcNow_() : static_cast<std::int64_t>(std::time(nullptr))) / 60;
+        placed = listed_spots::Place(spotList_, listedSpots_, now, spotLimit_);
+        listedSpots_.clear();
+    }
+    std::size_t from = std::min(first, placed.from);
+    if (const std::size_t drop = SpotsOverLimits()) {
         spotList_.DropFront(drop);
         sink_.SpotsDropped(drop);
+        from -= std::min(from, drop);
     }
-    sink_.AppendSpotRows(spotList_);
+    if (placed.moved)
+        sink_.SpotsReordered(spotList_, from);
+    else
+        sink_.AppendSpotRows(spotList_);
 }
 
 StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line) const {
     LineEffect effect;
+    std::string cleaned;  // as ProcessLine cleans it
+    if (platform::HasControlCharacters(line)) {
+        cleaned.assign(line);
+        platform::RemoveControlCharacters(cleaned);
+        line = TrimRight(cleaned);
+    }
     if (line.empty()) return effect;
     DxSpot spot;
-    std::string listedLine;
-    switch (Classify(line, spot, listedLine)) {
+    std::string spotLine;
+    switch (Classify(line, spot, spotLine)) {
         case LineKind::Announcement:
             effect.announcement = true;
             effect.shown = sink_.ShowAnnouncements();
             break;
-        case LineKind::RefusedSpot: break;
-        case LineKind::SpotLine:
+        case LineKind::Talk:
+            effect.announcement = true;
             effect.shown = true;
-            effect.spot = line.compare(0, 5, "DX de") == 0 && !spot.dxCall().empty();
+            break;
+        case LineKind::RefusedSpot: break;
+        case LineKind::NewSpot:
+            effect.shown = true;
+            effect.spot = !spot.dxCall().empty();
             break;
         case LineKind::ListedSpot:
             effect.shown = true;
             effect.spot = true;
             break;
+        case LineKind::SpotLine:
+        case LineKind::UnreadListing:
         case LineKind::Other: effect.shown = true; break;
     }
     return effect;
@@ -315,28 +444,18 @@ public:
         text_.assign(pending_).append(piece);
         pending_.clear();
         const std::uint64_t base = offset_ - pendingSize;
-        StreamProcessor::CutLines(text_, pending_, [&](std::size_t start, std::size_t length) {
-            onLine(base + start, std::string_view(text_).substr(start, length),
-                   start > 0 || pendingSize == 0);
-            return true;
-        });
+        StreamProcessor::CutLines(
+            text_, pending_,
+            [&](std::size_t start, std::size_t length) {
+                onLine(base + start, std::string_view(text_).substr(start, length),
+                       start > 0 || pendingSize == 0);
+                return true;
+            },
+            pendingSize);
         offset_ += piece.size();
     }
 
-    // Whether the text the next piece makes (with the line pending in front) holds `what`
-    // anywhere: one quick search before a look at every line.
-    bool TextHas(std::string_view piece, std::string_view what) const {
-        const std::size_t overlap = std::min(pending_.size(), what.size() - 1);
-        std::string joint = pending_.substr(pending_.size() - overlap);
-        joint.append(piece.substr(0, std::min(piece.size(), what.size() - 1)));
-        return Find(pending_, what) || Find(joint, what) || Find(piece, what);
-    }
-
 private:
-    static bool Find(std::string_view text, std::string_view what) {
-        return ::memmem(text.data(), text.size(), what.data(), what.size()) != nullptr;
-    }
-
     std::uint64_t offset_;  // of the next piece in the text
     std::string pending_;
     std::string text_;
@@ -359,14 +478,13 @@ StreamProcessor::ReplayPlan StreamProcessor::ReplayStart(const ReadText& read,
         const std::uint64_t pieceStart = end;
         end += piece.size();
         bool found = false;
-        const bool lookForAnnouncements =
-            firstAnnouncement == UINT64_MAX && (scan.TextHas(piece, "To ALL ") || scan.TextHas(piece, "ALL de "));
         scan.Feed(piece, [&](std::uint64_t start, std::string_view line, bool fresh) {
             if (fresh && !found && start >= pieceStart) {
                 starts.push_back(start);
                 found = true;
             }
-            if (lookForAnnouncements && firstAnnouncement == UINT64_MAX && IsAnnouncement(line))
+            // The first letters tell most lines apart, so every line can be looked at.
+            if (firstAnnouncement == UINT64_MAX && AnnouncementOrTalk(line))
                 firstAnnouncement = start;
         });
         return true;

@@ -50,6 +50,16 @@ public:
     // AppendSpotRows with the shortened list.
     virtual void SpotsDropped(std::size_t /*count*/) {}
     virtual void AppendSpotRows(const SpotList&) {}
+    // Talk addressed to the user has been shown (not while replaying).
+    virtual void TalkReceived(std::string_view /*line*/) {}
+    // Lines of one live text that are shaped like spots but hold no frequency or DX call
+    // that can be true: shown as they came, not listed.
+    virtual void SpotLinesSkipped(std::size_t /*count*/) {}
+    // Spots of the node's listing went in among the listed ones by their times: the spots
+    // from `from` on are new or have moved (the ones before stand as they stood).
+    virtual void SpotsReordered(const SpotList& spots, std::size_t /*from*/) {
+        AppendSpotRows(spots);
+    }
     // The end of one processed text: what was raised during it can be acted on once now.
     virtual void TextProcessed() {}
 };
@@ -79,17 +89,34 @@ public:
 
     const SpotList& Spots() const { return spotList_; }
     const AnnouncementList& Announcements() const { return announcementList_; }
-    // The longest the two lists get; the oldest entries leave first. 0: no limit.
+    // The longest the two lists get, and with it their text: at most kListBytesPerEntry
+    // bytes an entry on average. The oldest entries leave first. 0: no limit.
     void SetListLimits(std::size_t spots, std::size_t announcements);
     std::size_t SpotLimit() const { return spotLimit_; }
     void ClearSpotList() { spotList_.clear(); }
-    void ClearAnnouncements() { announcementList_.clear(); }
+    void ClearAnnouncements() {
+        announcementList_.clear();
+        announcementBytes_ = 0;
+    }
+    // The text the announcement list holds.
+    std::size_t AnnouncementBytes() const { return announcementBytes_; }
     const std::string& PendingLine() const { return pendingLine_; }
+    // The user's callsign: talk addressed to it is listed and sounded like an announcement.
+    void SetOwnCallsign(std::string_view callsign);
     std::uint64_t TrafficCount() const { return trafficCount_; }
     void AddTraffic(std::uint64_t count) { trafficCount_ += count; }
+    // The UTC time in seconds since 1970 (tests set their own): live spots carry only a time
+    // of day, and the listing's spots are put among them by their dates.
+    void SetUtcClock(std::function<std::int64_t()> secondsNow) { utcNow_ = std::move(secondsNow); }
 
     // A line that never ends is processed as a line once it is this long.
     static constexpr std::size_t kMaxPendingLine = 64 * 1024;
+    // A spot's line is listed no longer than this (a cluster's spot line has about 80
+    // characters; what a broken node adds after them is cut off in the list).
+    static constexpr std::size_t kLongestSpotLine = 256;
+    // What the lists' text may take for each entry of their limits, on average: over half as
+    // much again as ordinary cluster lines need.
+    static constexpr std::size_t kListBytesPerEntry = 128;
 
     // What one complete line leaves when it is replayed, decided as the processing decides
     // it (the page's filter included) but without doing anything: whether it is shown on
@@ -124,26 +151,42 @@ public:
     void EndReplay() { replayPlanned_ = false; }
 
 private:
-    // ListedSpot: a line of the node's spot listing (sh/dx) whose spot the filter accepts.
-    enum class LineKind { Announcement, RefusedSpot, SpotLine, ListedSpot, Other };
-    // The processing's decision about one line, the same for live and replayed text. A
-    // SpotLine and a ListedSpot leave their spot in `spot`; a ListedSpot's line is rewritten
-    // as a spot line, kept in `listedLine` (the spot views it).
-    LineKind Classify(std::string_view line, DxSpot& spot, std::string& listedLine) const;
+    enum class LineKind {
+        Announcement,   // to everyone or a group
+        Talk,           // addressed to the user
+        RefusedSpot,    // a spot line the filter refuses
+        NewSpot,        // a "DX de" or CC11 line: a new spot of the node
+        SpotLine,       // another line that holds "DX de "
+        ListedSpot,     // a row of the node's spot listing (sh/dx) the filter accepts
+        UnreadListing,  // shaped like such a row, with values that cannot be true
+        Other,
+    };
+    // The processing's decision about one line (without control characters), the same for
+    // live and replayed text. A NewSpot, SpotLine and ListedSpot leave their spot in `spot`;
+    // the spot of a CC11 line or listing row is written as a "DX de" line, kept in `spotLine`
+    // (the spot views it).
+    LineKind Classify(std::string_view line, DxSpot& spot, std::string& spotLine) const;
+    bool AnnouncementOrTalk(std::string_view line) const;
 
     // Calls onLine(start, length) for each complete line (or prompt) of `text`, in order,
     // and keeps an unfinished last line in `pending`. When onLine answers false the
-    // cutting stops and the start of that line is returned; npos when all was cut.
+    // cutting stops and the start of that line is returned; npos when all was cut. The
+    // first `known` bytes are the previous text's unfinished line: nothing in them ends a
+    // line or makes a prompt, so the searches start behind them.
     template <typename OnLine>
-    static std::size_t CutLines(std::string& text, std::string& pending, OnLine onLine);
+    static std::size_t CutLines(std::string& text, std::string& pending, OnLine onLine,
+                                std::size_t known = 0);
     friend class ReplayLines;
-    // Cuts and handles a text that already holds the pending line in front.
-    void ProcessCut(std::string& text, bool replaying);
+    // Cuts and handles a text that already holds the pending line (`known` bytes) in front.
+    void ProcessCut(std::string& text, bool replaying, std::size_t known = 0);
     // False when the prompt handling holds the line.
     bool ProcessLine(std::string& line, bool replaying);
     void FlushTerminal();
     void ProcessPiece(std::string_view piece, bool replaying);
     void HandOverSpots(bool replaying);
+    // How many of the oldest spots must leave for the list to keep its limits.
+    std::size_t SpotsOverLimits() const;
+    void TrimAnnouncements();
 
     StreamSink& sink_;
     PromptHandler* prompts_ = nullptr;
@@ -157,11 +200,15 @@ private:
     };
     std::deque<WaitingPiece> waiting_;
     SpotList newSpots_;
-    std::string listedLine_;  // the last listing line rewritten as a spot line
+    std::string spotLine_;  // the last CC11 line or listing row written as a "DX de" line
+    std::string ownCallsign_;
+    std::size_t skippedInText_ = 0;  // unreadable spot lines of the text being processed
     std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
     std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
+    SpotList listedSpots_;               // the listing's spots of one text, on their way in, reused
     SpotList spotList_;
     AnnouncementList announcementList_;
+    std::size_t announcementBytes_ = 0;
     std::size_t spotLimit_ = 0;
     std::size_t announcementLimit_ = 0;
     std::string terminalBuffer_;
@@ -172,4 +219,5 @@ private:
     std::uint64_t shownFrom_ = 0;
     bool terminalQuiet_ = false;
     std::uint64_t trafficCount_ = 0;
+    std::function<std::int64_t()> utcNow_;
 };

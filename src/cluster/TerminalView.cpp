@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/ContextMenu.h"
 #include <QCoreApplication>
@@ -185,7 +186,7 @@ void TerminalView::ApplyTerminalStyles(const TerminalStyles& styles) {
 
 void TerminalView::AppendToTerminal(std::string_view bytes) {
     if (!view_ || bytes.empty()) return;
-    pending_.append(bytes);
+    AddPending(bytes);
     if (appendTimer_.isActive() && pending_.size() < kAppendBatchBytes) return;
     // Text after a quiet spell goes in at once; a stream goes in every kAppendIntervalMs.
     const qint64 since = lastTakeIn_.isValid() ? lastTakeIn_.elapsed() : kAppendIntervalMs;
@@ -193,6 +194,40 @@ void TerminalView::AppendToTerminal(std::string_view bytes) {
         TakeInPending();
     else
         appendTimer_.start(static_cast<int>(kAppendIntervalMs - since));
+}
+
+void TerminalView::AddPending(std::string_view bytes) {
+    // Every CR and LF ends a line for the view. Each of the two searches runs ahead over the
+    // text once, so that ordinary text costs a memchr and one append.
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    auto next = [&](char c, std::size_t from) {
+        const void* at = from < size ? std::memchr(data + from, c, size - from) : nullptr;
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - data) : size;
+    };
+    const auto width = static_cast<std::size_t>(lineWidth_);
+    std::size_t nextCr = next('\r', 0), nextLf = next('\n', 0);
+    std::size_t copied = 0;  // bytes before this are in pending_
+    std::size_t start = 0;   // of the current piece of a line
+    while (true) {
+        if (nextCr < start) nextCr = next('\r', start);
+        if (nextLf < start) nextLf = next('\n', start);
+        const std::size_t end = std::min(nextCr, nextLf);
+        // A break where the line reaches the width: after `width` characters of it in all.
+        while (width > 0 && column_ + (end - start) > width) {
+            const std::size_t at = start + (column_ < width ? width - column_ : 0);
+            pending_.append(data + copied, at - copied).append("\r\n");
+            copied = start = at;
+            column_ = 0;
+        }
+        if (end == size) {
+            column_ += end - start;
+            break;
+        }
+        column_ = 0;
+        start = end + 1;
+    }
+    pending_.append(data + copied, size - copied);
 }
 
 void TerminalView::TakeInPending() const {
@@ -211,12 +246,12 @@ void TerminalView::TakeInPending() const {
     }
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETREADONLY, 1);
-    if (lineLimit_ > 0) self->CutToLimit(std::max(lineLimit_ / 10, 1L));
+    if (lineLimit_ > 0) self->CutToLimit(false);
 }
 
 void TerminalView::SetLineLimit(long lines) {
     lineLimit_ = std::max(lines, 0L);
-    if (lineLimit_ > 0) CutToLimit(0);
+    if (lineLimit_ > 0) CutToLimit(true);
 }
 
 long TerminalView::TextLines() const {
@@ -226,10 +261,23 @@ long TerminalView::TextLines() const {
                                                                                      : lines;
 }
 
-void TerminalView::CutToLimit(long slack) {
+void TerminalView::CutToLimit(bool exact) {
     if (!view_ || lineLimit_ <= 0) return;
-    const long over = TextLines() - lineLimit_;
-    if (over <= 0 || over < slack) return;
+    const long linesOver = TextLines() - lineLimit_;
+    const long bytesOver = TextLength() - ByteLimit();
+    if (linesOver <= 0 && bytesOver <= 0) return;
+    if (!exact && linesOver < std::max(lineLimit_ / 10, 1L) && bytesOver < ByteLimit() / 10) return;
+    // Whole lines go: as many as the line limit asks, or those that hold the bytes over.
+    long over = std::max(linesOver, 0L);
+    if (bytesOver > 0) {
+        long line =
+            static_cast<long>(Send(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(bytesOver)));
+        if (Send(SCI_POSITIONFROMLINE, line) < bytesOver) ++line;
+        over = std::max(over, line);
+    }
+    // An unfinished last line stays (it is the one that text still joins).
+    over = std::min(over, LineCount() - 1);
+    if (over <= 0) return;
     const long end = static_cast<long>(Send(SCI_POSITIONFROMLINE, over));
     // A reader who scrolled back keeps the lines in front of him.
     const long topLine =
@@ -251,7 +299,7 @@ void TerminalView::RestartScrollTimer(int milliseconds) { scrollTimer_.start(mil
 
 void TerminalView::OnScrollTimer() {
     scrollTimer_.stop();
-    CutToLimit(0);  // the text has come to rest: back to the limit exactly
+    CutToLimit(true);  // the text has come to rest: back to the limits exactly
     ScrollToEnd();
 }
 
@@ -321,6 +369,7 @@ void TerminalView::ClearText() {
     Send(SCI_CLEARALL);
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETREADONLY, 1);
+    column_ = 0;
 }
 
 void TerminalView::ClearBookmarks() {

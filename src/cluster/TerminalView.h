@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,12 +87,22 @@ public:
     bool ScrollTimerActive() const { return scrollTimer_.isActive(); }
     bool FollowPending() const { return followTimer_.isActive(); }
 
-    // The scrollback: at most `lines` lines are kept, the oldest leave first; 0 keeps all.
-    // Removing lines from the top moves the whole text, so while text streams in the view
-    // lets the text grow a twentieth past the limit and then cuts it back to the limit; a
-    // second after the last text (timer 1) it cuts back exactly.
+    // The scrollback: at most `lines` lines are kept, and at most kBytesPerLine bytes a line
+    // on average (lines that are all long would otherwise make a limit of lines no limit of
+    // memory); the oldest leave first; 0 keeps all. Removing lines from the top moves the
+    // whole text, so while text streams in the view lets the text grow a tenth past either
+    // limit and then cuts it back to both; a second after the last text (timer 1) it cuts
+    // back exactly.
     void SetLineLimit(long lines);
     long LineLimit() const { return lineLimit_; }
+    long ByteLimit() const { return lineLimit_ * kBytesPerLine; }
+    static constexpr long kBytesPerLine = 128;
+
+    // A line longer than `characters` goes on over as many continuation lines as it needs, so
+    // that no line costs the view more to lay out than a screenful of ordinary ones and every
+    // character the node sent stays readable; 0 leaves lines as they come.
+    void SetLineWidth(long characters) { lineWidth_ = std::max(characters, 0L); }
+    long LineWidth() const { return lineWidth_; }
     // Lines of text (the empty line after the last line end is not counted).
     long TextLines() const;
 
@@ -146,10 +157,13 @@ protected:
 
 private:
     void OnScrollTimer();
+    // Adds text to what waits for the view, lines longer than the width broken up.
+    void AddPending(std::string_view bytes);
     // Hands the text waiting for the view to it.
     void TakeInPending() const;
-    // Removes the oldest lines beyond the limit when more than `slack` lines are over it.
-    void CutToLimit(long slack);
+    // Removes the oldest lines beyond the limits; unless `exact`, only once the text is a
+    // tenth past one of them.
+    void CutToLimit(bool exact);
     void ScrollToEnd();
     void SetStyle(int style, std::uint32_t fore, std::uint32_t back, int size,
                   const QByteArray& font);
@@ -169,5 +183,8 @@ private:
     bool wordWrap_ = false;
     long findPos_ = 0;
     long lineLimit_ = 0;
+    long lineWidth_ = 0;
+    // Characters since the last line end of all the text appended, the waiting text included.
+    std::size_t column_ = 0;
     std::string lastFindText_;
 };

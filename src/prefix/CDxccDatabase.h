@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,6 @@ public:
 
     // Record fields are read only from this many leading characters.
     static constexpr int kRecordFieldLength = 68;
-    // How many keys a callsign lookup tries, each one character shorter.
-    static constexpr int kCallsignAttempts = 4;
     // LookupIndex answers: no entity, or no answer at all (short call, no records).
     static constexpr int kNoEntity = -1;
     static constexpr int kNoAnswer = -2;
@@ -50,6 +49,17 @@ public:
     // The fields of record `index`, parsed when loading; nullptr for another index.
     const DxccInfo* Info(int index) const;
     bool IsEmpty() const { return records_.isEmpty(); }
+
+    // The ADIF entity number a record carries in its columns 58-65 (the number logging
+    // programs write in a QSO's DXCC field), 0 when it carries none.
+    int AdifNumber(int index) const;
+    // Whether some record carries the number.
+    bool KnowsAdifNumber(int number) const;
+    // The largest ADIF entity number there is room for.
+    static constexpr int kLargestAdifNumber = 999;
+    // The version or date of the country data, from the comment the converter writes
+    // ("# Source version: VER20230502"); empty when the file names none.
+    const QString& SourceVersion() const { return sourceVersion_; }
 
     // The lookup prefix of a callsign; may be empty, and without a slash may end in spaces.
     static QString ExtractPrefix(const QString& callsign);
@@ -87,6 +97,9 @@ private:
 
     QStringList records_;
     std::vector<DxccInfo> infos_;
+    std::vector<std::uint16_t> adifNumbers_;
+    std::vector<bool> knownAdifNumbers_;
+    QString sourceVersion_;
     // The same records as the bytes they were read from, made once when loading: the key
     // search runs over these without converting anything per lookup.
     std::vector<std::string> bytes_;

@@ -33,40 +33,43 @@ CBandsDialog::CBandsDialog(QWidget* parent) : QDialog(parent) {
 
     auto* bands = new QGroupBox(QStringLiteral(" Show DX Spots "), this);
     auto* grid = new QGridLayout(bands);
-    // Three columns of four, in band plan order.
+    // Rows of four in band plan order, so that the grid fits a narrow screen; "Other" (spots in
+    // no band) last.
+    constexpr int kColumns = 4;
     for (int b = 0; b < kBandCount; ++b)
         grid->addWidget(
             AddBox(kBandPlan[b].checkBoxId, QString::fromLatin1(kBandPlan[b].caption), bands),
-            b % 4, b / 4);
+            b / kColumns, b % kColumns);
+    QCheckBox* other = AddBox(kNoBandCheckBoxId, QStringLiteral("Other"), bands);
+    other->setToolTip(QStringLiteral("Spots on frequencies outside every band"));
+    grid->addWidget(other, kBandCount / kColumns, kBandCount % kColumns);
     layout->addWidget(bands);
 
-    auto* other = new QGroupBox(this);
-    auto* otherLayout = new QVBoxLayout(other);
+    auto* switches = new QGroupBox(this);
+    auto* switchesLayout = new QVBoxLayout(switches);
     auto* bogusRow = new QHBoxLayout;
-    bogusRow->addWidget(AddBox(IDC_BOGUS, QStringLiteral("Enable Bogus Filter"), other));
-    auto* edit = new QPushButton(QStringLiteral("Edit"), other);
+    bogusRow->addWidget(AddBox(IDC_BOGUS, QStringLiteral("Enable Bogus Filter"), switches));
+    auto* edit = new QPushButton(QStringLiteral("Edit"), switches);
     edit->setObjectName(QStringLiteral("edit"));
     connect(edit, &QPushButton::clicked, this, &CBandsDialog::EditBogusFile);
     bogusRow->addWidget(edit);
-    otherLayout->addLayout(bogusRow);
-    otherLayout->addWidget(AddBox(IDC_ANNOUNCEMENTS, QStringLiteral("Show Announcements"), other));
-    layout->addWidget(other);
+    switchesLayout->addLayout(bogusRow);
+    switchesLayout->addWidget(
+        AddBox(IDC_ANNOUNCEMENTS, QStringLiteral("Show Announcements"), switches));
+    layout->addWidget(switches);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CBandsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CBandsDialog::reject);
     layout->addWidget(buttons);
 
-    for (QCheckBox* box : std::as_const(boxes_)) box->setChecked(true);
-    if (auto key = RegistryKey::Open(kFilterKey)) {
-        auto clearWhenOff = [&](int id, const QString& value) {
-            if (auto v = key->ReadDword(value); v && *v == 0) boxes_[id]->setChecked(false);
-        };
-        for (const BandWindow& band : kBandPlan)
-            clearWhenOff(band.checkBoxId, QString::fromLatin1(band.registryValue));
-        clearWhenOff(IDC_BOGUS, kBogusValue);
-        clearWhenOff(IDC_ANNOUNCEMENTS, kAnnouncementsValue);
-    }
+    // Ticked unless stored as 0, as the filter reads them (older values included).
+    const SpotFilterSettings stored = ReadFilterSettings();
+    for (int b = 0; b < kBandCount; ++b)
+        boxes_[kBandPlan[b].checkBoxId]->setChecked(stored.bands[b]);
+    boxes_[kNoBandCheckBoxId]->setChecked(stored.noBand);
+    boxes_[IDC_BOGUS]->setChecked(stored.bogusEnabled);
+    boxes_[IDC_ANNOUNCEMENTS]->setChecked(stored.showAnnouncements);
 }
 
 QCheckBox* CBandsDialog::AddBox(int id, const QString& text, QWidget* parent) {
@@ -96,6 +99,7 @@ void CBandsDialog::accept() {
         };
         for (const BandWindow& band : kBandPlan)
             write(band.checkBoxId, QString::fromLatin1(band.registryValue));
+        write(kNoBandCheckBoxId, QString::fromLatin1(kNoBandValue));
         write(IDC_BOGUS, kBogusValue);
         write(IDC_ANNOUNCEMENTS, kAnnouncementsValue);
     }

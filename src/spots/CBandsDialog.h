@@ -18,10 +18,11 @@ public:
 
     explicit CBandsDialog(QWidget* parent = nullptr);
 
-    // The check box of a band (ids of the band plan), the bogus filter or announcements.
+    // The check box of a band (ids of the band plan, kNoBandCheckBoxId for spots in no
+    // band), the bogus filter or announcements.
     QCheckBox* Box(int id) const { return boxes_.value(id); }
 
-    // Writes the fourteen switches, then closes; the caller reloads the filter.
+    // Writes the switches of every band, then closes; the caller reloads the filter.
     void accept() override;
 
     // Opens the bogus file for "Edit"; tests replace it so that no editor starts.

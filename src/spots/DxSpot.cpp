@@ -1,17 +1,9 @@
 #include "DxSpot.h"
 
 #include <cstring>
+#include <utility>
 
-#include "platform/Text.h"
-
-namespace {
-
-std::string_view Piece(std::string_view line, std::size_t from, std::size_t count) {
-    if (from >= line.size()) return {};
-    return line.substr(from, count);
-}
-
-}  // namespace
+#include "SpotReader.h"
 
 DxSpot DxSpot::FromLine(std::string_view text) {
     DxSpot spot;
@@ -19,18 +11,21 @@ DxSpot DxSpot::FromLine(std::string_view text) {
                              text.back() == '\n'))
         text.remove_suffix(1);
     spot.line = text;
-    const std::string_view line = text;
+    spot_reader::SpotFields fields;
+    std::size_t callEnd = 0;
+    spot_reader::ReadDxDeHead(text, fields, callEnd);
     auto place = [&](std::string_view field, std::uint8_t& start, std::uint8_t& length) {
-        if (field.empty()) return;
-        start = static_cast<std::uint8_t>(field.data() - line.data());
+        if (field.empty()) return false;
+        const std::size_t at = static_cast<std::size_t>(field.data() - text.data());
+        if (at > 255 || field.size() > 255) return false;
+        start = static_cast<std::uint8_t>(at);
         length = static_cast<std::uint8_t>(field.size());
+        return true;
     };
-    place(platform::Trim(Piece(line, 25, 14)), spot.callStart_, spot.callLength_);
-    std::string_view freq = Piece(line, 14, 11);
-    if (std::size_t blank = freq.find(' '); blank != std::string_view::npos)
-        freq = freq.substr(blank + 1);
-    place(platform::Trim(freq), spot.freqStart_, spot.freqLength_);
-    spot.freqKHz = static_cast<std::int32_t>(platform::IntegerValue(Piece(line, 15, 8)));
+    if (place(fields.freqText, spot.freqStart_, spot.freqLength_)) {
+        spot.freqKHz = fields.kHz;
+        place(fields.dxCall, spot.callStart_, spot.callLength_);
+    }
     return spot;
 }
 
@@ -46,6 +41,27 @@ SpotList& SpotList::operator=(const SpotList& other) {
     if (this != &other) {
         SpotList copy(other);
         *this = std::move(copy);
+    }
+    return *this;
+}
+
+SpotList::SpotList(SpotList&& other)
+    : spots_(std::move(other.spots_)),
+      textBytes_(std::exchange(other.textBytes_, 0)),
+      blocks_(std::move(other.blocks_)),
+      spare_(std::move(other.spare_)) {
+    other.spots_.clear();
+    other.blocks_.clear();
+}
+
+SpotList& SpotList::operator=(SpotList&& other) {
+    if (this != &other) {
+        spots_ = std::move(other.spots_);
+        textBytes_ = std::exchange(other.textBytes_, 0);
+        blocks_ = std::move(other.blocks_);
+        spare_ = std::move(other.spare_);
+        other.spots_.clear();
+        other.blocks_.clear();
     }
     return *this;
 }
@@ -83,10 +99,19 @@ void SpotList::push_back(const DxSpot& spot) {
     if (!text.empty()) std::memcpy(at, text.data(), text.size());
     stored.line = std::string_view(at, text.size());
     spots_.push_back(stored);
+    textBytes_ += text.size();
+}
+
+std::size_t SpotList::OldestBeyond(std::size_t bytes) const {
+    std::size_t count = 0;
+    for (std::size_t rest = textBytes_; rest > bytes && count < spots_.size(); ++count)
+        rest -= spots_[count].line.size();
+    return count;
 }
 
 void SpotList::DropFront(std::size_t count) {
     count = std::min(count, spots_.size());
+    for (std::size_t i = 0; i < count; ++i) textBytes_ -= spots_[i].line.size();
     spots_.erase(spots_.begin(), spots_.begin() + static_cast<std::ptrdiff_t>(count));
     while (count > 0) {
         Block& block = blocks_.front();
@@ -103,8 +128,29 @@ void SpotList::DropFront(std::size_t count) {
     }
 }
 
+// A spot's text is the last thing written to the last block (only an empty list has an empty
+// last block), so the newest spots give their room back from its end.
+void SpotList::DropBack(std::size_t count) {
+    count = std::min(count, spots_.size());
+    for (; count > 0; --count) {
+        Block& block = blocks_.back();
+        block.used -= spots_.back().line.size();
+        textBytes_ -= spots_.back().line.size();
+        --block.lines;
+        spots_.pop_back();
+        if (block.lines > 0) continue;
+        if (blocks_.size() == 1) {
+            block.used = 0;
+        } else {
+            if (block.capacity == kBlockSize) spare_ = std::move(block.text);
+            blocks_.pop_back();
+        }
+    }
+}
+
 void SpotList::clear() {
     spots_.clear();
+    textBytes_ = 0;
     if (!blocks_.empty() && blocks_.front().capacity == kBlockSize)
         spare_ = std::move(blocks_.front().text);
     blocks_.clear();

@@ -1,4 +1,4 @@
-// A DX spot as the cluster sent it, with the fields cut from their fixed positions.
+// A DX spot as the cluster sent it: a "DX de" line, with the DX call and frequency found in it.
 #pragma once
 
 #include <algorithm>
@@ -15,13 +15,15 @@ struct DxSpot {
     // The "DX de" line without line end, trailing blanks removed. A view: the text belongs to
     // whoever made the spot (the SpotList keeps its own copy of every spot it holds).
     std::string_view line;
-    // The integer value of characters 15-22 (eight characters: 32 bits hold it, and a
-    // spot list of half a million spots is 4 MB smaller than with 64).
+    // The whole kHz of the frequency, 0 when the line has none that can be true. Nine digits
+    // at most (999 GHz): 32 bits hold it, and a spot list of half a million spots is 4 MB
+    // smaller than with 64.
     std::int32_t freqKHz = 0;
 
-    // Characters 25-38, trimmed.
+    // Empty unless the line holds a frequency and a DX call that can be true (see SpotReader):
+    // only such a spot is listed.
     std::string_view dxCall() const { return Field(callStart_, callLength_); }
-    // Characters 14-24, after its first blank if any, trimmed.
+    // As sent ("14025.0"); empty when the line holds no frequency.
     std::string_view freqText() const { return Field(freqStart_, freqLength_); }
 
     // The spot views `text`, which must outlive it; a temporary string would not.
@@ -30,7 +32,8 @@ struct DxSpot {
     static DxSpot FromLine(std::string&& text) = delete;
 
 private:
-    // The fields are places in `line`, so that a copy of the line carries them along.
+    // The fields are places in `line`, so that a copy of the line carries them along. A field
+    // beyond the first 255 characters is not kept: no node writes one there.
     std::string_view Field(std::uint8_t start, std::uint8_t length) const {
         return line.substr(std::min<std::size_t>(start, line.size()), length);
     }
@@ -56,8 +59,8 @@ public:
     }
     SpotList(const SpotList& other);
     SpotList& operator=(const SpotList& other);
-    SpotList(SpotList&& other) = default;
-    SpotList& operator=(SpotList&& other) = default;
+    SpotList(SpotList&& other);
+    SpotList& operator=(SpotList&& other);
 
     // Copies the spot and its line to the end of the list.
     void push_back(const DxSpot& spot);
@@ -66,7 +69,14 @@ public:
     void pop_front() { DropFront(1); }
     // The oldest `count` spots (at most all of them) leave the list.
     void DropFront(std::size_t count);
+    // The newest `count` spots (at most all of them) leave the list; their room is used again.
+    void DropBack(std::size_t count);
     void clear();
+    // The length of all the listed lines together.
+    std::size_t TextBytes() const { return textBytes_; }
+    // How many of the oldest spots must leave for the lines of the others to hold at most
+    // `bytes` in all.
+    std::size_t OldestBeyond(std::size_t bytes) const;
 
     std::size_t size() const { return spots_.size(); }
     bool empty() const { return spots_.empty(); }
@@ -89,6 +99,7 @@ private:
     char* TakeRoom(std::size_t size);
 
     std::deque<DxSpot> spots_;
+    std::size_t textBytes_ = 0;
     // In the order of the spots; every block holds at least one spot's line, except the last
     // one after the list emptied.
     std::deque<Block> blocks_;

@@ -1,39 +1,22 @@
 #include "SpotDetails.h"
 
 #include <array>
-#include <cctype>
 
-#include "BandPlan.h"
-#include "platform/Text.h"
+#include "DxSpot.h"
+#include "SpotReader.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// ASCII only, without the locale's help: every spot's comment is compared so.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EqualsUpper(std::string_view word, std::string_view upper) {
     if (word.size() != upper.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(word[i])) != upper[i]) return false;
+        if (Upper(word[i]) != upper[i]) return false;
     return true;
-}
-
-// The "HHMMZ" word nearest the end, at column 39 or later; npos when there is none.
-std::size_t FindTime(std::string_view line, int& minute) {
-    if (line.size() < 5) return std::string_view::npos;
-    for (std::size_t p = line.size() - 5; p >= 39 && p != std::string_view::npos; --p) {
-        const std::string_view word = line.substr(p, 5);
-        if (word[4] != 'Z' || !IsDigit(word[0]) || !IsDigit(word[1]) || !IsDigit(word[2]) ||
-            !IsDigit(word[3]))
-            continue;
-        if (line[p - 1] != ' ' || (p + 5 < line.size() && line[p + 5] != ' ')) continue;
-        const int hours = (word[0] - '0') * 10 + (word[1] - '0');
-        const int minutes = (word[2] - '0') * 10 + (word[3] - '0');
-        if (hours > 23 || minutes > 59) continue;
-        minute = hours * 60 + minutes;
-        return p;
-    }
-    return std::string_view::npos;
 }
 
 struct ModeWord {
@@ -118,25 +101,40 @@ constexpr Segment kSegments[] = {
     {432000, 432099, SpotMode::CW},    {432100, 432399, SpotMode::SSB},
 };
 
-// Calls the function with each word of the text (letters and digits), until it says stop.
+// Calls the function with each word of the text, until it says stop. Words stand between
+// blanks, commas and semicolons; brackets, quotes and the marks that end a sentence around a
+// word are not part of it ("(cw)", "ssb,"), but anything inside it is: "F/AM-661" is one word.
 template <typename F>
 void ForEachWord(std::string_view text, F&& f) {
+    enum : std::uint8_t { kInWord, kSeparates, kWraps };
+    static constexpr auto kKinds = [] {
+        std::array<std::uint8_t, 256> kinds{};
+        for (char c : std::string_view(" \t,;")) kinds[static_cast<unsigned char>(c)] = kSeparates;
+        for (char c : std::string_view("()[]{}<>.:!?\"'*"))
+            kinds[static_cast<unsigned char>(c)] = kWraps;
+        return kinds;
+    }();
+    auto separates = [](char c) { return kKinds[static_cast<unsigned char>(c)] == kSeparates; };
+    auto wraps = [](char c) { return kKinds[static_cast<unsigned char>(c)] == kWraps; };
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && !IsWordCharacter(text[i]) && text[i] != '-') ++i;
+        while (i < text.size() && separates(text[i])) ++i;
         std::size_t end = i;
-        while (end < text.size() && (IsWordCharacter(text[end]) || (end == i && text[end] == '-')))
-            ++end;
-        if (end > i && !f(text.substr(i, end - i))) return;
-        i = end == i ? i + 1 : end;
+        while (end < text.size() && !separates(text[end])) ++end;
+        std::string_view word = text.substr(i, end - i);
+        while (!word.empty() && wraps(word.front())) word.remove_prefix(1);
+        while (!word.empty() && wraps(word.back())) word.remove_suffix(1);
+        if (!word.empty() && !f(word)) return;
+        i = end;
     }
 }
 
+// A whole number of at most three digits with an optional sign.
 bool ReadInteger(std::string_view word, int& value) {
     if (word.empty()) return false;
     const bool negative = word.front() == '-';
-    if (negative) word.remove_prefix(1);
-    if (word.empty() || word.size() > 4) return false;
+    if (negative || word.front() == '+') word.remove_prefix(1);
+    if (word.empty() || word.size() > 3) return false;
     int v = 0;
     for (char c : word) {
         if (!IsDigit(c)) return false;
@@ -146,22 +144,28 @@ bool ReadInteger(std::string_view word, int& value) {
     return true;
 }
 
+bool EndsWithUpper(std::string_view word, std::string_view upper) {
+    return word.size() > upper.size() &&
+           EqualsUpper(word.substr(word.size() - upper.size()), upper);
+}
+
 }  // namespace
 
 SpotLineParts ReadSpotLineParts(std::string_view line) {
-    SpotLineParts parts;
-    if (const std::size_t de = line.find("DX de "); de != std::string_view::npos) {
-        const std::size_t start = de + 6;
-        const std::size_t colon = line.find(':', start);
-        if (colon != std::string_view::npos)
-            parts.spotter = platform::Trim(line.substr(start, colon - start));
-    }
-    const std::size_t time = FindTime(line, parts.minuteOfDay);
-    if (line.size() > 39) {
-        const std::size_t end = time == std::string_view::npos ? line.size() : time;
-        parts.comment = platform::Trim(line.substr(39, end - 39));
-    }
-    return parts;
+    spot_reader::SpotFields fields;
+    spot_reader::ReadDxDeLine(line, fields);
+    return SpotLineParts{fields.spotter, fields.comment, fields.minuteOfDay};
+}
+
+SpotLineParts ReadSpotLineParts(const DxSpot& spot) {
+    // The spot knows where its call ends: only the spotter and what follows the call are read.
+    const std::string_view call = spot.dxCall();
+    if (call.empty()) return ReadSpotLineParts(spot.line);
+    spot_reader::SpotFields fields;
+    spot_reader::ReadDxDeTail(
+        spot.line.substr(static_cast<std::size_t>(call.data() - spot.line.data()) + call.size()),
+        fields);
+    return SpotLineParts{spot_reader::DxDeSpotter(spot.line), fields.comment, fields.minuteOfDay};
 }
 
 bool IsSkimmerSpotter(std::string_view spotter) {
@@ -169,10 +173,11 @@ bool IsSkimmerSpotter(std::string_view spotter) {
 }
 
 std::string_view SpotterCallsign(std::string_view spotter) {
+    // A skimmer's mark first, then the SSID of its login ("Q1AAA-3-#").
+    if (IsSkimmerSpotter(spotter)) spotter.remove_suffix(2);
     const std::size_t dash = spotter.rfind('-');
     if (dash == std::string_view::npos || dash == 0) return spotter;
     const std::string_view tail = spotter.substr(dash + 1);
-    if (tail == "#") return spotter.substr(0, dash);
     if (tail.empty() || tail.size() > 2) return spotter;
     for (char c : tail)
         if (!IsDigit(c)) return spotter;
@@ -235,26 +240,42 @@ const char* ModeGroupName(SpotModeGroup group) {
 }
 
 SkimmerReport ReadSkimmerReport(std::string_view comment) {
+    // "23 dB" and "25 WPM" (the Reverse Beacon Network, CC Cluster), "39dB" and "-14dB"
+    // (DXSpider, followed by its quality and zone marks "Q:2 Z:4"), and a sign standing apart
+    // from its number ("- 5 dB").
     SkimmerReport report;
-    std::string_view previous;
+    std::string_view beforePrevious, previous;
+    // `number` with a sign that stands apart before it when it has none of its own.
+    auto read = [](std::string_view apart, std::string_view number, int& value) {
+        if (!ReadInteger(number, value)) return false;
+        if (apart == "-" && IsDigit(number.front())) value = -value;
+        return true;
+    };
     ForEachWord(comment, [&](std::string_view word) {
         int value = 0;
-        if (EqualsUpper(word, "DB") && !report.hasSnr && ReadInteger(previous, value)) {
-            report.hasSnr = true;
-            report.snr = value;
-        } else if (EqualsUpper(word, "WPM") && !report.hasWpm && ReadInteger(previous, value) &&
-                   value > 0) {
-            report.hasWpm = true;
-            report.wpm = value;
+        if (!report.hasSnr) {
+            if (EqualsUpper(word, "DB") && read(beforePrevious, previous, value)) {
+                report.hasSnr = true;
+                report.snr = value;
+            } else if (EndsWithUpper(word, "DB") &&
+                       read({}, word.substr(0, word.size() - 2), value)) {
+                report.hasSnr = true;
+                report.snr = value;
+            }
         }
+        if (!report.hasWpm) {
+            if (EqualsUpper(word, "WPM") && read({}, previous, value) && value > 0) {
+                report.hasWpm = true;
+                report.wpm = value;
+            } else if (EndsWithUpper(word, "WPM") &&
+                       read({}, word.substr(0, word.size() - 3), value) && value > 0) {
+                report.hasWpm = true;
+                report.wpm = value;
+            }
+        }
+        beforePrevious = previous;
         previous = word;
         return true;
     });
     return report;
-}
-
-int BandIndexOf(long long kHz) {
-    for (int b = 0; b < kBandCount; ++b)
-        if (kBandPlan[b].Contains(kHz)) return b;
-    return -1;
 }

@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <string_view>
 
-// The parts of a spot line that sit between the fixed columns.
+struct DxSpot;
+
+// The parts of a "DX de" line beside its DX call and frequency (read as SpotReader reads them).
 struct SpotLineParts {
-    std::string_view spotter;  // between "DX de " and ':', as sent ("EA5WU-#")
-    std::string_view comment;  // from column 39 up to the time, trimmed
+    std::string_view spotter;  // after "DX de ", as sent ("EA5WU-#")
+    std::string_view comment;  // after the DX call up to the time, trimmed
     int minuteOfDay = -1;      // of the "HHMMZ" time, -1 when the line has none
 };
 SpotLineParts ReadSpotLineParts(std::string_view line);
+// The same for a spot, whose DX call has been found already.
+SpotLineParts ReadSpotLineParts(const DxSpot& spot);
 
 // Skimmers (CW and digital decoders feeding the cluster) sign their spots "CALL-#".
 bool IsSkimmerSpotter(std::string_view spotter);
@@ -39,7 +43,8 @@ enum class SpotMode : std::uint8_t {
 };
 const char* SpotModeName(SpotMode mode);
 
-// The mode named by the first mode word of a comment ("cw", "FT8", "USB" ...), or None.
+// The mode named by the first mode word of a comment ("cw", "FT8", "USB" ...), or None. A mode
+// word is a whole word of the comment: the AM inside "F/AM-661" (a summit) is none.
 SpotMode ModeFromComment(std::string_view comment);
 // The mode the band plans give the frequency's segment (FT8 and FT4 on their calling
 // frequencies, CW at the bottom of a band, then data, then phone), or None.
@@ -51,7 +56,8 @@ inline constexpr int kModeGroupCount = 7;
 SpotModeGroup GroupOf(SpotMode mode);
 const char* ModeGroupName(SpotModeGroup group);
 
-// Skimmer comments ("CW 18 dB 25 WPM CQ"): the number before "dB" and before "WPM".
+// Skimmer comments ("CW 18 dB 25 WPM CQ", "CW  39dB Q:2 Z:4", "FT8  - 5 dB"): the number
+// before or glued to "dB" and "WPM".
 struct SkimmerReport {
     bool hasSnr = false;
     int snr = 0;
@@ -59,6 +65,3 @@ struct SkimmerReport {
     int wpm = 0;
 };
 SkimmerReport ReadSkimmerReport(std::string_view comment);
-
-// The index of the band plan's window holding the frequency, or -1.
-int BandIndexOf(long long kHz);

@@ -38,8 +38,14 @@ SpotFilterSettings ReadFilterSettings() {
     if (!key) return s;
     s.bogusEnabled = key->Switch(kBogusValue, true);
     s.showAnnouncements = key->Switch(kAnnouncementsValue, true);
-    for (int b = 0; b < kBandCount; ++b)
-        s.bands[b] = key->Switch(QString::fromLatin1(kBandPlan[b].registryValue), true);
+    for (int b = 0; b < kBandCount; ++b) {
+        const BandWindow& band = kBandPlan[b];
+        std::optional<std::uint32_t> value =
+            key->ReadDword(QString::fromLatin1(band.registryValue));
+        if (!value && band.olderValue) value = key->ReadDword(QString::fromLatin1(band.olderValue));
+        s.bands[b] = !value || *value != 0;
+    }
+    s.noBand = key->Switch(QString::fromLatin1(kNoBandValue), true);
     for (int r = 0; r < kRangeCount; ++r) s.ranges[r].on = key->Switch(RangeSwitchName(r), false);
     for (int r = 0; r < kRangeCount; ++r) {
         if (auto value = key->ReadString(RangeValueName(r), kLongestRangeValue)) {

@@ -18,8 +18,9 @@ struct FrequencyRange {
 inline constexpr int kRangeCount = 3;
 
 struct SpotFilterSettings {
-    std::array<bool, kBandCount> bands{true, true, true, true, true, true,
-                                       true, true, true, true, true, true};
+    SpotFilterSettings() { bands.fill(true); }
+    std::array<bool, kBandCount> bands;  // in band plan order
+    bool noBand = true;                  // spots in no band ("?")
     bool showAnnouncements = true;
     bool bogusEnabled = true;
     std::array<FrequencyRange, kRangeCount> ranges{};
@@ -29,7 +30,8 @@ struct SpotFilterSettings {
 // An empty value is 0 to 0.
 FrequencyRange ParseRangeValue(const QString& value);
 
-// The settings stored under the Filter key; defaults for what is missing.
+// The settings stored under the Filter key; defaults for what is missing. A band whose own
+// value is not stored follows the value that decided it before (LF, VHF) when that is stored.
 SpotFilterSettings ReadFilterSettings();
 
 // Value names under the Filter key shared with the dialogs.

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "platform/Text.h"
+#include "DxSpot.h"
 
 namespace voice {
 
@@ -28,11 +28,6 @@ constexpr std::array<BandWindow, 16> kBands{{
     {10000000, 10500000, 253, "3cm.wav"},
 }};
 
-std::string_view Piece(std::string_view line, std::size_t from, std::size_t count) {
-    if (from >= line.size()) return {};
-    return line.substr(from, count);
-}
-
 }  // namespace
 
 int WordNumber(char c) {
@@ -51,30 +46,15 @@ const BandWindow* BandFor(long long kHz) {
 }
 
 std::string SpokenCallsign(std::string_view line) {
-    std::string call(platform::Trim(Piece(line, 25, 14)));
+    std::string call(DxSpot::FromLine(line).dxCall());
     for (char& c : call) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return call;
 }
 
-long long BandFrequency(std::string_view line) {
-    std::size_t colon = line.find(':');
-    std::string_view text;
-    if (colon == std::string_view::npos) {
-        text = Piece(line, 15, 9);
-    } else {
-        text = line.substr(colon + 1);
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-            text.remove_prefix(1);
-        if (std::size_t point = text.find('.'); point != std::string_view::npos)
-            text = text.substr(0, point + 1);
-        if (std::size_t blank = text.find(' '); blank != std::string_view::npos)
-            text = text.substr(0, blank);
-    }
-    return platform::IntegerValue(platform::Trim(text));
-}
+long long BandFrequency(std::string_view line) { return DxSpot::FromLine(line).freqKHz; }
 
 std::string SpokenFrequency(std::string_view line) {
-    return std::string(platform::Trim(Piece(line, 15, 9)));
+    return std::string(DxSpot::FromLine(line).freqText());
 }
 
 }  // namespace voice

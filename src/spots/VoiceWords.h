@@ -25,12 +25,10 @@ struct BandWindow {
 // The band window holding f (kHz), or nullptr.
 const BandWindow* BandFor(long long kHz);
 
-// The DX callsign as spoken: characters 25-38, trimmed, upper case.
+// The parts of a spot line that are spoken, read as the spot list reads them: the DX call in
+// upper case, the whole kHz for the band word, and the frequency as sent, spoken digit by digit.
 std::string SpokenCallsign(std::string_view line);
-// The frequency for the band word: after the spotter's colon when there is one, else
-// characters 15-23.
 long long BandFrequency(std::string_view line);
-// The frequency spoken digit by digit: characters 15-23, trimmed.
 std::string SpokenFrequency(std::string_view line);
 
 }  // namespace voice

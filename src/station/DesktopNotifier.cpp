@@ -34,6 +34,18 @@ bool DesktopNotifier::BusAvailable() {
 }
 
 bool DesktopNotifier::NotifyCustomAlert(const QString& spotLine) {
+    return Notify(QStringLiteral("Custom alert"), spotLine);
+}
+
+bool DesktopNotifier::NotifyTalk(const QString& line) {
+    return Notify(QStringLiteral("Talk"), line);
+}
+
+bool DesktopNotifier::NotifySpot(const QString& summary, const QString& spotLine) {
+    return Notify(summary, spotLine);
+}
+
+bool DesktopNotifier::Notify(const QString& summary, const QString& line) {
     if (!enabled_) return false;
     if (window_ && window_->isActiveWindow()) return false;
     if (!BusAvailable()) return false;
@@ -43,13 +55,13 @@ bool DesktopNotifier::NotifyCustomAlert(const QString& spotLine) {
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.orvale.Orvale"));
     hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
-    call << QStringLiteral("Orvale")                        // app_name
-         << 0u                                              // replaces_id
-         << QStringLiteral("orvale")                        // app_icon
-         << QStringLiteral("Custom alert")                  // summary
-         << spotLine.trimmed().left(kLongestBody).toHtmlEscaped()  // body (may hold markup)
-         << QStringList()                                   // actions
-         << hints << -1;                                    // expire_timeout: the server's
+    call << QStringLiteral("Orvale")                           // app_name
+         << 0u                                                 // replaces_id
+         << QStringLiteral("orvale")                           // app_icon
+         << summary                                            // summary
+         << line.trimmed().left(kLongestBody).toHtmlEscaped()  // body (may hold markup)
+         << QStringList()                                      // actions
+         << hints << -1;                                       // expire_timeout: the server's
     // Answers and errors (no service registered) are of no interest: nothing waits for them.
     auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, watcher, &QObject::deleteLater);

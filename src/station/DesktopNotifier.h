@@ -1,6 +1,8 @@
 // Raises a freedesktop notification (org.freedesktop.Notifications over the session D-Bus)
-// for a custom alert while the program's window is not the active one. Without a session
-// bus or a notification service it does nothing, silently: the sound and the marker remain.
+// for a custom alert, talk to the user or a needed spot while the program's window is not the
+// active one.
+// Without a session bus or a notification service it does nothing, silently: the sound and the
+// marker remain.
 #pragma once
 
 #include <QDBusConnection>
@@ -26,9 +28,14 @@ public:
     // The spot line of a custom alert; true when a notification was sent on its way. The
     // call does not wait for the service's answer.
     bool NotifyCustomAlert(const QString& spotLine);
+    // Talk addressed to the user ("Q1UXN de Q1ABC: hello"), in the same way.
+    bool NotifyTalk(const QString& line);
+    // The same for a spot the operator's logs need: `summary` says how ("NEW BAND").
+    bool NotifySpot(const QString& summary, const QString& spotLine);
 
 private:
     bool BusAvailable();
+    bool Notify(const QString& summary, const QString& line);
 
     QPointer<QWidget> window_;
     bool enabled_ = true;

@@ -22,6 +22,11 @@ bool NotifyCustomAlert(const QString& spotLine) {
     return notifier && notifier->NotifyCustomAlert(spotLine);
 }
 
+bool NotifyTalk(const QString& line) { return notifier && notifier->NotifyTalk(line); }
+bool NotifyNeededSpot(const QString& summary, const QString& spotLine) {
+    return notifier && notifier->NotifySpot(summary, spotLine);
+}
+
 RigClient* Rig() { return rig; }
 void SetRig(RigClient* r) { rig = r; }
 DesktopNotifier* Notifier() { return notifier; }

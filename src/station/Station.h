@@ -25,6 +25,10 @@ StationServices* Services();
 // A desktop notification with the spot line of a custom alert, when the window is not active
 // and a notification service runs.
 bool NotifyCustomAlert(const QString& spotLine);
+// The same for talk addressed to the user.
+bool NotifyTalk(const QString& line);
+// The same for a spot the operator's logs need; `summary` says how ("NEW BAND").
+bool NotifyNeededSpot(const QString& summary, const QString& spotLine);
 
 // Whether "Tune radio" can do anything now.
 bool RigControlOn();

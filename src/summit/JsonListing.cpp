@@ -5,31 +5,69 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "HttpUrl.h"
+#include "platform/SafeText.h"
+#include "platform/Text.h"
+#include "spots/DxSpot.h"
+#include "spots/SpotReader.h"
 
 namespace json_listing {
 
 namespace {
 
-// Control characters would break a listing line in two (and the saved file with it).
-bool IsControl(QChar c) {
-    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+// Control characters would break a listing line in two (and the saved file with it), escape
+// sequences and direction marks would change what the page shows.
+QString CleanText(const QString& text, int maxLength) {
+    return platform::WithoutControlCharacters(text).left(maxLength).trimmed();
 }
 
-QString CleanText(const QString& text, int maxLength) {
-    QStringView view = QStringView(text).left(maxLength).trimmed();
-    if (std::none_of(view.begin(), view.end(), IsControl)) return view.toString();
-    QString out = view.toString();
-    for (QChar& c : out)
-        if (IsControl(c)) c = QLatin1Char(' ');
-    return out.trimmed();
+// A text that is a callsign as a spot line holds one; empty for anything else.
+QString Callsign(const QString& text) {
+    const std::string bytes = platform::ToLatin1String(text);
+    return spot_reader::IsCallsign(bytes) && QString::fromLatin1(bytes) == text ? text : QString();
 }
 
 QString StringField(const QJsonObject& spot, const char* name, int maxLength) {
     const QJsonValue value = spot.value(QLatin1String(name));
     return value.isString() ? CleanText(value.toString(), maxLength) : QString();
+}
+
+// A number beyond what a double holds (1e400, 1e-400) makes the JSON reader refuse the whole
+// answer, though it is no frequency of any spot: it becomes null (padded with blanks, so that
+// offsets stay), and only its own entry is left out.
+QByteArray WithoutNumbersOutOfRange(QByteArray body) {
+    auto isNumberCharacter = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    bool inString = false;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        qsizetype end = i;
+        while (end < body.size() && isNumberCharacter(body[end])) ++end;
+        double value = 0;
+        const char* first = body.constData() + i;
+        if (std::from_chars(first, body.constData() + end, value).ec ==
+                std::errc::result_out_of_range &&
+            end - i >= 4)
+            body.replace(i, end - i, QByteArray("null").leftJustified(end - i, ' '));
+        i = end - 1;
+    }
+    return body;
 }
 
 bool Digits(const QString& s, int from, int count) {
@@ -82,7 +120,9 @@ QString SpotLine(const QString& spotter, const QString& frequency, const QString
 ListingResult Parse(const QByteArray& body) {
     ListingResult result;
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::IllegalNumber)
+        document = QJsonDocument::fromJson(WithoutNumbersOutOfRange(body), &error);
     if (error.error != QJsonParseError::NoError) {
         result.error = QStringLiteral("The spot list is not valid JSON (%1 at byte %2)")
                            .arg(error.errorString())
@@ -100,21 +140,30 @@ ListingResult Parse(const QByteArray& body) {
         const QJsonValue call = spot.value(QLatin1String("dx_call"));
         const QJsonValue frequency = spot.value(QLatin1String("frequency"));
         const QString dxCall =
-            call.isString() ? CleanText(call.toString(), kMaxCallLength + 1) : QString();
+            call.isString() ? Callsign(CleanText(call.toString(), kMaxCallLength + 1)) : QString();
         const double kHz = frequency.isDouble() ? frequency.toDouble() : 0.0;
-        if (dxCall.isEmpty() || dxCall.size() > kMaxCallLength ||
-            dxCall.contains(QLatin1Char(' ')) || !std::isfinite(kHz) || kHz <= 0.0 ||
-            kHz > kMaxKHz) {
+        if (dxCall.isEmpty() || !std::isfinite(kHz) || kHz <= 0.0 || kHz > kMaxKHz) {
             ++skipped;
             continue;
         }
         ListingRow row;
         row.callsign = dxCall;
         row.frequency = QString::number(kHz, 'f', 1);
-        const QString spotter = StringField(spot, "de_call", kMaxCallLength);
+        // A spotter that is no callsign would take the frequency's place in the line.
+        const QString spotter = Callsign(StringField(spot, "de_call", kMaxCallLength));
         const QString info = StringField(spot, "info", kMaxInfoLength);
         const QString utc = UtcText(StringField(spot, "time", 40));
-        result.rawLines.append(SpotLine(spotter, row.frequency, row.callsign, info, utc));
+        const QString line = SpotLine(spotter, row.frequency, row.callsign, info, utc);
+        // The line must read back as the spot it is written for, as the spot list reads it:
+        // this refuses the frequencies no spot has (a 1e-300 that reads as 0.0 kHz).
+        const std::string bytes = platform::ToLatin1String(line);
+        const DxSpot readBack = DxSpot::FromLine(bytes);
+        if (platform::FromLatin1(readBack.dxCall()) != row.callsign ||
+            platform::FromLatin1(readBack.freqText()) != row.frequency) {
+            ++skipped;
+            continue;
+        }
+        result.rawLines.append(line);
         result.rows.push_back(std::move(row));
     }
     result.fillTable = !result.rows.empty();

@@ -1,8 +1,10 @@
 #include "ListingParser.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "JsonListing.h"
+#include "platform/SafeText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -170,6 +172,7 @@ ListingResult ListingParser::Parse(const QByteArray& file, const ListingPageStat
     LineReader reader(text);
     QStringView view;
     QString decoded;
+    QString cleaned;
     while (reader.Next(view)) {
         view = view.trimmed();
         qsizetype marker = view.indexOf(kBreakMarker);
@@ -188,6 +191,13 @@ ListingResult ListingParser::Parse(const QByteArray& file, const ListingPageStat
             decoded.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
             view = decoded;
         }
+        // Escape sequences and other control characters never reach the lines or the table.
+        if (std::any_of(view.begin(), view.end(), [](QChar c) {
+                return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+            })) {
+            cleaned = platform::WithoutControlCharacters(view.toString()).trimmed();
+            view = cleaned;
+        }
         int lineClass = ClassifyLine(view, announcementPage);
         if (lineClass == kSpot) hasSpotLines = true;
         if (lineClass == kNotListing) continue;
@@ -202,6 +212,10 @@ ListingResult ListingParser::Parse(const QByteArray& file, const ListingPageStat
         result.fillTable = true;
         result.rows.reserve(static_cast<std::size_t>(result.rawLines.size()));
         for (const QString& line : result.rawLines) result.rows.push_back(RowOf(line));
+    } else if (announcementPage && !result.rawLines.isEmpty()) {
+        result.fillTable = true;
+        result.rows.reserve(static_cast<std::size_t>(result.rawLines.size()));
+        for (const QString& line : result.rawLines) result.rows.push_back({line, {}, true});
     } else {
         result.showNotFound =
             state.currentUrl == state.searchUrl && !state.searchPending && !state.postPending;

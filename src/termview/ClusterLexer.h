@@ -7,8 +7,10 @@
 
 namespace termview {
 
-// How far past a position the lexer may look; text appended within this distance of the
-// end of the styled text can change earlier styles, so restyling backs up at least as far.
+// How far past a line's end the lexer may look ("To" and "ALL" may stand on two lines); text
+// appended within this distance of the end of the styled text can change earlier styles, so
+// restyling backs up at least as far, and then to the start of that line: within its own line
+// the lexer reads up to the line's end (the colon of a talk line).
 inline constexpr std::size_t kLookAhead = 5;
 
 // Styles the document range [start, start + length) in one forward pass and writes one

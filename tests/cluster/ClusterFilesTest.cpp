@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,29 @@ TEST_F(ClusterFiles, EditorSavesSortedCutRowsAndOnlyIntoAnExistingFile) {
               QByteArray("ALPHA-CLUSTER-Lalpha.example.org        12345\r\n"
                          "ZULU           zulu.example.org         7300\r\n"));
     EXPECT_EQ(t->rowCount(), 3);  // the incomplete row stays in the table
+}
+
+// Pressing "New" is the start of typing a cluster's name: its first cell is open for it.
+TEST_F(ClusterFiles, EditorNewRowTakesTheTypingAtOnce) {
+    Write("clusters.txt", "ZULU           zulu.example.org         7300\r\n");
+    CClustersDialog editor;
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QPushButton* add = nullptr;
+    for (QPushButton* b : editor.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("New")) add = b;
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTableWidget* t = editor.Table();
+    ASSERT_EQ(t->rowCount(), 2);
+    // The keys go to the name cell's editor, not to the button just pressed.
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(typing) && t->isAncestorOf(typing));
+    QTest::keyClicks(typing, "NEWNODE");
+    QTest::keyClick(typing, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor hands its text over in a queued call
+    EXPECT_EQ(t->item(1, 0)->text(), QStringLiteral("NEWNODE"));
 }
 
 TEST_F(ClusterFiles, EditorKeepsStartUpCommandsBesideTheListAndRefusesAColonInANames) {
@@ -315,6 +339,23 @@ TEST_F(ClusterFiles, KeepAliveAndTheStoredPasswordsSendingAreOnUnlessStoredOff) 
     }
     EXPECT_EQ(key->ReadDword("SendStoredPassword"), 1u);
     EXPECT_EQ(key->ReadDword("KeepAlive"), 0u);
+}
+
+// The terminal's line width: 1,000 characters unless stored, 0 for lines as they come, and
+// never so narrow that a spot line breaks.
+TEST_F(ClusterFiles, TerminalLineWidthHasADefaultAndAFloor) {
+    ClusterSettings s;
+    s.Load();
+    EXPECT_EQ(s.terminalLineWidth, 1000u);
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+        {0, 0}, {1, 80}, {79, 80}, {80, 80}, {132, 132}, {65536, 65536}, {4294967295u, 4294967295u},
+    };
+    for (const auto& [stored, used] : cases) {
+        platform::RegistryKey::Create(platform::kClusterKey)
+            ->WriteDword("TerminalLineWidth", stored);
+        s.Load();
+        EXPECT_EQ(s.terminalLineWidth, used) << stored;
+    }
 }
 
 TEST_F(ClusterFiles, OptionsKeepTheReconnectionAndForgetAStoredPassword) {

@@ -73,6 +73,59 @@ TEST(ClusterSocket, BurstReadsBackInOrderThrough1024BytePieces) {
     LoopbackServer::Close(peer);
 }
 
+// A window that does not read holds the node back through TCP itself: the worker stops
+// receiving once the limit is queued (a block in flight may still land), and reading lets the
+// rest of the flood arrive, in order.
+TEST(ClusterSocket, AnOwnerThatDoesNotReadHoldsTheQueueAtItsLimit) {
+    LoopbackServer server;
+    Owner owner;
+    ClusterSocket socket(owner.Handle());
+    ASSERT_TRUE(socket.Create());
+    ASSERT_TRUE(socket.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+    const int peer = server.Accept();
+    ASSERT_GE(peer, 0);
+    std::string flood(1024 * 1024, '\0');
+    for (std::size_t i = 0; i < flood.size(); ++i)
+        flood[i] = static_cast<char>('!' + (i * 7 + i / 1000) % 90);
+    std::thread sender([&] { LoopbackServer::SendAll(peer, flood); });
+
+    const int most = ClusterSocket::kMaxQueuedBytes + ClusterSocket::kBlockSize;
+    int highest = 0;
+    auto watch = [&] { highest = std::max(highest, socket.Pending()); };
+    for (int i = 0; i < 10000 && socket.Pending() < ClusterSocket::kMaxQueuedBytes; ++i) {
+        watch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(socket.Pending(), ClusterSocket::kMaxQueuedBytes);
+    // The rest of the megabyte is on its way: the kernel's buffers take part of it, the
+    // queue no more.
+    for (int i = 0; i < 300; ++i) {
+        watch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LE(highest, most);
+
+    std::string read;
+    char piece[4096];
+    for (int idle = 0; read.size() < flood.size() && idle < 20000;) {
+        watch();
+        const int n = socket.Read(piece, sizeof piece);
+        if (n > 0) {
+            read.append(piece, static_cast<std::size_t>(n));
+            idle = 0;
+        } else {
+            ++idle;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ::shutdown(peer, SHUT_RDWR);  // lets a sender that is still held back go
+    sender.join();
+    EXPECT_LE(highest, most);
+    ASSERT_EQ(read.size(), flood.size());
+    EXPECT_TRUE(read == flood);
+    LoopbackServer::Close(peer);
+}
+
 TEST(ClusterSocket, ServerCloseGivesExactlyOneCloseNoticeAndUserCloseNone) {
     LoopbackServer server;
     Owner owner;

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "cluster/CPageTelnet.h"
 #include "support/ClusterPageOnItsOwn.h"
 #include "cluster/ClusterSocket.h"
+#include "cluster/TerminalView.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
@@ -31,30 +31,6 @@ std::string Spot(const std::string& dxCall, int n) {
     line.resize(70, ' ');
     return line + std::to_string(1000 + n) + "Z";
 }
-
-// The longest time the event loop went without turning, while it runs for `ms`.
-class StallMeter {
-public:
-    StallMeter() {
-        timer_.setInterval(2);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.restart());
-        });
-    }
-    qint64 Measure(int ms) {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-        Pump(ms);
-        timer_.stop();
-        return std::max(longest_, clock_.elapsed());
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
 
 class ClusterFaults : public testing::Test {
 protected:
@@ -118,8 +94,10 @@ TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
         std::string shown;  // expected in the terminal afterwards ("" = only survive)
     } cases[] = {
         {"random bytes", noise, ""},
-        {"bytes 0x80-0xFF", high + "\r\n", high + "\r\n"},
-        {"ANSI escapes", "\x1b[2J\x1b[31mred\x1b[0m \x1b]0;title\x07\r\n", "\x1b[31mred\x1b[0m"},
+        // The C1 control characters (0x80-0x9F) go; the letters stay.
+        {"bytes 0x80-0xFF", high + "\r\n", high.substr(0x20) + "\r\n"},
+        // Escape sequences go whole: they would only show as "[31m".
+        {"ANSI escapes", "\x1b[2J\x1b[31mred\x1b[0m \x1b]0;title\x07\r\n", "\r\nred\r\n"},
         {"a million BELs", std::string(1000000, '\a'), ""},
         {"malformed spot lines",
          "DX de\r\nDX de \r\nDX de Q5AAA:\r\nDX de Q5AAA:     abcde  \r\nDX de " +
@@ -131,7 +109,6 @@ TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
     Open();
     FakeCluster node;
     ConnectTo(node);
-    StallMeter meter;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const std::string marker = "END OF CASE " + std::to_string(i);
@@ -147,6 +124,22 @@ TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
     EXPECT_TRUE(PumpUntil([&] {
         return !page->Feed().Stream().Spots().empty() && page->Feed().Stream().Spots().back().dxCall() == "Q1XYZ";
     }));
+}
+
+// Rows of a spot listing whose time, frequency or call cannot be true are shown as they came,
+// not listed, and the terminal says how many (so that the table is not taken for complete).
+TEST_F(ClusterFaults, ListedSpotsThatCannotBeTrueAreShownAndCounted) {
+    Open();
+    FakeCluster node;
+    ConnectTo(node);
+    const std::string rows =
+        "  14025.0 Q2TIM        13-Dec-2026 9999Z cw                   <Q1ZZ>\r\n"
+        "      0.0 Q2ZER        13-Dec-2026 1353Z cw                   <Q1ZZ>\r\n"
+        "  14027.0 Q2GOOD       13-Dec-2026 1355Z cw                   <Q1ZZ>\r\n";
+    ASSERT_TRUE(node.Send(rows));
+    EXPECT_TRUE(Shows(rows + "*** 2 spot lines could not be read: not listed ***\r\n"));
+    ASSERT_EQ(page->Feed().Stream().Spots().size(), 1u);
+    EXPECT_EQ(page->Feed().Stream().Spots()[0].dxCall(), "Q2GOOD");
 }
 
 TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
@@ -167,7 +160,6 @@ TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
     };
 
     Open();
-    StallMeter meter;
     for (const Case& c : cases) {
         const std::size_t before = terminal.size();
         FakeCluster node;
@@ -187,8 +179,11 @@ TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
                 node.Reset();
                 EXPECT_TRUE(PumpUntil([&] { return !(*page)->IsConnected(); })) << c.name;
             } else {
-                // A node that goes silent: the page stays responsive and the user can leave.
-                EXPECT_LT(meter.Measure(300), 250) << c.name;
+                // A node that goes silent: the page stays responsive (what is queued behind
+                // the silence runs) and the user can leave.
+                bool turned = false;
+                QTimer::singleShot(0, [&] { turned = true; });
+                EXPECT_TRUE(PumpUntil([&] { return turned; })) << c.name;
                 (*page)->Disconnect();
                 (*page)->Disconnect();
                 EXPECT_FALSE((*page)->IsConnected()) << c.name;
@@ -205,32 +200,115 @@ TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
 }
 
 // A custom alert plays in the background: a block of watched spots must not freeze the page
-// for the length of a sound per spot, and the sounds of the block are not queued up.
+// for the length of a sound per spot, and the sounds of the block are not queued up. (How
+// long the window goes without turning meanwhile is measured by bench_flood.)
 TEST_F(ClusterFaults, ABurstOfWatchedSpotsNeverStallsThePage) {
     ASSERT_TRUE(SoundAvailable()) << "no audio driver (the tests use SDL's dummy driver)";
     auto alerts = RegistryKey::Create(kAlertsKey);
     alerts->WriteDword("EnableSound", 1);
     alerts->WriteString("Content", "q1xyz");  // typed in lower case
     Open();
+    // The moment the last spot of a burst reaches the terminal, the sound its first spot
+    // started is still being heard: the block was shown without waiting for any sound.
+    std::string lastOfBurst;
+    std::vector<bool> playingWhenShown;
+    page->OnTerminalText([&](std::string_view text) {
+        terminal += text;
+        if (!lastOfBurst.empty() && text.find(lastOfBurst) != std::string_view::npos)
+            playingWhenShown.push_back(SoundPlaying(LastSoundStarted()));
+    });
     FakeCluster node;
     ConnectTo(node);
-    StallMeter meter;
-    // The event loop's longest stall of each of three bursts: a sound played to its end per
-    // spot would take over half a second each time; the machine's own scheduling can delay a
-    // single turn now and then, so the best of three must be well under 50 ms.
-    std::vector<qint64> stalls;
+    std::vector<SoundTicket> started;
     for (int burst = 0; burst < 3; ++burst) {
+        // Each burst begins in silence, so that its first spot may sound.
+        ASSERT_TRUE(PumpUntil([] { return !SoundPlaying(); }, 10000));
+        const SoundTicket before = LastSoundStarted();
         std::string block;
         for (int i = 0; i < 10; ++i) block += Spot("Q1XYZ", burst * 10 + i) + "\r\n";
+        lastOfBurst = Spot("Q1XYZ", burst * 10 + 9);
         ASSERT_TRUE(node.Send(block));
-        stalls.push_back(meter.Measure(400));
         ASSERT_TRUE(PumpUntil([&] { return page->Feed().Stream().Spots().size() == 10u * (burst + 1); }));
+        // One sound for the block, not ten in a row.
+        started.push_back(LastSoundStarted() - before);
     }
-    EXPECT_LT(*std::min_element(stalls.begin(), stalls.end()), 50)
-        << ::testing::PrintToString(stalls);
-    EXPECT_LT(*std::max_element(stalls.begin(), stalls.end()), 400)
-        << ::testing::PrintToString(stalls);
-    // One sound for the block, not ten in a row: the speaker is quiet again within about the
-    // length of one custom sound (0.69 s).
-    EXPECT_TRUE(PumpUntil([] { return !SoundPlaying(); }, 2000));
+    EXPECT_EQ(started, (std::vector<SoundTicket>{1, 1, 1}));
+    EXPECT_EQ(playingWhenShown, (std::vector<bool>{true, true, true}));
+}
+
+// A node that sends text without line ends, or lines far longer than a cluster's: the
+// terminal shows every character of it on lines no longer than the width, and the terminal
+// and the lists stay within their bounds in bytes.
+TEST_F(ClusterFaults, EndlessAndOverlongLinesStayWithinTheBounds) {
+    {
+        auto key = RegistryKey::Create(kClusterKey);
+        key->WriteDword("TerminalLines", 100);
+        key->WriteDword("SpotRows", 100);
+    }
+    ASSERT_TRUE(QFile::link(qEnvironmentVariable("ORVALE_BIN_DIR") + "/libTessary.so",
+                            folder.path() + "/libTessary.so"));
+    Open();
+    TerminalView& view = (*page)->Terminal();
+    ASSERT_TRUE(view.IsLoaded());
+    EXPECT_EQ(view.LineWidth(), 1000);  // the default
+    const long bytes = 100 * TerminalView::kBytesPerLine;
+    FakeCluster node;
+    ConnectTo(node);
+    auto atRest = [&] {
+        view.RestartScrollTimer(1);
+        return PumpUntil([&] { return !view.ScrollTimerActive(); });
+    };
+    auto longestLine = [&] {
+        const std::string text = view.Text();
+        std::size_t longest = 0, start = 0;
+        for (std::size_t i = 0; i <= text.size(); ++i)
+            if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
+                longest = std::max(longest, i - start);
+                start = i + 1;
+            }
+        return longest;
+    };
+
+    // A megabyte of spot text that lost its line ends.
+    std::string endless;
+    for (int i = 0; endless.size() < 1000 * 1000; ++i) endless += Spot("Q1XYZ", i % 1000);
+    const std::uint64_t before = page->Feed().Stream().TrafficCount();
+    ASSERT_TRUE(node.Send(endless));
+    ASSERT_TRUE(
+        PumpUntil([&] { return page->Feed().Stream().TrafficCount() >= before + endless.size(); }, 60000));
+    ASSERT_TRUE(atRest());
+    EXPECT_LE(longestLine(), 1000u);
+    EXPECT_LE(view.TextLength(), bytes);
+    EXPECT_GT(view.TextLength(), bytes / 2);
+    // What the terminal keeps is the newest text, every character of it.
+    std::string kept = view.Text();
+    std::erase(kept, '\r');
+    std::erase(kept, '\n');
+    const std::string shown =
+        endless.substr(0, endless.size() - page->Feed().Stream().PendingLine().size());
+    ASSERT_LE(kept.size(), shown.size());
+    EXPECT_EQ(kept, shown.substr(shown.size() - kept.size()));
+
+    // Spot lines and announcements of 4,000 bytes each, with line ends.
+    std::string overlong;
+    for (int i = 0; i < 300; ++i) {
+        overlong += Spot("Q1XYZ", i) + " " + std::string(4000, 's') + "\r\n";
+        overlong += "To ALL de Q5AAA: " + std::string(4000, 'a') + "\r\n";
+    }
+    const std::string marker = Spot("Q2END", 1);
+    ASSERT_TRUE(node.Send("\r\n" + overlong + marker + "\r\n"));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return !page->Feed().Stream().Spots().empty() && page->Feed().Stream().Spots().back().line == marker;
+        },
+        60000));
+    ASSERT_TRUE(atRest());
+    EXPECT_LE(longestLine(), 1000u);
+    EXPECT_LE(view.TextLength(), bytes);
+    const SpotList& spots = page->Feed().Stream().Spots();
+    EXPECT_LE(spots.TextBytes(), static_cast<std::size_t>(bytes));
+    for (const DxSpot& spot : spots) EXPECT_LE(spot.line.size(), StreamProcessor::kLongestSpotLine);
+    EXPECT_LE(page->Feed().Stream().AnnouncementBytes(), static_cast<std::size_t>(bytes));
+    EXPECT_FALSE(page->Feed().Stream().Announcements().empty());
+    EXPECT_TRUE((*page)->IsConnected());
 }

@@ -50,6 +50,10 @@ struct Recorder : StreamSink, PromptHandler {
         for (const DxSpot* spot : spots) events.push_back("voice:" + std::string(spot->dxCall()));
     }
     void SpotsDropped(std::size_t count) override { dropped += count; }
+    void TalkReceived(std::string_view line) override {
+        EXPECT_NE(terminal.find(std::string(line) + "\r\n"), std::string::npos);
+        events.push_back("talk:" + std::string(line.substr(0, 5)));
+    }
     void TextProcessed() override { ++texts; }
     void AppendSpotRows(const SpotList& spots) override { rowCounts.push_back(spots.size()); }
 };
@@ -61,7 +65,7 @@ struct Processor : StreamProcessor {
 
 }  // namespace
 
-TEST(DxSpot, FieldsFromFixedPositions) {
+TEST(DxSpot, FieldsOfASpotLine) {
     struct Case {
         std::string line;
         std::string dxCall;
@@ -70,9 +74,12 @@ TEST(DxSpot, FieldsFromFixedPositions) {
     } cases[] = {
         {kSpot, "Q1XYZ", "14025.0", 14025},
         {"DX de Q5AAA:   1296000.5  Q1XYZ", "Q1XYZ", "1296000.5", 1296000},
-        {"DX de K1ABC:      7025", "", "7025", 7025},             // too short for a callsign
-        {"DX de K1ABC:", "", "", 0},                              // nothing past the spotter
-        {"DX de LONGSPOTTER-1 3525.0 JA1ABC", "0 JA1ABC", "3525.", 0},  // shifted columns
+        {"DX de K1ABC:      7025", "", "7025", 7025},   // too short for a callsign
+        {"DX de K1ABC:", "", "", 0},                    // nothing past the spotter
+        {"DX de K1ABC:  14025.0Q2ABC  CW", "", "", 0},  // the frequency glued to the call
+        {"DX de 3V/Q1DD-#:18070.0  Q2EE", "Q2EE", "18070.0", 18070},      // glued to the spotter
+        {"K1ABC: see DX de Q5AAA: 7025.0 Q2AB", "Q2AB", "7025.0", 7025},  // later in a line
+        {"DX de LONGSPOTTER-1 3525.0 JA1ABC", "JA1ABC", "3525.0", 3525},  // no colon
         // A skimmer's spotter fills the columns up to the frequency's: 14 is the colon.
         {"DX de DL1ABC-#:  14025.0  Q1XYZ        CW 12 dB", "Q1XYZ", "14025.0", 14025},
         {"DX de K1ABC-1:  1296000.5 Q1XYZ", "Q1XYZ", "1296000.5", 1296000},
@@ -201,14 +208,14 @@ TEST(StreamProcessor, ClassificationAndAlerts) {
     Processor p(sink);
     p.ProcessText(
         "To ALL de K1ABC: hello\r\n"
-        "LOCAL ALL de K2ABC: local news\r\n"
+        "To LOCAL de K2ABC: local news\r\n"
         "WWV de W0AAA <18>: SFI=150\r\n"
         "WCY de DK0WCY-1 <13> : K=2\r\n"
         "K1ABC: see DX de on the web\r\n");
     // The announcement is kept but not shown; WWV sounds, WCY doesn't; a line that has
     // "DX de " further on is shown but is not a spot.
     EXPECT_EQ(p.Announcements(),
-              (AnnouncementList{"To ALL de K1ABC: hello", "LOCAL ALL de K2ABC: local news"}));
+              (AnnouncementList{"To ALL de K1ABC: hello", "To LOCAL de K2ABC: local news"}));
     EXPECT_EQ(sink.terminal.find("local news"), std::string::npos);
     EXPECT_EQ(sink.terminal.find("To ALL"), std::string::npos);
     EXPECT_NE(sink.terminal.find("K1ABC: see DX de on the web"), std::string::npos);
@@ -216,6 +223,73 @@ TEST(StreamProcessor, ClassificationAndAlerts) {
     EXPECT_EQ(std::count(sink.events.begin(), sink.events.end(), "spot-alert"), 0);
     EXPECT_TRUE(p.Spots().empty());
     EXPECT_TRUE(sink.rowCounts.empty());
+}
+
+// Announcements begin with "To <group> de" (or pyCluster's ANNOUNCE/FULL); talk addressed to
+// the user is listed and sounded like one, shown even while announcements are hidden, and
+// raises the talk notice. Lines that only hold such words are other lines.
+TEST(StreamProcessor, AnnouncementsAndTalkByTheirForms) {
+    enum Kind { Announcement, Talk, Other, Spot };
+    const struct {
+        const char* line;
+        Kind kind;
+    } cases[] = {
+        {"To ALL de Q1ABC: hello", Announcement},
+        {"To LOCAL de Q1ABC: off", Announcement},
+        {"To Local de Q1ABC <1405Z> : rebooting", Announcement},
+        {"to all de Q1ABC: lower case", Announcement},
+        {"ANNOUNCE/FULL Q1ABC: contest tonight", Announcement},
+        {"Q1UXN de Q1ABC: hello", Talk},
+        {"q1uxn-2 de Q1ABC <1405Z>: the SSID and case differ", Talk},
+        {"TALK Q1ABC-10: pyCluster's form", Talk},
+        {"Q1OTHER de Q1ABC: for someone else", Other},
+        {"Q1UXN de Q9NODE-15  1-Mar-2026 0333Z dxspider >", Other},   // the node's prompt
+        {"N0CALL de Q9NODE-15  1-Mar-2026 0333Z dxspider >", Other},  // "ALL de" inside
+        {"K1ABC: To ALL de later in the line", Other},
+        {"WX de Q1ABC: rain", Other},
+        {"DX de Q5AAA:     14025.0  Q1XYZ        To ALL de x                    1200Z", Spot},
+    };
+    for (bool show : {true, false}) {
+        SCOPED_TRACE(show ? "shown" : "hidden");
+        Recorder sink;
+        sink.showAnnouncements = show;
+        Processor p(sink);
+        p.SetOwnCallsign(" Q1UXN ");
+        AnnouncementList listed;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            sink.events.clear();
+            sink.terminal.clear();
+            p.ProcessText(std::string(c.line) + "\r\n");
+            if (c.kind == Announcement || c.kind == Talk) listed.push_back(c.line);
+            EXPECT_EQ(p.Announcements(), listed);
+            const bool shown = c.kind != Announcement || show;
+            EXPECT_EQ(sink.terminal, shown ? std::string(c.line) + "\r\n" : std::string());
+            auto count = [&](const char* e) {
+                return std::count(sink.events.begin(), sink.events.end(), e);
+            };
+            EXPECT_EQ(count("announcement-alert"),
+                      c.kind == Talk || (c.kind == Announcement && show));
+            EXPECT_EQ(std::count_if(sink.events.begin(), sink.events.end(),
+                                    [](const std::string& e) { return e.starts_with("talk:"); }),
+                      c.kind == Talk);
+            EXPECT_EQ(count("spot-alert"), c.kind == Spot);
+        }
+        EXPECT_EQ(p.Spots().size(), 1u);
+    }
+    // Without a callsign of the user's there is no talk to the user, but pyCluster's TALK
+    // lines are sent only to the one they are for.
+    Recorder sink;
+    Processor p(sink);
+    p.ProcessText("Q1UXN de Q1ABC: hello\r\nTALK Q1ABC-10: hi\r\n");
+    EXPECT_EQ(p.Announcements(), (AnnouncementList{"TALK Q1ABC-10: hi"}));
+    // A replay lists them silently.
+    Recorder replaySink;
+    Processor replay(replaySink);
+    replay.SetOwnCallsign("Q1UXN");
+    replay.ProcessText("Q1UXN de Q1ABC: hello\r\nTo LOCAL de Q1ABC: off\r\n", true);
+    EXPECT_EQ(replay.Announcements().size(), 2u);
+    for (const std::string& e : replaySink.events) EXPECT_EQ(e, "clear-password");
 }
 
 TEST(StreamProcessor, FilteredSpotsLeaveNoTrace) {
@@ -304,14 +378,16 @@ TEST(StreamProcessor, ShowDxAnswerLinesJoinTheSpotList) {
         " 14025.0 K1ABC is here <G4ABC>\r\n";  // no date and time: just a line
     p.ProcessText(listing);
     EXPECT_EQ(sink.terminal, listing);  // shown as they came
+    // Oldest first (the node lists newest first), each with the date the node gave it.
     ASSERT_EQ(p.Spots().size(), 2u);
-    EXPECT_EQ(p.Spots()[0].dxCall(), "K1ABC");
-    EXPECT_EQ(p.Spots()[0].freqText(), "14025.0");
-    EXPECT_EQ(p.Spots()[0].freqKHz, 14025);
-    EXPECT_EQ(p.Spots()[0].line,
-              "DX de G4ABC:     14025.0  K1ABC        cw 599 test                    1353Z");
-    EXPECT_EQ(p.Spots()[1].dxCall(), "JA1XYZ");
-    EXPECT_EQ(p.Spots()[1].freqKHz, 7003);
+    EXPECT_EQ(p.Spots()[1].dxCall(), "K1ABC");
+    EXPECT_EQ(p.Spots()[1].freqText(), "14025.0");
+    EXPECT_EQ(p.Spots()[1].freqKHz, 14025);
+    EXPECT_EQ(p.Spots()[1].line,
+              "DX de G4ABC:     14025.0  K1ABC        cw 599 test                    1353Z "
+              "13-Dec-2026");
+    EXPECT_EQ(p.Spots()[0].dxCall(), "JA1XYZ");
+    EXPECT_EQ(p.Spots()[0].freqKHz, 7003);
     EXPECT_EQ(sink.rowCounts, std::vector<std::size_t>{2});
     // Old spots make no sound and are not spoken.
     for (const std::string& e : sink.events) EXPECT_EQ(e, "animation");
@@ -485,4 +561,121 @@ TEST(StreamProcessor, AReplayStartsAtTheBeginningWhenEverythingIsKept) {
     const StreamProcessor::ReplayPlan plan = p.ReplayStart(PiecesOf(log, 64), 100);
     EXPECT_EQ(plan.start, 0u);
     EXPECT_GT(plan.shownFrom, log.size() / 2);
+}
+
+// Lines far longer than a cluster's fill the lists' bytes long before their entries: a
+// spot's line is listed cut, each list keeps at most kListBytesPerEntry bytes an entry of its
+// limit, the newest stay, and the table is told of every spot that left.
+TEST(StreamProcessor, ListsAreBoundedInBytesAsWellAsInEntries) {
+    constexpr std::size_t kLimit = 100;
+    constexpr std::size_t kBytes = kLimit * StreamProcessor::kListBytesPerEntry;
+    auto longSpot = [](int i) {
+        std::string line = kSpot;
+        line.replace(26, 5, "Q" + std::to_string(1000 + i));
+        return line + " " + std::string(4000, static_cast<char>('a' + i % 26));
+    };
+    auto longAnnouncement = [](int i) {
+        return "To ALL de K1ABC: " + std::to_string(i) + " " + std::string(4000, 'm');
+    };
+    Recorder sink;
+    Processor p(sink);
+    p.SetListLimits(kLimit, kLimit);
+    std::size_t spotsTaken = 0;
+    for (int i = 0; i < 300; ++i) {
+        p.ProcessText(longSpot(i) + "\r\n" + longAnnouncement(i) + "\r\n");
+        ++spotsTaken;
+        ASSERT_LE(p.Spots().TextBytes(), kBytes) << i;
+        ASSERT_LE(p.AnnouncementBytes(), kBytes) << i;
+    }
+    const SpotList& spots = p.Spots();
+    ASSERT_FALSE(spots.empty());
+    EXPECT_LT(spots.size(), kLimit);
+    for (const DxSpot& spot : spots) ASSERT_LE(spot.line.size(), StreamProcessor::kLongestSpotLine);
+    EXPECT_EQ(spots.back().line, longSpot(299).substr(0, StreamProcessor::kLongestSpotLine));
+    EXPECT_EQ(spots.back().dxCall(), "Q1299");
+    EXPECT_EQ(sink.dropped + spots.size(), spotsTaken);
+    std::size_t bytes = 0;
+    for (const DxSpot& spot : spots) bytes += spot.line.size();
+    EXPECT_EQ(spots.TextBytes(), bytes);
+    // Announcements are kept whole, as many as the bytes allow; the terminal shows them all.
+    ASSERT_FALSE(p.Announcements().empty());
+    EXPECT_EQ(p.Announcements().back(), longAnnouncement(299));
+    EXPECT_NE(sink.terminal.find(longSpot(299) + "\r\n"), std::string::npos);
+
+    // Ordinary lines meet the limit of entries first, and a lower limit applies at once.
+    for (int i = 0; i < 300; ++i) p.ProcessText(kSpot + "\r\nTo ALL de K1ABC: hello\r\n");
+    EXPECT_EQ(p.Spots().size(), kLimit);
+    EXPECT_EQ(p.Announcements().size(), kLimit);
+    p.SetListLimits(10, 10);
+    EXPECT_EQ(p.Spots().size(), 10u);
+    EXPECT_EQ(p.AnnouncementBytes(), 10 * std::string("To ALL de K1ABC: hello").size());
+    p.ClearAnnouncements();
+    p.ClearSpotList();
+    EXPECT_EQ(p.AnnouncementBytes(), 0u);
+    EXPECT_EQ(p.Spots().TextBytes(), 0u);
+}
+
+// A replay that starts late keeps what the whole log keeps when the lists' bytes, not their
+// entries, decide what stays.
+TEST(StreamProcessor, AReplayOfLongLinesLeavesWhatTheWholeLogLeaves) {
+    std::string log;
+    for (int i = 0; i < 2000; ++i) {
+        std::string spot = kSpot;
+        spot.replace(26, 5, "Q" + std::to_string(1000 + i));
+        spot += " " + std::string(static_cast<std::size_t>(i % 7) * 90, 'c');
+        log += spot + "\r\n";
+        if (i % 5 == 0)
+            log += "To ALL de K1ABC: " + std::string(static_cast<std::size_t>(i % 9) * 60, 'n') +
+                   "\r\n";
+    }
+    auto replay = [&](bool whole) {
+        Recorder sink;
+        Processor p(sink);
+        p.SetListLimits(100, 40);
+        const StreamProcessor::ReplayPlan plan =
+            whole ? StreamProcessor::ReplayPlan{} : p.ReplayStart(PiecesOf(log, 512), 100);
+        p.BeginReplay(plan);
+        PiecesOf(log, 512)(plan.start, [&](std::string_view piece) {
+            p.ProcessText(piece, true);
+            return true;
+        });
+        p.EndReplay();
+        return std::make_tuple(plan.start, Lines(p.Spots()), p.Announcements());
+    };
+    const auto [zero, wholeSpots, wholeAnnouncements] = replay(true);
+    const auto [start, partSpots, partAnnouncements] = replay(false);
+    EXPECT_GT(start, 0u);
+    EXPECT_LT(wholeSpots.size(), 100u);  // the bytes decided
+    EXPECT_EQ(partSpots, wholeSpots);
+    EXPECT_EQ(partAnnouncements, wholeAnnouncements);
+}
+
+// A line that grows over many pieces is searched only where it grew, and is still cut and
+// asked about exactly as if it had come in one piece: a prompt or line end that its last
+// piece completes, even across the joint, is found.
+TEST(StreamProcessor, AGrowingLineIsCutAsIfItCameWhole) {
+    const std::string head(3000, 'x');
+    // No part of a tail in front of its last character makes a prompt.
+    const std::string tails[] = {
+        " login:", " Callsign :", " password:", "n :", "d :",   " x\a\aafter\r\n",
+        " plain",  "   ",         " n",         "x\r", ":    ",
+    };
+    for (const std::string& tail : tails) {
+        const std::string text = head + tail;
+        Recorder whole;
+        Processor reference(whole);
+        reference.ProcessText(text);
+        for (std::size_t cut = head.size() - 3; cut < text.size(); ++cut) {
+            Recorder sink;
+            Processor p(sink);
+            // The head itself in pieces, as a node sends it.
+            for (std::size_t at = 0; at < cut; at += 1024)
+                p.ProcessText(
+                    std::string_view(text).substr(at, std::min<std::size_t>(1024, cut - at)));
+            p.ProcessText(std::string_view(text).substr(cut));
+            ASSERT_EQ(sink.terminal, whole.terminal) << tail << " cut at " << cut;
+            ASSERT_EQ(sink.prompts, whole.prompts) << tail << " cut at " << cut;
+            ASSERT_EQ(p.PendingLine(), reference.PendingLine()) << tail << " cut at " << cut;
+        }
+    }
 }

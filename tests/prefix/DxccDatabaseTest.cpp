@@ -49,6 +49,9 @@ const CallCase kCalls[] = {
     {"K12", "K12 ", "#K12#", "Country: United States of America"},
     // Nothing matches: no entity.
     {"ZZ1ZZ", "ZZ1", "#ZZ1Z#", "Unknown prefix"},
+    // Special-event calls, letter, letter and two digits: down to the first letter if need be.
+    {"RY26AB", "RY26", "#RY26A#", "Country: European Russia"},
+    {"W100AW", "W100", "#W100A#", "Country: United States of America"},
     {"1B1ABC", "1B1", "#1B1A#", "Country: Sealand NOT ACCEPTED"},
     {"  DL1ABC  ", "DL1", "#DL1A#", "Country: Fed. Rep. of Germany"},
 };

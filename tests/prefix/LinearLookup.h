@@ -87,7 +87,9 @@ inline std::optional<QString> LookupCallsign(const Scanner& records, const QStri
                 return records.Records()[i].left(68);
     }
     if (!CDxccDatabase::LooksLikeCallsign(call)) return QString();
-    return FindRecord(records, CDxccDatabase::CallsignKey(callsign), 4);
+    // Every key down to the one of the first character.
+    const QString key = CDxccDatabase::CallsignKey(callsign);
+    return FindRecord(records, key, static_cast<int>(key.size()));
 }
 
 }  // namespace linear_lookup

@@ -7,6 +7,7 @@
 #include "LinearLookup.h"
 #include "PrefixFixture.h"
 #include "prefix/CDxccDatabase.h"
+#include "prefix/PrefixIndex.h"
 
 namespace {
 
@@ -119,4 +120,34 @@ TEST(LookupIndex, AnswersAsTheScanForEveryMasterScpCallsign) {
     EXPECT_EQ(differences, 0);
     // Real callsigns nearly all belong to an entity.
     EXPECT_LT(unknown, calls / 1000);
+}
+
+// Two records that list the same entry (a prefix or a whole call): the scan stops at the
+// first of them, so the index must answer with the first too, not the one added last.
+TEST(LookupIndex, AnEntryListedByTwoRecordsAnswersWithTheFirst) {
+    PrefixIndex index;
+    index.Add("YT", 4);
+    index.Add("=4O0A", 4);
+    index.Add("4O", 5);
+    index.Add("YT", 9);
+    index.Add("=4O0A", 5);
+    index.Finish();
+    EXPECT_EQ(index.Find("YT"), 4);
+    EXPECT_EQ(index.Find("=4O0A"), 4);
+    EXPECT_EQ(index.Find("4O"), 5);
+    EXPECT_EQ(index.Size(), 3u);
+
+    // The same through the database, set against the scan.
+    std::string text = prefix_fixture::DxccText();
+    text += prefix_fixture::Record("Kosovo", "15", "28", "42.67N  21.17E", "1.0", "EU",
+                                   "#Z6#YT#=4O0A#") +
+            "\r\n";
+    const CDxccDatabase db = LoadedFrom(text);
+    const linear_lookup::Scanner scan(db.Records());
+    for (const char* call : {"YT1ABC", "4O0A", "Z61ABC", "4O1XYZ"}) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(Indexed(db, QString::fromLatin1(call)), Linear(scan, QString::fromLatin1(call)));
+    }
+    EXPECT_NE(Indexed(db, QStringLiteral("YT1ABC")).find("Serbia"), std::string::npos);
+    EXPECT_NE(Indexed(db, QStringLiteral("Z61ABC")).find("Kosovo"), std::string::npos);
 }

@@ -64,6 +64,9 @@ TEST_F(ShippedData, WellKnownCallsLandOnTheirEntity) {
         {"R1FJ", "Franz Josef Land"},
         {"R1FJL", "Franz Josef Land"},
         {"UA1PBN/1", "Franz Josef Land"},
+        // Special-event calls: the first letter names the country when no longer prefix does.
+        {"RY26AB", "European Russia"},
+        {"W100AW", "United States of America"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

@@ -92,14 +92,40 @@ TEST_F(SpotFilterTest, AcceptSpotFollowsBandsRangesAndBogusFragments) {
     };
     const Values none;
     const std::vector<Case> cases = {
-        {"53000 is in no band", none, nullptr, "53000.0", "Q1XYZ", false},
-        {"53001 is VHF", none, nullptr, "53001.0", "Q1XYZ", true},
-        {"VHF unticked", {{"VHF", "dword:0"}}, nullptr, "144300.0", "Q1XYZ", false},
+        // A spot in no band is shown while "Other" is ticked (the default).
+        {"54001 is in no band", none, nullptr, "54001.0", "Q1XYZ", true},
+        {"no band, Other unticked", {{"Other", "dword:0"}}, nullptr, "54001.0", "Q1XYZ", false},
+        {"53000 is 6M", {{"6m", "dword:0"}}, nullptr, "53000.0", "Q1XYZ", false},
+        {"144300 is 2M", {{"2m", "dword:0"}}, nullptr, "144300.0", "Q1XYZ", false},
         {"14300 is 20M", none, nullptr, "14300.0", "Q1XYZ", true},
-        {"14301 is in no band", none, nullptr, "14301.0", "Q1XYZ", false},
-        {"2500 is in no band", none, nullptr, "2500.0", "Q1XYZ", false},
-        {"no digits is 0, LF", none, nullptr, "abc", "Q1XYZ", true},
-        {"no digits, LF unticked", {{"LF", "dword:0"}}, nullptr, "abc", "Q1XYZ", false},
+        {"14350 is 20M", {{"20m", "dword:0"}}, nullptr, "14350.0", "Q1XYZ", false},
+        {"14351 is in no band", {{"20m", "dword:0"}}, nullptr, "14351.0", "Q1XYZ", true},
+        {"2500 is in no band", none, nullptr, "2500.0", "Q1XYZ", true},
+        {"no frequency, in no band", none, nullptr, "abc", "Q1XYZ", true},
+        {"no frequency, Other unticked", {{"Other", "dword:0"}}, nullptr, "abc", "Q1XYZ", false},
+        // The older values decide the bands they covered until the band has its own.
+        {"old VHF unticked", {{"VHF", "dword:0"}}, nullptr, "144300.0", "Q1XYZ", false},
+        {"old VHF unticked: QO-100", {{"VHF", "dword:0"}}, nullptr, "10489520.0", "Q1XYZ", false},
+        {"old VHF unticked, 2m ticked",
+         {{"VHF", "dword:0"}, {"2m", "dword:1"}},
+         nullptr,
+         "144300.0",
+         "Q1XYZ",
+         true},
+        {"old VHF leaves 6M alone", {{"VHF", "dword:0"}}, nullptr, "50313.0", "Q1XYZ", true},
+        {"old LF unticked: 160M", {{"LF", "dword:0"}}, nullptr, "1830.0", "Q1XYZ", false},
+        {"old LF unticked: 2200m", {{"LF", "dword:0"}}, nullptr, "136.0", "Q1XYZ", false},
+        {"old LF unticked, 160m ticked",
+         {{"LF", "dword:0"}, {"160m", "dword:1"}},
+         nullptr,
+         "1830.0",
+         "Q1XYZ",
+         true},
+        {"old LF leaves no band alone", {{"LF", "dword:0"}}, nullptr, "1500.0", "Q1XYZ", true},
+        // QO-100 lies inside 3CM and has a switch of its own.
+        {"QO-100 unticked", {{"QO-100", "dword:0"}}, nullptr, "10489520.0", "Q1XYZ", false},
+        {"3CM unticked, QO-100 shown", {{"3cm", "dword:0"}}, nullptr, "10489520.0", "Q1XYZ", true},
+        {"3CM unticked", {{"3cm", "dword:0"}}, nullptr, "10368100.0", "Q1XYZ", false},
         {"any non-zero is on", {{"20m", "dword:7"}}, nullptr, "14025.0", "Q1XYZ", true},
         {"range put in order",
          {{"Range1", "dword:1"}, {"Range1Value", "7030-7000"}},
@@ -156,7 +182,7 @@ TEST_F(SpotFilterTest, AcceptSpotFollowsBandsRangesAndBogusFragments) {
         {"file replaces built-ins", none, "K1ABC\r\n", "14025.0", "W1USA", true},
         {"file fragment", none, "K1ABC\r\n", "14025.0", "K1ABC/P", false},
         {"empty file rejects nothing", none, "", "14025.0", "PIRATE", true},
-        {"band checked before bogus", none, nullptr, "14301.0", "K1ABC", false},
+        {"band checked before bogus", {{"20m", "dword:0"}}, nullptr, "14025.0", "K1ABC", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,12 +199,18 @@ TEST_F(SpotFilterTest, AcceptSpotFollowsBandsRangesAndBogusFragments) {
 }
 
 TEST_F(SpotFilterTest, EveryBandWindowIsInclusiveAndTheGapsBelongToNoBand) {
+    auto accepts = [](const SpotFilter& f, long long kHz) {
+        return f.AcceptSpot(SpotLine(std::to_string(kHz) + ".0", "Q1XYZ"));
+    };
     for (int b = 0; b < kBandCount; ++b) {
         const BandWindow& band = kBandPlan[b];
+        const std::string_view caption = band.caption;
         SCOPED_TRACE(band.caption);
         TempHome::ResetSettings();
-        SpotFilter all;
-        all.LoadFilterSettings();
+        // Every band ticked, spots in no band hidden.
+        Store({{QString::fromLatin1(kNoBandValue), "dword:0"}});
+        SpotFilter bands;
+        bands.LoadFilterSettings();
         // Only this band ticked.
         {
             auto key = RegistryKey::Create(kFilterKey);
@@ -187,20 +219,24 @@ TEST_F(SpotFilterTest, EveryBandWindowIsInclusiveAndTheGapsBelongToNoBand) {
         }
         SpotFilter only;
         only.LoadFilterSettings();
-        auto accepts = [](const SpotFilter& f, long long kHz) {
-            return f.AcceptSpot(SpotLine(std::to_string(kHz) + ".0", "Q1XYZ"));
-        };
-        if (std::string_view(band.caption) != "LF") {
-            EXPECT_TRUE(accepts(only, band.fromKHz));
-            EXPECT_FALSE(accepts(all, band.fromKHz - 1));
-        }
-        if (std::string_view(band.caption) != "VHF") {
-            EXPECT_TRUE(accepts(only, band.toKHz));
-            EXPECT_FALSE(accepts(all, band.toKHz + 1));
+        EXPECT_TRUE(accepts(only, band.fromKHz));
+        EXPECT_TRUE(accepts(only, band.toKHz));
+        EXPECT_EQ(BandIndexOf(band.fromKHz), b);
+        EXPECT_EQ(BandIndexOf(band.toKHz), b);
+        // QO-100 lies inside 3CM; 3CM goes on around it.
+        if (caption == "QO-100") {
+            EXPECT_TRUE(accepts(bands, band.fromKHz - 1));
+            EXPECT_FALSE(accepts(only, band.fromKHz - 1));
+            EXPECT_EQ(BandIndexOf(band.toKHz + 1), b - 1);
+        } else {
+            EXPECT_FALSE(accepts(bands, band.fromKHz - 1));
+            EXPECT_FALSE(accepts(bands, band.toKHz + 1));
         }
         // A spot of another band is not shown while only this one is ticked.
-        EXPECT_FALSE(accepts(only, std::string_view(band.caption) == "20M" ? 7015 : 14025));
+        EXPECT_FALSE(accepts(only, caption == "20M" ? 7015 : 14025));
     }
+    EXPECT_EQ(BandIndexOf(0), -1);
+    EXPECT_EQ(BandIndexOf(-14025), -1);
 }
 
 TEST_F(SpotFilterTest, ShowAnnouncementsIsOnUnlessStoredAsZero) {
@@ -263,7 +299,8 @@ TEST_F(SpotFilterTest, BandsDialogShowsStoredSwitchesAndWritesOnlyOnOk) {
         CBandsDialog dialog;
         EXPECT_FALSE(dialog.Box(1039)->isChecked());
         EXPECT_FALSE(dialog.Box(CBandsDialog::IDC_BOGUS)->isChecked());
-        EXPECT_TRUE(dialog.Box(1031)->isChecked());
+        EXPECT_TRUE(dialog.Box(1084)->isChecked());  // 2M
+        EXPECT_TRUE(dialog.Box(kNoBandCheckBoxId)->isChecked());
         EXPECT_TRUE(dialog.Box(CBandsDialog::IDC_ANNOUNCEMENTS)->isChecked());
         dialog.Box(1039)->setChecked(true);
         dialog.reject();
@@ -284,10 +321,39 @@ TEST_F(SpotFilterTest, BandsDialogShowsStoredSwitchesAndWritesOnlyOnOk) {
             << band.caption;
     EXPECT_EQ(StoredDword(QStringLiteral("Ann")), 0u);
     EXPECT_EQ(StoredDword(QStringLiteral("Bogus")), 1u);
+    EXPECT_EQ(StoredDword(QStringLiteral("Other")), 1u);
     SpotFilter filter;
     filter.LoadFilterSettings();
     EXPECT_FALSE(filter.AcceptSpot(SpotLine("7015.0", "Q1XYZ")));
     EXPECT_FALSE(filter.ShowAnnouncements());
+}
+
+// A check box per band, in a grid that fits a small screen; the older values tick the bands
+// they decided, until the dialog writes a value of each band's own.
+TEST_F(SpotFilterTest, BandsDialogHasABoxPerBandAndReadsTheOlderValues) {
+    Store({{"LF", "dword:0"}, {"VHF", "dword:0"}, {"2m", "dword:1"}});
+    CBandsDialog dialog;
+    std::map<std::string, bool> ticked;
+    for (const BandWindow& band : kBandPlan) {
+        QCheckBox* box = dialog.Box(band.checkBoxId);
+        ASSERT_TRUE(box) << band.caption;
+        EXPECT_EQ(box->text(), QString::fromLatin1(band.caption));
+        ticked[band.caption] = box->isChecked();
+    }
+    EXPECT_EQ(ticked.size(), std::size_t(kBandCount));  // one box each
+    for (const char* off : {"2200m", "630m", "160M", "4M", "1.25M", "70CM", "3CM", "QO-100"})
+        EXPECT_FALSE(ticked[off]) << off;
+    for (const char* on : {"80M", "6M", "2M"}) EXPECT_TRUE(ticked[on]) << on;
+    EXPECT_EQ(dialog.Box(kNoBandCheckBoxId)->text(), QStringLiteral("Other"));
+    const QSize size = dialog.sizeHint();
+    EXPECT_LE(size.width(), 480);
+    EXPECT_LE(size.height(), 640);
+
+    dialog.accept();
+    EXPECT_EQ(StoredDword(QStringLiteral("160m")), 0u);
+    EXPECT_EQ(StoredDword(QStringLiteral("2m")), 1u);
+    EXPECT_EQ(StoredDword(QStringLiteral("70cm")), 0u);
+    EXPECT_EQ(StoredDword(QStringLiteral("LF")), 0u);  // left as it was
 }
 
 TEST_F(SpotFilterTest, BandsDialogEditOpensTheBogusFile) {

@@ -88,6 +88,12 @@ TEST_F(VoiceTest, BuiltInVoiceSpeaksThePartsOfTheSpot) {
         {Spot("K1A", "7005.5"), frequency,
          Words({"221", "201", "211", "pause 300", "207", "200", "200", "205", "210", "205",
                 "pause 1200"})},
+        // A long spotter shifts the fields: they are read where they stand.
+        {"DX de LONGSPOTTER-1 3525.0 K1A  CW  1200Z", frequency,
+         Words({"221", "201", "211", "pause 300", "203", "205", "202", "205", "210", "200",
+                "pause 1200"})},
+        {"DX de Q1MW:   10368887.0 K1A  tnx QSO  1450Z", band,
+         Words({"221", "201", "211", "pause 300", "253", "pause 1200"})},
     };
     for (const Case& c : cases) EXPECT_EQ(Speak(c.line, c.settings, pack.get()), c.words) << c.line;
 }
@@ -190,6 +196,26 @@ TEST_F(SpeakerTest, NothingIsQueuedDuringReplayOrWithSpellingOff) {
     EXPECT_FALSE(speaker.Running());
     EXPECT_EQ(speaker.Queued(), 0u);
     EXPECT_TRUE(events.empty());
+}
+
+// A spot the operator's logs need, with the voice chosen for its status, is spoken whole
+// although spelling is off; the ordinary spots around it are not.
+TEST_F(SpeakerTest, NeededSpotsAreSpokenWithSpellingOff) {
+    VoiceSettings off;
+    off.spellOn = false;
+    speaker.ApplySettings(off);
+    speaker.EnqueueSpot(Spot("W2", "14025.0"), false);
+    const std::string needed = Spot("K1", "14025.0");
+    const std::string_view line(needed);
+    speaker.EnqueueNeededSpots(std::span(&line, 1));
+    ASSERT_TRUE(speaker.WaitUntilIdle(5s));
+    EXPECT_EQ(events, Words({"221", "201"}));
+    // Turning spelling off while it waits keeps it.
+    speaker.ApplySettings(VoiceSettings{});
+    speaker.EnqueueNeededSpots(std::span(&line, 1));
+    speaker.ApplySettings(off);
+    ASSERT_TRUE(speaker.WaitUntilIdle(5s));
+    EXPECT_EQ(events, Words({"221", "201", "221", "201"}));
 }
 
 TEST_F(SpeakerTest, SpellingOffFinishesTheCurrentSpotAndDropsTheQueue) {

@@ -122,6 +122,30 @@ TEST(JsonListing, AnswersThatAreNotAGoodSpotList) {
          false,
          {"K1B"},
          "1 of 2 spots could not be read"},
+        // Beyond what a double holds: only those entries are left out.
+        {"numbers out of range",
+         R"([{"dx_call":"K1A","frequency":1e400},{"dx_call":"K1B","frequency":7000,"x":"1e400"},
+             {"dx_call":"K1C","frequency":-1e400},{"dx_call":"K1D","frequency":1e-400},
+             {"dx_call":"K1E","frequency":7001,"n":[2e308,1]}])",
+         false,
+         {"K1B", "K1E"},
+         "3 of 5 spots could not be read"},
+        {"frequencies that read as 0.0 kHz",
+         R"([{"dx_call":"K1A","frequency":1e-300},{"dx_call":"K1B","frequency":0.04},
+             {"dx_call":"K1C","frequency":0.5}])",
+         false,
+         {},
+         "3 of 3 spots could not be read"},
+        // Direction marks and escape sequences are cleaned away; what is left must be a call.
+        {"direction marks and escapes",
+         R"([{"dx_call":"K1\u202eABC","frequency":7000,"info":"\u202eolleh \u001b[1mhi"},
+             {"dx_call":"\u001b[31mK3ABC\u001b[0m","frequency":7001},
+             {"dx_call":"K1[A]","frequency":7002},
+             {"dx_call":"K1\u00c4","frequency":7003},
+             {"dx_call":"K1F","frequency":7004,"de_call":"A B"}])",
+         false,
+         {"K1ABC", "K3ABC", "K1F"},
+         "2 of 5 spots could not be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,9 +157,22 @@ TEST(JsonListing, AnswersThatAreNotAGoodSpotList) {
         EXPECT_EQ(r.fillTable, !c.calls.empty());
         EXPECT_EQ(r.rawLines.size(), qsizetype(c.calls.size()));
         EXPECT_EQ(r.note, QString::fromLatin1(c.note));
-        for (const QString& line : r.rawLines)
-            for (QChar ch : line) EXPECT_GE(ch.unicode(), 0x20) << line.toStdString();
+        for (const QString& line : r.rawLines) {
+            for (QChar ch : line) {
+                EXPECT_GE(ch.unicode(), 0x20) << line.toStdString();
+                EXPECT_FALSE(ch.unicode() >= 0x202A && ch.unicode() <= 0x202E)
+                    << line.toStdString();
+            }
+        }
     }
+    // What is left of a cleaned entry, and a spotter that is no call left out of its line.
+    const ListingResult cleaned = json_listing::Parse(
+        R"([{"dx_call":"K1\u202eABC","frequency":7000,"info":"\u202eolleh \u001b[1mhi"},
+            {"dx_call":"K1F","frequency":7004,"de_call":"A B"}])");
+    ASSERT_EQ(cleaned.rawLines.size(), 2);
+    EXPECT_EQ(cleaned.rawLines[0], "DX de :           7000.0  K1ABC        olleh hi");
+    EXPECT_EQ(cleaned.rawLines[1], "DX de :           7004.0  K1F");
+
     // An overlong comment is cut, so a listing line stays a line.
     const ListingResult longInfo = json_listing::Parse(
         "[{\"dx_call\":\"K1A\",\"frequency\":7000,\"info\":\"" + QByteArray(10000, 'i') + "\"}]");

@@ -55,6 +55,29 @@ const std::vector<LexCase> kCases = {
      {{"DX de A", 1}, {"\r", 0}, {"WCY x", 2}, {"\n", 0}, {"y", 0}, {"\r", 0}}},
     {"the free separator may be a line break",
      {{"TO", 3}, {"\nALL", 0}, {"\r\n", 0}, {"DX", 1}, {"\nDE", 0}}},
+    {"announcements to a group",
+     {{"To LOCAL de Q1ABC: off\r", 3},
+      {"\n", 0},
+      {"To Local de Q1ABC <1405Z> : rebooting\r", 3},
+      {"\n", 0},
+      {"ANNOUNCE/FULL Q1ABC: contest tonight\r", 3},
+      {"\n", 0}}},
+    {"talk to the user",
+     {{"Q1UXN de Q1ABC: hello\r", 3},
+      {"\n", 0},
+      {"Q1UXN-2 de Q1ABC <1405Z>: hi\r", 3},
+      {"\n", 0},
+      {"TALK Q1ABC-10: hello", 3},
+      {"\n", 0}}},
+    {"the node's prompt and other lines are no talk",
+     {{"N0CALL de Q9NODE-15  1-Mar-2026 0333Z dxspider >\r\n", 0},
+      {"Q1UXN de Q1ABC hello: x\r\n", 0},
+      {"Tom de Bob: hi\r\n", 0},
+      {"To the node de Q1ABC: x\r\n", 0},
+      {"Q1UXN de Q1ABC", 0}}},
+    {"weather is coloured like WWV", {{"WX de Q1ABC: rain\r", 2}, {"\n", 0}}},
+    {"CC Cluster's spot lines",
+     {{"CC11^14173.0^Q1ABC^27-Feb-2019^1625Z^^Q2DEF^226\r", 1}, {"\n", 0}}},
 };
 
 class ClusterLexerTest : public TerminalFixture {
@@ -133,6 +156,35 @@ TEST_F(ClusterLexerTest, LexerIsChosenByNumberOrName) {
     EXPECT_STREQ(name, "ClusterViewer");
     EXPECT_EQ(terminal_.Send(tessary::SCI_SETSTYLEBITS, 3), 0);
     EXPECT_EQ(terminal_.StylesOf(0, 1), std::vector<int>{1});
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of a node's spot listing (sh/dx) are spots, coloured as spots, whole and in pieces;
+// lines that only begin like them stay plain.
+TEST_F(ClusterLexerTest, ListingRowsAreSpots) {
+    const std::vector<LexCase> cases = {
+        {"DXSpider's row",
+         {{"  14025.0 K1ABC       13-Dec-2026 1353Z cw 599 test           <G4ABC>\r", 1},
+          {"\n", 0}}},
+        {"one-digit day, skimmer spotter",
+         {{"   7003.5 JA1XYZ       3-Dec-2026 0101Z                 <DL1ABC-#>\r", 1}, {"\n", 0}}},
+        {"pyCluster's row, at the very end", {{"1296000 VK2/K1ABC 13-dec-2026 2359Z de G4ABC", 1}}},
+        {"no date", {{" 14025.0 K1ABC is here <G4ABC>\r\n", 0}}},
+        {"a number and a word", {{"14025 kHz 13-Dec-2026 1353 Z\r\n", 0}}},
+        {"the row runs on into the next line", {{"  14025.0 K1ABC\r\n13-Dec-2026 1353Z\r\n", 0}}},
+        {"a node's prompt", {{"Q1TEST de GB7MBC 13-Dec-2026 1015Z dxspider >\r\n", 0}}},
+    };
+    for (const LexCase& c : cases) {
+        const std::string text = TextOf(c);
+        terminal_.ClearText();
+        terminal_.AppendToTerminal(text);
+        EXPECT_EQ(Styles(), StylesOf(c)) << c.name;
+        for (size_t cut = 1; cut < text.size(); ++cut)
+            EXPECT_EQ(StylesAppended(text, {cut}), StylesOf(c)) << c.name << ", cut at " << cut;
+    }
 }
 
 }  // namespace

@@ -93,6 +93,97 @@ TEST_F(TerminalViewTest, CuttingToTheLimitKeepsTheStylesOfTheLinesThatStay) {
               tessary::kStylePlain);
 }
 
+// A line longer than the width goes on over continuation lines: every character stays, in
+// order, and no line of the view is longer than the width, however the text was cut into
+// appends and whichever line end it uses.
+TEST_F(TerminalViewTest, LinesLongerThanTheWidthGoOnOverContinuationLines) {
+    const std::string a20 = "abcdefghijABCDEFGHIJ";
+    struct Case {
+        const char* name;
+        long width;
+        std::vector<std::string> appends;
+        std::string shown;
+    } cases[] = {
+        {"two and a half widths", 10, {a20 + "uvwxy\r\n"}, "abcdefghij\r\nABCDEFGHIJ\r\nuvwxy\r\n"},
+        {"exactly the width", 10, {"abcdefghij\r\n"}, "abcdefghij\r\n"},
+        {"one character more", 10, {"abcdefghijk\r\n"}, "abcdefghij\r\nk\r\n"},
+        {"the line carries over appends",
+         10,
+         {"abcdef", "ghijkl\r\n", "mn"},
+         "abcdefghij\r\nkl\r\nmn"},
+        {"no line end at all",
+         10,
+         {"abcdefg", "hijABCD", "EFGHIJu", "vwxy"},
+         "abcdefghij\r\nABCDEFGHIJ\r\nuvwxy"},
+        {"CR, LF and CR LF each end a line",
+         10,
+         {"abcdefgh\rabcdefgh\nabcdefgh\r\nabcdefgh\n\rabcdefgh"},
+         "abcdefgh\rabcdefgh\nabcdefgh\r\nabcdefgh\n\rabcdefgh"},
+        {"a line end right after the width", 10, {"abcdefghij", "\r\nk"}, "abcdefghij\r\nk"},
+        {"width 0 leaves lines whole", 0, {a20 + a20 + "\r\n"}, a20 + a20 + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        // Clear Text starts the next case on a fresh line, wherever the last one ended.
+        terminal_.ClearText();
+        terminal_.SetLineWidth(c.width);
+        for (const std::string& text : c.appends) terminal_.AppendToTerminal(text);
+        EXPECT_EQ(terminal_.Text(), c.shown) << c.name;
+    }
+
+    // The default width against a node's 64 KiB line: every line of the view within it.
+    terminal_.ClearText();
+    terminal_.SetLineWidth(1000);
+    std::string endless;
+    for (int i = 0; endless.size() < 64 * 1024; ++i)
+        endless += "DX de Q5AAA: " + std::to_string(i) + " ";
+    terminal_.AppendToTerminal(endless + "\r\n");
+    const std::string text = terminal_.Text();
+    std::string joined;
+    long lines = 0;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+         start = end + 2, ++lines) {
+        ASSERT_LE(end - start, 1000u) << "line " << lines;
+        joined += text.substr(start, end - start);
+    }
+    EXPECT_EQ(joined, endless);
+    EXPECT_EQ(terminal_.TextLines(), lines);
+}
+
+// Lines that are all long fill the scrollback's bytes long before its lines: the text stays
+// within kBytesPerLine bytes a line of the limit, the newest lines kept whole.
+TEST_F(TerminalViewTest, TheScrollbackIsBoundedInBytesAsWellAsInLines) {
+    terminal_.SetLineWidth(1000);
+    terminal_.SetLineLimit(100);
+    ASSERT_EQ(terminal_.ByteLimit(), 100 * TerminalView::kBytesPerLine);
+    auto line = [](int i) {
+        std::string text = "line " + std::to_string(i) + " ";
+        text.resize(998, static_cast<char>('a' + i % 26));
+        return text + "\r\n";
+    };
+    std::string all;
+    for (int i = 0; i < 300; ++i) {
+        all += line(i);
+        terminal_.AppendToTerminal(line(i));
+        // While text streams in, a tenth past the limit at most.
+        ASSERT_LE(terminal_.TextLength(), terminal_.ByteLimit() + terminal_.ByteLimit() / 10 + 1000)
+            << "after line " << i;
+    }
+    terminal_.RestartScrollTimer(1);
+    QTRY_VERIFY(!terminal_.ScrollTimerActive());
+    EXPECT_LE(terminal_.TextLength(), terminal_.ByteLimit());
+    EXPECT_GE(terminal_.TextLength(), terminal_.ByteLimit() - 1000);
+    // What stays is the newest whole lines.
+    const std::string text = terminal_.Text();
+    EXPECT_EQ(text, all.substr(all.size() - text.size()));
+    EXPECT_EQ(text.substr(0, 5), "line ");
+
+    // Ordinary lines still meet the limit of lines first.
+    terminal_.ClearText();
+    for (int i = 0; i < 200; ++i) terminal_.AppendToTerminal("DX de Q5AAA:     14025.0  Q1XYZ\r\n");
+    terminal_.SetLineLimit(100);
+    EXPECT_EQ(terminal_.TextLines(), 100);
+}
+
 TEST_F(TerminalViewTest, WordWrapToggledTwiceReturnsToItsStart) {
     EXPECT_TRUE(terminal_.ToggleWordWrap());
     EXPECT_EQ(terminal_.Send(SCI_GETWRAPMODE), 1);
