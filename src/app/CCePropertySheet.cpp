@@ -97,6 +97,7 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
     // The radio and desktop notifications, for every page; news in the status line.
     new station::StationServices(this);
     bandMaps_ = std::make_unique<BandMapWindows>(*feed_);
+    bandMaps_->SetLogBook(logBook_.get());
     statusIcon_ = std::make_unique<StatusIconController>(this, *feed_, [this] { return TrafficCount(); });
     CreateSheetActions();
     qApp->installEventFilter(this);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "logbook/LogBookSettings.h"
+
 namespace {
 // Per colour group: on a light background, on a dark one.
 const QColor kModeColours[][2] = {
@@ -9,11 +11,6 @@ const QColor kModeColours[][2] = {
     {QColor(0, 130, 50), QColor(100, 215, 125)},    // phone
     {QColor(160, 40, 170), QColor(225, 135, 230)},  // data
     {QColor(110, 110, 110), QColor(170, 170, 170)}  // mode unknown
-};
-const QColor kNeedFills[][2] = {
-    {QColor(255, 150, 150), QColor(130, 30, 30)},  // new entity
-    {QColor(255, 200, 120), QColor(125, 75, 0)},   // new band
-    {QColor(255, 240, 150), QColor(100, 95, 20)},  // new mode
 };
 constexpr double kFadedShare = 0.35;
 }  // namespace
@@ -35,11 +32,19 @@ BandMapLook::ModeColour BandMapLook::ColourGroupOf(SpotMode mode) {
     return ModeColour::Other;
 }
 
-BandMapLook::BandMapLook(const TableAppearance& appearance)
+BandMapLook::BandMapLook(const TableAppearance& appearance,
+                         const std::array<std::uint32_t, kNeedStatusCount>& needColours)
     : background_(appearance.background.isValid() ? appearance.background : QColor(Qt::white)),
       text_(appearance.text.isValid() ? appearance.text : QColor(Qt::black)),
-      selection_(appearance.selection.isValid() ? appearance.selection : QColor(0xF0, 0x5C, 0x5C)) {
+      selection_(appearance.selection.isValid() ? appearance.selection : QColor(0xF0, 0x5C, 0x5C)),
+      needColours_(needColours) {
     dark_ = background_.lightness() < 128;
+}
+
+std::array<std::uint32_t, kNeedStatusCount> BandMapLook::NoNeedColours() {
+    std::array<std::uint32_t, kNeedStatusCount> none{};
+    none.fill(kNoRowColour);
+    return none;
 }
 
 QColor BandMapLook::Scale() const {
@@ -52,9 +57,19 @@ QColor BandMapLook::Mode(SpotMode mode) const {
     return kModeColours[static_cast<int>(ColourGroupOf(mode))][dark_ ? 1 : 0];
 }
 
-QColor BandMapLook::NeedFill(SpotNeed need) const {
-    if (need == SpotNeed::NotNeeded) return background_;
-    return kNeedFills[static_cast<int>(need) - 1][dark_ ? 1 : 0];
+QColor BandMapLook::NeedFill(NeedStatus need) const {
+    if (need == NeedStatus::None) return background_;
+    const std::uint32_t value = needColours_[static_cast<std::size_t>(need) - 1];
+    if (value & 0xFF000000u) return background_;
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+QColor BandMapLook::NeedText(NeedStatus need) const {
+    const QColor fill = NeedFill(need);
+    if (fill == background_) return text_;
+    const double luminance = 0.299 * fill.red() + 0.587 * fill.green() + 0.114 * fill.blue();
+    return luminance > 140 ? QColor(0, 0, 0) : QColor(255, 255, 255);
 }
 
 QColor BandMapLook::Faded(QColor colour, double ageShare) {

@@ -56,7 +56,18 @@ void BandMapSpots::SetFilters(const SpotTableSettings& settings) {
 void BandMapSpots::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
     database_ = std::move(database);
     continentBits_ = ContinentBitsOf(database_.get());
+    judge_.SetDatabase(database_);
     Reread();
+}
+
+void BandMapSpots::SetNeedIndex(std::shared_ptr<const LogIndex> index) {
+    judge_.SetIndex(std::move(index));
+    if (filters_.neededOnly) Reread();
+}
+
+NeedStatus BandMapSpots::NeedOf(const BandMapSpot& spot) const {
+    if (!judge_.HasIndex()) return NeedStatus::None;
+    return judge_.StatusOf(EntityOf(spot), band_, spot.mode, spot.call);
 }
 
 std::int64_t BandMapSpots::AgeMsAt(const BandMapSpot& spot, std::int64_t now) {
@@ -90,13 +101,19 @@ bool BandMapSpots::Take(const DxSpot& spot, std::int64_t now, int band, Candidat
         mode = ModeFromComment(parts.comment);
         if (mode == SpotMode::None) mode = ModeFromFrequency(spot.freqKHz);
     } else {
-        // The entities only where a continent filter asks for them: on a busy band the
-        // lookups would cost more than everything else the map does.
-        const bool continents =
-            filters_.dxContinents != kAllContinents || filters_.spotterContinents != kAllContinents;
+        // The entities only where a continent filter or "Needed only" asks for them: on a
+        // busy band the lookups would cost more than everything else the map does.
+        const bool needs = filters_.neededOnly && judge_.HasIndex();
+        const bool entities = needs || filters_.dxContinents != kAllContinents ||
+                              filters_.spotterContinents != kAllContinents;
         const SpotFacts facts =
-            SpotFacts::Of(spot, continents ? database_.get() : nullptr, MinuteOfDay(now), 0);
+            SpotFacts::Of(spot, entities ? database_.get() : nullptr, MinuteOfDay(now), 0);
         if (!PassesTableFilters(filters_, continentBits_, facts)) return false;
+        // Without a log nothing is needed or not: "Needed only" keeps every spot then, as in
+        // the table.
+        if (needs && !(filters_.neededStatuses &
+                       NeedBit(judge_.StatusOf(facts.dxEntity, band, facts.mode, call))))
+            return false;
         mode = facts.mode;
     }
     if (out) {

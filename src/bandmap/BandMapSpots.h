@@ -15,6 +15,7 @@
 #include "CallIndex.h"
 #include "spots/BandPlan.h"
 #include "spots/DxSpot.h"
+#include "spots/NeedJudge.h"
 #include "spots/SpotDetails.h"
 #include "spots/SpotFeed.h"
 #include "spots/SpotTableSettings.h"
@@ -71,6 +72,11 @@ public:
     const std::shared_ptr<const CDxccDatabase>& Database() const { return database_; }
     // The record of a spot's DX call in the database, or 0xFFFF.
     std::uint16_t EntityOf(const BandMapSpot& spot) const;
+    // The operator's logs (null: none chosen or none read); the list is read again when
+    // "Needed only" keeps other spots now.
+    void SetNeedIndex(std::shared_ptr<const LogIndex> index);
+    // What the logs say of working the spot's call on this band in its mode.
+    NeedStatus NeedOf(const BandMapSpot& spot) const;
 
     // Told after every change of the current spots (not for each spot of a refill).
     void SetChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
@@ -128,6 +134,7 @@ private:
     Clock clock_;
     std::shared_ptr<const CDxccDatabase> database_;
     std::vector<std::uint32_t> continentBits_;
+    NeedJudge judge_;
     SpotTableSettings filters_;
     int band_ = -1;
     int lifetimeMinutes_ = kDefaultLifetimeMinutes;

@@ -16,7 +16,6 @@
 
 #include "BandChoice.h"
 #include "BandMapSpots.h"
-#include "SpotNeeds.h"
 #include "platform/Text.h"
 #include "prefix/CDxccDatabase.h"
 #include "station/SpotMode.h"
@@ -122,11 +121,6 @@ void BandMapView::SetLook(const BandMapLook& look, const QFont& font) {
         advances_[static_cast<std::size_t>(c)] =
             static_cast<std::uint16_t>(std::max(0, metrics.horizontalAdvance(QChar(c))));
     layoutValid_ = false;
-    viewport()->update();
-}
-
-void BandMapView::SetNeeds(const SpotNeeds* needs) {
-    needs_ = needs;
     viewport()->update();
 }
 
@@ -503,7 +497,6 @@ void BandMapView::PaintScale(QPainter& painter, int top, int bottom) {
 void BandMapView::PaintLabels(QPainter& painter, int top, int bottom) {
     const auto& labels = layout_.Labels();
     const int scaleX = ScaleWidth();
-    const int band = spots_.Band();
     const std::int64_t now = spots_.Now();
     // The marks on the scale, one batch per colour and step of fading, each pixel row once
     // per batch: a busy band has a mark in sight for each of thousands of spots.
@@ -557,12 +550,10 @@ void BandMapView::PaintLabels(QPainter& painter, int top, int bottom) {
         const BandMapSpot& spot = *shown_[i];
         const double age = spots_.AgeShareAt(spot, now);
         const bool isSelected = !selectedCall_.empty() && spot.call == selectedCall_;
-        const SpotNeed need =
-            needs_ ? needs_->NeedOf(spot.call, spots_.EntityOf(spot), band, spot.mode)
-                   : SpotNeed::NotNeeded;
+        const NeedStatus need = spots_.NeedOf(spot);
         const QColor fill = isSelected ? look_.Selection() : look_.NeedFill(need);
         const QColor text = BandMapLook::Faded(
-            isSelected ? palette().color(QPalette::HighlightedText) : look_.Text(), age);
+            isSelected ? palette().color(QPalette::HighlightedText) : look_.NeedText(need), age);
         painter.fillRect(label.box, fill);
         painter.fillRect(QRect(label.box.left(), label.box.top(), kBarWidth, label.box.height()),
                          BandMapLook::Faded(look_.Mode(spot.mode), age));

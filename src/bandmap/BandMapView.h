@@ -19,7 +19,6 @@
 
 class BandMapSpots;
 struct BandMapSpot;
-class SpotNeeds;
 
 class BandMapView : public QAbstractScrollArea {
     Q_OBJECT
@@ -43,8 +42,6 @@ public:
     bool FollowsCursor() const { return followCursor_; }
     void SetLook(const BandMapLook& look, const QFont& font);
     const BandMapLook& Look() const { return look_; }
-    // Colours by what the log needs; nullptr while there is no log book.
-    void SetNeeds(const SpotNeeds* needs);
 
     // The zoom as kHz per label row; 0 shows the whole band.
     double KHzPerRow() const { return kHzPerRow_; }
@@ -109,7 +106,6 @@ private:
     BandMapSpots& spots_;
     BandMapLook look_;
     QFont font_;
-    const SpotNeeds* needs_ = nullptr;
     std::optional<double> radioKHz_;
     bool followCursor_ = true;
     bool programScroll_ = false;

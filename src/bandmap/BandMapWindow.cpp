@@ -16,6 +16,7 @@
 #include "BandMapView.h"
 #include "platform/AccessibleNames.h"
 #include "platform/Text.h"
+#include "prefix/CountryDataNews.h"
 #include "prefix/SharedDxccDatabase.h"
 #include "spots/RigMode.h"
 #include "spots/SpotTableSettings.h"
@@ -54,6 +55,11 @@ BandMapWindow::BandMapWindow(SpotFeed* feed, int slot, int band, BandMapSpots::C
     radio_->setAccessibleName(QStringLiteral("Radio frequency"));
 
     spots_.SetDatabase(SharedDxccDatabase());
+    // New country data: the spots' countries, continents and needs come from its records.
+    connect(&CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+            [this](std::shared_ptr<const CDxccDatabase> database) {
+                spots_.SetDatabase(std::move(database));
+            });
     spots_.SetFilters(ReadSpotTableSettings());
     spots_.SetLifetimeMinutes(settings.lifetimeMinutes);
     view_ = new BandMapView(spots_, this);
@@ -138,12 +144,20 @@ void BandMapWindow::SetRadioHz(qint64 hz) {
 void BandMapWindow::ApplyAppearance() {
     const TableAppearance appearance = ReadTableAppearance(QGuiApplication::palette());
     const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    view_->SetLook(BandMapLook(appearance), FontOfTable(appearance, dpi));
+    view_->SetLook(BandMapLook(appearance, needColours_), FontOfTable(appearance, dpi));
 }
 
 void BandMapWindow::ApplyFilters(const SpotTableSettings& settings) { spots_.SetFilters(settings); }
 
-void BandMapWindow::SetNeeds(const SpotNeeds* needs) { view_->SetNeeds(needs); }
+void BandMapWindow::SetNeeds(std::shared_ptr<const LogIndex> index,
+                             const std::array<std::uint32_t, kNeedStatusCount>& colours) {
+    spots_.SetNeedIndex(std::move(index));
+    if (colours != needColours_) {
+        needColours_ = colours;
+        ApplyAppearance();
+    }
+    view_->viewport()->update();
+}
 
 void BandMapWindow::SetLifetimeMinutes(int minutes) {
     if (lifetime_->value() != minutes) lifetime_->setValue(minutes);

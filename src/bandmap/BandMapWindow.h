@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <memory>
 
+#include "BandMapLook.h"
 #include "BandMapSpots.h"
 
 class BandMapView;
@@ -13,8 +16,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
+class LogIndex;
 class SpotFeed;
-class SpotNeeds;
 struct SpotTableSettings;
 
 class BandMapWindow : public QWidget {
@@ -39,7 +42,9 @@ public:
     // The table colours and font, read from the settings.
     void ApplyAppearance();
     void ApplyFilters(const SpotTableSettings& settings);
-    void SetNeeds(const SpotNeeds* needs);
+    // The operator's logs (null: none) and the log book's colour of each need status.
+    void SetNeeds(std::shared_ptr<const LogIndex> index,
+                  const std::array<std::uint32_t, kNeedStatusCount>& colours);
     void SetLifetimeMinutes(int minutes);
     void SaveState() const;
 
@@ -61,4 +66,5 @@ private:
     QCheckBox* follow_ = nullptr;
     QSpinBox* lifetime_ = nullptr;
     QLabel* radio_ = nullptr;
+    std::array<std::uint32_t, kNeedStatusCount> needColours_ = BandMapLook::NoNeedColours();
 };

@@ -2,6 +2,7 @@
 
 #include "BandChoice.h"
 #include "BandMapWindow.h"
+#include "logbook/LogBook.h"
 #include "spots/SpotTableSettings.h"
 #include "station/RigClient.h"
 #include "station/Station.h"
@@ -57,7 +58,7 @@ BandMapWindow* BandMapWindows::Open(std::optional<double> selectedKHz) {
     auto* window = new BandMapWindow(&feed_, slot, -1, clock_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     facts.current = window->Spots().CountPerBand(feed_.Spots());
-    window->SetNeeds(needs_);
+    ApplyNeeds(window);
     connect(window, &BandMapWindow::LifetimeChanged, this, [this, window](int minutes) {
         for (const auto& other : windows_)
             if (other && other != window) other->SetLifetimeMinutes(minutes);
@@ -95,10 +96,25 @@ void BandMapWindows::ApplyFilters() {
         if (window) window->ApplyFilters(settings);
 }
 
-void BandMapWindows::SetNeeds(const SpotNeeds* needs) {
-    needs_ = needs;
-    for (const auto& window : windows_)
-        if (window) window->SetNeeds(needs);
+void BandMapWindows::SetLogBook(LogBook* book) {
+    if (book_) disconnect(book_, nullptr, this, nullptr);
+    book_ = book;
+    auto applyAll = [this] {
+        for (const auto& window : windows_)
+            if (window) ApplyNeeds(window);
+    };
+    if (book_) {
+        connect(book_, &LogBook::IndexChanged, this, applyAll);
+        connect(book_, &LogBook::SettingsChanged, this, applyAll);
+    }
+    applyAll();
+}
+
+void BandMapWindows::ApplyNeeds(BandMapWindow* window) const {
+    if (book_)
+        window->SetNeeds(book_->Index(), book_->Settings().colours);
+    else
+        window->SetNeeds(nullptr, BandMapLook::NoNeedColours());
 }
 
 void BandMapWindows::SaveState() const {

@@ -13,8 +13,8 @@
 #include "BandMapSpots.h"
 
 class BandMapWindow;
+class LogBook;
 class SpotFeed;
-class SpotNeeds;
 
 class BandMapWindows : public QObject {
     Q_OBJECT
@@ -41,8 +41,8 @@ public:
     void ApplyAppearance();
     // Reads the Spots table's filters again.
     void ApplyFilters();
-    // The log book's answers (nullptr: none); it outlives the maps or sets nullptr first.
-    void SetNeeds(const SpotNeeds* needs);
+    // The operator's logs, whose need statuses colour the labels (nullptr: none).
+    void SetLogBook(LogBook* book);
     // Stores where each open map is.
     void SaveState() const;
     void CloseAll();
@@ -52,7 +52,9 @@ public:
 private:
     SpotFeed& feed_;
     std::array<QPointer<BandMapWindow>, kMostWindows> windows_;
-    const SpotNeeds* needs_ = nullptr;
+    void ApplyNeeds(BandMapWindow* window) const;
+
+    QPointer<LogBook> book_;
     qint64 radioHz_ = 0;
     int radioReadingLifeMs_ = kRadioReadingLifeMs;
     QElapsedTimer radioRead_;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "MainWindowWithMaps.h"
 
@@ -168,4 +169,34 @@ TEST_F(BandMapDrawing, EachDrawnSpotIsAnAccessibleItemLowToHigh) {
     EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("Q1LOW 14001.0 kHz CW"));
     EXPECT_EQ(dl1abc->text(QAccessible::Name), QStringLiteral("DL1ABC 14025.0 kHz CW"));
     EXPECT_EQ(list->indexOfChild(dl1abc), 2);
+}
+
+TEST_F(BandMapDrawing, HoveringASpotTellsItsSpotterTimeCommentAndCountry) {
+    Open();
+    const int t = MinutesAgo(4);
+    Feed().ProcessText(SpotLine("Q5AA", "14025.0", "DL1ABC", "CW 599 up 2", t) +
+                       SpotLine("Q5BB", "14030.0", "JA1ABC", "", t));
+    BandMapWindow* map = PressControlB();
+    ASSERT_TRUE(map);
+    BandMapView* view = map->View();
+    ASSERT_EQ(view->Spots().size(), 2u);
+    auto hover = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString tip = hover(view->ItemRect(0).center());
+    const QString time = QStringLiteral("Time: %1%2Z, ")
+                             .arg(t / 60, 2, 10, QLatin1Char('0'))
+                             .arg(t % 60, 2, 10, QLatin1Char('0'));
+    for (const QString& part :
+         {QStringLiteral("DL1ABC 14025.0 kHz CW"), QStringLiteral("Spotter: Q5AA"), time,
+          QStringLiteral("Comment: CW 599 up 2"), QStringLiteral("Country: Fed. Rep. of Germany")})
+        EXPECT_TRUE(tip.contains(part)) << tip.toStdString() << " lacks " << part.toStdString();
+    const QString other = hover(view->ItemRect(1).center());
+    EXPECT_TRUE(other.contains(QStringLiteral("Spotter: Q5BB"))) << other.toStdString();
+    EXPECT_FALSE(other.contains(QStringLiteral("Comment:"))) << "no comment, no line for it";
+    // Away from every label the tip goes.
+    hover(QPoint(1, view->viewport()->height() - 2));
+    EXPECT_TRUE(PumpUntil([] { return !QToolTip::isVisible(); }));
 }

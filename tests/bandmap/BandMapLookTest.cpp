@@ -1,8 +1,10 @@
 // The band map's colours: one per mode group, readable on a light and on a dark table
-// background, a fill for what the log needs, and the fading of old spots.
+// background, the log book's colour of each need status as a fill with readable text on it,
+// and the fading of old spots.
 #include <gtest/gtest.h>
 
 #include "bandmap/BandMapLook.h"
+#include "logbook/LogBookSettings.h"
 
 namespace {
 TableAppearance Appearance(QColor background, QColor text) {
@@ -48,16 +50,28 @@ TEST(BandMapLook, ModeGroupsHaveTheirOwnColoursReadableOnTheTableBackground) {
 }
 
 TEST(BandMapLook, NeededSpotsAreFilledAndTheirTextStaysReadable) {
+    auto colours = LogBookSettings::DefaultColours();
+    colours[2] = 0x00400000;    // NEW MODE in a dark blue of the user's choice
+    colours[5] = kNoRowColour;  // WKD left without a colour
     for (const TableAppearance& a : {Appearance(Qt::white, Qt::black),
                                      Appearance(QColor(20, 20, 30), QColor(230, 230, 230))}) {
-        const BandMapLook look(a);
-        EXPECT_EQ(look.NeedFill(SpotNeed::NotNeeded), look.Background());
-        const QColor entity = look.NeedFill(SpotNeed::NewEntity);
-        const QColor band = look.NeedFill(SpotNeed::NewBand);
-        const QColor mode = look.NeedFill(SpotNeed::NewMode);
-        EXPECT_NE(entity, band);
-        EXPECT_NE(band, mode);
-        for (const QColor& fill : {entity, band, mode}) EXPECT_GE(Contrast(fill, look.Text()), 4.5);
+        const BandMapLook look(a, colours);
+        EXPECT_EQ(look.NeedFill(NeedStatus::None), look.Background());
+        EXPECT_EQ(look.NeedText(NeedStatus::None), look.Text());
+        EXPECT_EQ(look.NeedFill(NeedStatus::Worked), look.Background()) << "no colour of its own";
+        EXPECT_EQ(look.NeedText(NeedStatus::Worked), look.Text());
+        // The colours as the Spots table fills its rows (0x00BBGGRR).
+        EXPECT_EQ(look.NeedFill(NeedStatus::New), QColor(255, 140, 140));
+        EXPECT_EQ(look.NeedFill(NeedStatus::NewMode), QColor(0, 0, 0x40));
+        for (NeedStatus s : {NeedStatus::New, NeedStatus::NewBand, NeedStatus::NewMode,
+                             NeedStatus::NewSlot, NeedStatus::Unconfirmed}) {
+            EXPECT_NE(look.NeedFill(s), look.Background());
+            EXPECT_GE(Contrast(look.NeedFill(s), look.NeedText(s)), 4.5)
+                << NeedStatusText(s) << " on " << look.Background().name().toStdString();
+        }
+        // Without the log book's colours nothing is filled.
+        const BandMapLook plain(a);
+        EXPECT_EQ(plain.NeedFill(NeedStatus::New), plain.Background());
     }
 }
 
