@@ -5,6 +5,7 @@
 
 #include "prefix/CDxccDatabase.h"
 #include "spots/SpotFacts.h"
+#include "spots/SpotTime.h"
 #include "spots/TableFilter.h"
 #include "station/SpotMode.h"
 
@@ -85,9 +86,16 @@ bool BandMapSpots::Take(const DxSpot& spot, std::int64_t now, int band, Candidat
         BandIndexOf(spot.freqKHz) != band)
         return false;
     const SpotLineParts parts = ReadSpotLineParts(spot.line);
-    // A spot without a time of its own is as old as its arrival here.
-    const std::int64_t born =
-        parts.minuteOfDay >= 0 ? std::min(SpottedAt(parts.minuteOfDay, now), now) : now;
+    // A spot without a time of its own is as old as its arrival here; a spot of the node's
+    // listing has the date the node gave it (last week's spot of this hour is no current one),
+    // a live spot the last such time of day.
+    std::int64_t born = now;
+    if (parts.minuteOfDay >= 0) {
+        const int day = spot_time::DayOfSpotLine(spot.line);
+        born = std::min(day >= 0 ? day * kDayMs + parts.minuteOfDay * kMinuteMs
+                                 : SpottedAt(parts.minuteOfDay, now),
+                        now);
+    }
     if (lifetimeMinutes_ > 0 && now - born > lifetimeMinutes_ * kMinuteMs) return false;
     const std::string_view call = spot.dxCall();
     if (call.empty()) return false;

@@ -97,6 +97,31 @@ TEST_F(MapSpots, SpotsAgeByTheirOwnTimeAndLeaveAfterTheLifetime) {
               (std::vector<std::string>{"Q1XYZ 14025.0", "Q2XYZ 14030.0", "Q4XYZ 14040.0"}));
 }
 
+TEST_F(MapSpots, ListedSpotsAgeByTheDateTheNodeGaveThem) {
+    feed.SetUtcClock([this] { return now / 1000; });
+    // DXSpider's answer to sh/dx, newest first: the same hour today and yesterday.
+    auto row = [](const std::string& freq, const std::string& call, const std::string& date,
+                  const std::string& time) {
+        std::string text = std::string(9 - freq.size(), ' ') + freq + " " + call;
+        text.resize(20, ' ');
+        text += std::string(11 - date.size(), ' ') + date + " " + time + " cw";
+        text.resize(70, ' ');
+        return text + "<Q5AAA>\r\n";
+    };
+    feed.ProcessText(row("14025.0", "Q1NEW", "1-Mar-2026", "1205Z") +
+                     row("14030.0", "Q2OLD", "28-Feb-2026", "1206Z") +
+                     row("14035.0", "Q3OLD", "20-Feb-2026", "1208Z"));
+    ASSERT_EQ(feed.Spots().size(), 3u);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Q1NEW 14025.0"}));
+    EXPECT_EQ(spots.AgeMs(*spots.InFrequencyOrder()[0]), 5 * 60 * 1000);
+    // Kept for ever, they are as old as their dates say.
+    spots.SetLifetimeMinutes(0);
+    ASSERT_EQ(spots.Count(), 3u);
+    const BandMapSpot* old = spots.Find("Q2OLD");
+    ASSERT_TRUE(old);
+    EXPECT_EQ(spots.AgeMs(*old), (24 * 60 + 4) * 60 * 1000LL);
+}
+
 TEST_F(MapSpots, TheSpotsTableFiltersApply) {
     spots.SetDatabase(SharedDxccDatabase());
     ASSERT_TRUE(spots.Database());

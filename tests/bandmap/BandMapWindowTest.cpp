@@ -14,6 +14,7 @@
 
 #include "MainWindowWithMaps.h"
 #include "bandmap/BandMapSettings.h"
+#include "prefix/SharedDxccDatabase.h"
 #include "spots/SpotTableModel.h"
 #include "spots/SpotTableSettings.h"
 #include "spots/TableAppearance.h"
@@ -202,4 +203,28 @@ TEST_F(MainWindowWithMaps, AFloodOfSpotsIsDrawnInOneRepaintPerInterval) {
     Pump(3 * BandMapView::kRepaintIntervalMs);
     EXPECT_LE(view->PaintCount(), before + 2);
     EXPECT_EQ(view->Spots().size(), 1000u);
+}
+
+TEST_F(MainWindowWithMaps, NewCountryDataReachesAnOpenMap) {
+    Open();
+    Feed().ProcessText(SpotLine("Q5AAA", "14025.0", "DL1ABC", "CW", MinutesAgo(2)));
+    BandMapWindow* map = PressControlB();
+    ASSERT_TRUE(map);
+    BandMapView* view = map->View();
+    ASSERT_EQ(view->Spots().size(), 1u);
+    EXPECT_TRUE(view->ItemDetails(0).contains(QStringLiteral("Country: Fed. Rep. of Germany")));
+    // "Update Country Data" replaced the file and loaded it again.
+    const QString path = folder.path() + "/url/DXCC.dat";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray data = file.readAll();
+    file.close();
+    data.replace("Fed. Rep. of Germany      ", "Germany, new data         ");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    ReloadSharedDxccDatabase();
+    EXPECT_TRUE(view->ItemDetails(0).contains(QStringLiteral("Country: Germany, new data")))
+        << view->ItemDetails(0).toStdString();
 }
