@@ -68,7 +68,8 @@ void BandMapSpots::SetNeedIndex(std::shared_ptr<const LogIndex> index) {
 
 NeedStatus BandMapSpots::NeedOf(const BandMapSpot& spot) const {
     if (!judge_.HasIndex()) return NeedStatus::None;
-    return judge_.StatusOf(EntityOf(spot), band_, spot.mode, spot.call);
+    // The DX call's record alone: every label in sight asks at each repaint.
+    return judge_.StatusOf(judge_.RecordOf(spot.call), band_, spot.mode, spot.call);
 }
 
 std::int64_t BandMapSpots::AgeMsAt(const BandMapSpot& spot, std::int64_t now) {
