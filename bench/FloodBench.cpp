@@ -9,9 +9,10 @@
 // process CPU time from the first byte to the last spot handled), resident bytes per spot
 // kept (growth of the client's resident memory over the spots in its spot list), and the
 // event loop's longest stall during the flood; with the operator's log (100,000 QSOs, read
-// before the flood starts) set against the same flood without one. The replay of a saved log of the
-// same kind is set against a plain read-and-split of the same file (CPU time of each), and against
-// reading it line by line into strings.
+// before the flood starts) set against the same flood without one. With a band map open, also
+// how often the map repainted per second of the flood and how many spots it showed at the end.
+// The replay of a saved log of the same kind is set against a plain read-and-split of the same
+// file (CPU time of each), and against reading it line by line into strings.
 //
 // Two hostile cases besides: 100 MB of text without a single line end (the terminal and the
 // lists must stay within their bounds, the window must keep turning), and bursts of spots of
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -44,6 +46,9 @@
 #include "FloodText.h"
 #include "LogText.h"
 #include "app/CCePropertySheet.h"
+#include "bandmap/BandMapView.h"
+#include "bandmap/BandMapWindow.h"
+#include "bandmap/BandMapWindows.h"
 #include "cluster/CPageTelnet.h"
 #include "logbook/LogBook.h"
 #include "platform/MemoryReuse.h"
@@ -226,7 +231,9 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
 // Connects to the node, takes `bytes` of flood and reports. `fewColumns`: the Spots table
 // shows DX and KHz only (the user hid the others), to set against the default of all.
 // `withLog`: the operator's log of 100,000 QSOs is chosen, and read before the flood.
-[[noreturn]] void RunFloodClient(unsigned port, std::size_t bytes, bool fewColumns, bool withLog) {
+// `bandMap`: a "Band Map" window is open (as Ctrl+B opens it) during the flood.
+[[noreturn]] void RunFloodClient(unsigned port, std::size_t bytes, bool fewColumns, bool withLog,
+                                 bool bandMap) {
     UserSetup setup(port);
     if (withLog) {
         log_text::Generator generator;
@@ -247,6 +254,12 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
         !PumpUntil([&] { return window.sheet.Logs().Index() && !window.sheet.Logs().Busy(); },
                    60000))
         _exit(4);
+    BandMapView* map = nullptr;
+    if (bandMap) {
+        window.sheet.OpenBandMap();
+        map = window.sheet.BandMaps().Window(0)->View();
+        Pump(200);
+    }
     StallMeter stalls;
     const long residentBefore = ResidentBytes();
     window.cluster->ConnectTo(QStringLiteral("FLOOD"));
@@ -255,6 +268,9 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
     // The node sends once told that the clocks run.
     TellProfiler("enable");
     const double cpuStart = ProcessCpuSeconds();
+    const int paintsBefore = map ? map->PaintCount() : 0;
+    QElapsedTimer wall;
+    wall.start();
     stalls.Start();
     auto* app = dynamic_cast<TimingApplication*>(QCoreApplication::instance());
     app->longest = app->longestCpu = 0;
@@ -269,6 +285,8 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
     watch.start();
     loop.exec();
     const double cpu = ProcessCpuSeconds() - cpuStart;
+    const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    const double mapPaints = map ? map->PaintCount() - paintsBefore : 0;
     TellProfiler("disable");
     const double stall = stalls.LongestStallMs();
     std::fprintf(stderr, "longest event: %.1f ms, %s; costliest: %.1f ms CPU, %s\n",
@@ -286,7 +304,9 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
                    {"terminal_longest_line", longestLine},
                    {"resident_growth", static_cast<double>(residentAfter - residentBefore)},
                    {"longest_stall_ms", stall},
-                   {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6}});
+                   {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6},
+                   {"map_repaints_per_s", mapPaints / std::max(seconds, 1e-9)},
+                   {"map_spots", map ? static_cast<double>(map->Spots().size()) : 0.0}});
 }
 
 // Replays a saved log through "Open Log..." and reports.
@@ -393,7 +413,11 @@ struct Client {
 
 void BM_FloodShippedProgram(benchmark::State& state) {
     const std::size_t count = static_cast<std::size_t>(state.range(0));
-    flood::Generator generator;
+    // Band map runs: spot times of the last half hour, as a live node sends them (the map
+    // shows only current spots), with and without the map on the same text.
+    const bool bandMapRun = state.range(3) > 0;
+    const QTime now = QDateTime::currentDateTimeUtc().time();
+    flood::Generator generator(17, bandMapRun ? now.hour() * 60 + now.minute() : -1);
     if (!generator.Ready()) {
         state.SkipWithError("no callsign list (Debian package hamradio-files)");
         return;
@@ -403,7 +427,7 @@ void BM_FloodShippedProgram(benchmark::State& state) {
         LoopbackServer node;
         Client client({"--client", "flood", std::to_string(node.Port()),
                        std::to_string(text.size()), std::to_string(state.range(1)),
-                       std::to_string(state.range(2))});
+                       std::to_string(state.range(2)), std::to_string(state.range(3) == 2)});
         const int peer = node.Accept(20000);
         if (peer < 0) {
             state.SkipWithError("the client did not connect");
@@ -430,6 +454,10 @@ void BM_FloodShippedProgram(benchmark::State& state) {
         state.counters["spots_kept"] = f["spots_kept"];
         state.counters["table_rows"] = f["table_rows"];
         state.counters["terminal_lines"] = f["terminal_lines"];
+        if (state.range(3) == 2) {
+            state.counters["map_repaints_per_s"] = f["map_repaints_per_s"];
+            state.counters["map_spots"] = f["map_spots"];
+        }
     }
 }
 
@@ -591,16 +619,19 @@ void BM_ReplayShippedProgram(benchmark::State& state) {
 }  // namespace
 
 // Second argument 0: the defaults (every Spots column shown); 1: DX and KHz only. Third: 1
-// with the operator's log of 100,000 QSOs.
+// with the operator's log of 100,000 QSOs. Fourth: 0 spot times all over the day; 1 times of
+// the last half hour; 2 the same with a band map open.
 BENCHMARK(BM_FloodShippedProgram)
-    ->ArgNames({"spots", "few_columns", "log"})
-    ->Args({20000, 0, 0})
-    ->Args({100000, 0, 0})
-    ->Args({1000000, 0, 0})
-    ->Args({100000, 1, 0})
-    ->Args({1000000, 1, 0})
-    ->Args({100000, 0, 1})
-    ->Args({1000000, 0, 1})
+    ->ArgNames({"spots", "few_columns", "log", "band_map"})
+    ->Args({20000, 0, 0, 0})
+    ->Args({100000, 0, 0, 0})
+    ->Args({1000000, 0, 0, 0})
+    ->Args({100000, 1, 0, 0})
+    ->Args({1000000, 1, 0, 0})
+    ->Args({100000, 0, 1, 0})
+    ->Args({1000000, 0, 1, 0})
+    ->Args({1000000, 0, 0, 1})
+    ->Args({1000000, 0, 0, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_ReplayShippedProgram)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -628,10 +659,11 @@ int main(int argc, char** argv) {
         TimingApplication app(argc, argv);
         platform::SetMessageBoxHook(
             [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
-        if (std::strcmp(argv[2], "flood") == 0 && argc >= 7)
+        if (std::strcmp(argv[2], "flood") == 0 && argc >= 8)
             RunFloodClient(static_cast<unsigned>(std::stoul(argv[3])),
                            static_cast<std::size_t>(std::stoull(argv[4])),
-                           std::strcmp(argv[5], "1") == 0, std::strcmp(argv[6], "1") == 0);
+                           std::strcmp(argv[5], "1") == 0, std::strcmp(argv[6], "1") == 0,
+                           std::strcmp(argv[7], "1") == 0);
         if (std::strcmp(argv[2], "replay") == 0 && argc >= 4)
             RunReplayClient(QString::fromLocal8Bit(argv[3]));
         if (std::strcmp(argv[2], "bursts") == 0 && argc >= 6)

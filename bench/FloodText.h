@@ -40,7 +40,10 @@ inline constexpr Band kBands[] = {{1800, 1850},   {3500, 3800},   {5351, 5366},
 
 class Generator {
 public:
-    explicit Generator(std::uint32_t seed = 17) : random_(seed), calls_(Callsigns()) {
+    // Spot times: any minute of the day, or (recentUntil >= 0) within the half hour up to that
+    // UTC minute of the day, as a live node sends them.
+    explicit Generator(std::uint32_t seed = 17, int recentUntil = -1)
+        : random_(seed), calls_(Callsigns()), recentUntil_(recentUntil) {
         // Spotters: short calls, as nodes print them; two of three are skimmers.
         for (const std::string& c : calls_)
             if (c.size() <= 6 && c.find('/') == std::string::npos) spotters_.push_back(c);
@@ -58,7 +61,9 @@ public:
                                              (band.highKHz - band.lowKHz) * 10)) / 10.0;
         char comment[40];
         Comment(skimmer, comment, sizeof comment);
-        const unsigned minute = R() % 1440;
+        const unsigned minute =
+            recentUntil_ < 0 ? R() % 1440
+                             : static_cast<unsigned>(recentUntil_ + 1440 - R() % 30) % 1440;
         char line[128];
         // "DX de " and the spotter, the frequency ending at position 23, the DX call from
         // position 26, the comment from 39, the time in the last five characters.
@@ -108,6 +113,7 @@ private:
     std::mt19937 random_;
     std::vector<std::string> calls_;
     std::vector<std::string> spotters_;
+    int recentUntil_ = -1;
 };
 
 }  // namespace flood

@@ -16,6 +16,7 @@
 #include "DesktopShortcuts.h"
 #include "StatusIconController.h"
 #include "WindowState.h"
+#include "bandmap/BandMapWindows.h"
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterFeed.h"
 #include "cluster/ClusterReplyWatch.h"
@@ -95,6 +96,8 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
         });
     // The radio and desktop notifications, for every page; news in the status line.
     new station::StationServices(this);
+    bandMaps_ = std::make_unique<BandMapWindows>(*feed_);
+    bandMaps_->SetLogBook(logBook_.get());
     statusIcon_ = std::make_unique<StatusIconController>(this, *feed_, [this] { return TrafficCount(); });
     CreateSheetActions();
     qApp->installEventFilter(this);
@@ -113,6 +116,7 @@ void CCePropertySheet::CreateSheetActions() {
         SetActivePage(PageId::Cluster);
         if (cluster_) cluster_->TriggerCommand(CPageTelnet::ID_OPEN_LOG);
     });
+    AddSheetAction(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { OpenBandMap(); });
 }
 
 QAction* CCePropertySheet::AddSheetAction(const QKeySequence& key, std::function<void()> run) {
@@ -162,6 +166,7 @@ CCePropertySheet::~CCePropertySheet() {
     pageTimer_.stop();
     // Nothing the node says from here on goes to a page.
     replyWatch_.reset();
+    bandMaps_.reset();
     disconnect(tabs_, nullptr, this, nullptr);
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) delete *it;
     pages_.clear();
@@ -200,19 +205,22 @@ void CCePropertySheet::AddStandardPages() {
 
     // Both tables show the same stored colours and font: after OK in either page's dialog
     // the other table follows as well (the page that opened it applies them itself).
-    auto colors = [](QWidget* other) {
-        return [other = QPointer<QWidget>(other)](QWidget* parent) {
+    // The band maps follow them too.
+    auto colors = [this](QWidget* other) {
+        return [this, other = QPointer<QWidget>(other)](QWidget* parent) {
             CTableColorsDialog dialog(parent);
             const bool ok = dialog.DoModal() == QDialog::Accepted;
             if (ok) ApplyTableAppearanceTo(other);
+            if (ok) bandMaps_->ApplyAppearance();
             return ok;
         };
     };
-    auto font = [](QWidget* other) {
-        return [other = QPointer<QWidget>(other)](QWidget* parent) {
+    auto font = [this](QWidget* other) {
+        return [this, other = QPointer<QWidget>(other)](QWidget* parent) {
             CTableFontDialog dialog(parent);
             const bool ok = dialog.DoModal() == QDialog::Accepted;
             if (ok) ApplyTableAppearanceTo(other);
+            if (ok) bandMaps_->ApplyAppearance();
             return ok;
         };
     };
@@ -328,6 +336,9 @@ bool CCePropertySheet::QueryExit(bool ask) {
 
 void CCePropertySheet::Finish() {
     SaveWindowState();
+    // The maps are top-level windows: left open, they would keep the program running.
+    bandMaps_->SaveState();
+    bandMaps_->CloseAll();
     exitRequested_ = true;
     emit ExitAccepted();
     close();
@@ -424,6 +435,12 @@ void CCePropertySheet::SummitPostEnded(bool posted, const QString& text) {
 }
 
 void CCePropertySheet::NetworkActivity(bool running) { statusIcon_->NetworkActivity(running); }
+
+void CCePropertySheet::OpenBandMap() {
+    bandMaps_->Open(spots_ ? spots_->SelectedSpotKHz() : std::nullopt);
+}
+
+void CCePropertySheet::SpotFiltersChanged() { bandMaps_->ApplyFilters(); }
 
 void CCePropertySheet::closeEvent(QCloseEvent* event) {
     if (exitRequested_) {

@@ -12,6 +12,7 @@
 
 #include "platform/PropertyPage.h"
 
+class BandMapWindows;
 class ClusterFeed;
 class ClusterReplyWatch;
 class FileDownload;
@@ -48,6 +49,8 @@ public:
     ClusterFeed& Feed() const { return *feed_; }
     // The operator's logs: made before the feed and the pages, gone after them.
     LogBook& Logs() const { return *logBook_; }
+    // The "Band Map" windows over the feed.
+    BandMapWindows& BandMaps() const { return *bandMaps_; }
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
     ClusterReplyWatch& ReplyWatch() const { return *replyWatch_; }
     bool ExitRequested() const { return exitRequested_; }
@@ -82,6 +85,8 @@ public:
     bool EnsureSummitCallsign() override;
     void SummitPostEnded(bool posted, const QString& text) override;
     void NetworkActivity(bool running) override;
+    void OpenBandMap() override;
+    void SpotFiltersChanged() override;
     // The traffic count the status icon's note shows for the active page.
     std::uint64_t TrafficCount() const;
 
@@ -116,6 +121,8 @@ private:
     std::unique_ptr<ClusterFeed> feed_;
     // Hears the node's answer to what the Send page sent, for the Send page.
     std::unique_ptr<ClusterReplyWatch> replyWatch_;
+    // Observers of the feed as well: gone before it.
+    std::unique_ptr<BandMapWindows> bandMaps_;
     std::unique_ptr<StatusIconController> statusIcon_;
     // "Update Country Data..." on the DXCC page downloads through it.
     std::unique_ptr<FileDownload> countryDownload_;

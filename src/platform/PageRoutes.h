@@ -66,6 +66,11 @@ public:
     virtual void SummitPostEnded(bool posted, const QString& text) = 0;
     // A transfer of the web half starts or ends: the status icon shows it (Summit page).
     virtual void NetworkActivity(bool running) = 0;
+    // A "Band Map" window opens, on the band of the selected spot when there is one (Spots
+    // page).
+    virtual void OpenBandMap() = 0;
+    // The Spots table's filters were read anew: the band maps apply them too (Spots page).
+    virtual void SpotFiltersChanged() = 0;
 };
 
 }  // namespace platform

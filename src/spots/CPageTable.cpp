@@ -107,6 +107,8 @@ void CPageTable::OnCreatePage() {
     AddCommand(m, ID_AUTO_SCROLL, QStringLiteral("Auto Scroll"), true);
     AddCommand(m, ID_MY_CONTINENT, QStringLiteral("Spots From My Continent Only"), true);
     m->addSeparator();
+    AddCommand(m, ID_BAND_MAP, QStringLiteral("Band Map"));
+    m->addSeparator();
     AddCommand(m, ID_APP_ABOUT, QStringLiteral("About..."));
     AddToolButton(ID_SAVE_SPOTS, ToolIcon(Glyph::SaveSpots));
     AddToolButton(ID_COLORS, ToolIcon(Glyph::Colors));
@@ -356,6 +358,7 @@ void CPageTable::ApplyTableSettings() {
     SetCommandChecked(ID_MY_CONTINENT, !MyContinent().isEmpty() &&
                                            model_->Settings().spotterContinents ==
                                                ContinentBit(MyContinent()));
+    if (Routes()) Routes()->SpotFiltersChanged();
 }
 
 void CPageTable::ApplyHiddenColumns() {
@@ -484,6 +487,9 @@ void CPageTable::OnCommand(int id) {
         case ID_TABLE_FILTER:
             RunFilterDialog();
             break;
+        case ID_BAND_MAP:
+            if (Routes()) Routes()->OpenBandMap();
+            break;
         case ID_LOG_BOOK:
             if (book_) RunLogBookDialog(Routes() ? Routes()->Window() : this, *book_);
             break;
@@ -548,6 +554,18 @@ void CPageTable::TuneRadio(int row) {
         }
     }
     station::TuneToSpot(FromLatin1(freq), modes);
+}
+
+std::optional<double> CPageTable::SelectedSpotKHz() const {
+    if (!table_ || !table_->selectionModel() || !table_->selectionModel()->hasSelection())
+        return std::nullopt;
+    const int row = table_->currentIndex().row();
+    if (row < 0 || row >= model_->rowCount()) return std::nullopt;
+    const std::string_view text = Trim(model_->RowText(row, SpotTableModel::kFrequencyColumn));
+    bool ok = false;
+    const double kHz = FromLatin1(text).toDouble(&ok);
+    if (!ok || !(kHz > 0)) return std::nullopt;
+    return kHz;
 }
 
 void CPageTable::OnSize(int cx, int cy) {

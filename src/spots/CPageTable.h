@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "DxSpot.h"
@@ -38,6 +39,7 @@ public:
         ID_TABLE_FILTER = 32900,
         ID_MY_CONTINENT = 32901,
         ID_LOG_BOOK = 32902,
+        ID_BAND_MAP = 32903,
     };
     // The spots come from `feed`, which outlives the page; without one (a page tested on
     // its own) the lists handed to SpotsAppended are shown.
@@ -89,6 +91,8 @@ public:
     QLabel* StatusLine() const { return status_; }
     // The continent of the user's callsign (cluster options), empty when unknown.
     QString MyContinent() const;
+    // The frequency of the selected row's spot in kHz; nullopt without one.
+    std::optional<double> SelectedSpotKHz() const;
 
     void InitMenu(QMenu* menu, int index) override;
 

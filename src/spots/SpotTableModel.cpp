@@ -11,6 +11,7 @@
 
 #include "BandPlan.h"
 #include "SpotTime.h"
+#include "TableFilter.h"
 #include "TableSortRule.h"
 #include "logbook/LogBookSettings.h"
 #include "logbook/LotwList.h"
@@ -367,11 +368,7 @@ std::uint32_t SpotTableModel::Seconds() const {
 void SpotTableModel::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
     database_ = std::move(database);
     judge_.SetDatabase(database_);
-    continentBits_.clear();
-    if (database_) {
-        for (qsizetype i = 0; i < database_->Records().size(); ++i)
-            continentBits_.push_back(ContinentBit(database_->Info(static_cast<int>(i))->continent));
-    }
+    continentBits_ = ContinentBitsOf(database_.get());
     if (!facts_.empty()) {
         // Every listed spot is looked up again in the new records.
         facts_.clear();
@@ -664,24 +661,11 @@ void SpotTableModel::EmitRowChanged(std::size_t row) {
 }
 
 bool SpotTableModel::Passes(const SpotFacts& f) const {
-    auto continent = [&](std::uint16_t entity) {
-        return entity < continentBits_.size() ? continentBits_[entity] : kUnknownContinentBit;
-    };
-    if (!(settings_.dxContinents & continent(f.dxEntity))) return false;
-    if (!(settings_.spotterContinents & continent(f.spotterEntity))) return false;
-    if (!(settings_.modeGroups & (1u << static_cast<unsigned>(GroupOf(f.mode))))) return false;
+    if (!PassesTableFilters(settings_, continentBits_, f)) return false;
     // Without a log nothing is needed or not: "Needed only" keeps every spot then.
-    if (settings_.neededOnly && judge_.HasIndex() &&
-        !(settings_.neededStatuses &
-          NeedBit(static_cast<NeedStatus>(f.need & static_cast<std::uint8_t>(~kDupeUnchecked)))))
-        return false;
-    if (f.skimmer) {
-        if (settings_.skimmer == SkimmerFilter::Hide) return false;
-        if (settings_.skimmer == SkimmerFilter::MinimumSnr &&
-            (!f.hasSnr || f.snr < settings_.skimmerMinimumSnr))
-            return false;
-    }
-    return true;
+    return !(settings_.neededOnly && judge_.HasIndex() &&
+             !(settings_.neededStatuses &
+               NeedBit(static_cast<NeedStatus>(f.need & static_cast<std::uint8_t>(~kDupeUnchecked)))));
 }
 
 std::uint32_t SpotTableModel::FindFold(std::string_view call, int key) const {

@@ -92,11 +92,16 @@ TableAppearance ReadTableAppearance(const QPalette& system) {
     return a;
 }
 
+QFont FontOfTable(const TableAppearance& appearance, int dpi) {
+    QFont font(appearance.face.left(kLongestFace));
+    const int height = FontHeightForPoints(platform::IntegerValue(appearance.sizeText), dpi);
+    if (height != 0) font.setPixelSize(std::abs(height));
+    return font;
+}
+
 void ApplyTableAppearanceTo(QTableView* table, int dpi) {
     const TableAppearance a = ReadTableAppearance(QGuiApplication::palette());
-    QFont font(a.face.left(kLongestFace));
-    const int height = FontHeightForPoints(platform::IntegerValue(a.sizeText), dpi);
-    if (height != 0) font.setPixelSize(std::abs(height));
+    const QFont font = FontOfTable(a, dpi);
     table->setFont(font);
     table->horizontalHeader()->setFont(font);
     QPalette palette = table->palette();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QString>
 #include <QTableView>
@@ -49,6 +50,9 @@ QColor ColorFromDword(std::uint32_t value, const QColor& automatic);
 // -(points x dpi / 72) rounded half away from zero; 0 lets the platform choose. Sizes
 // beyond 100,000 points count as 100,000, as in the font dialog's preview.
 int FontHeightForPoints(long long points, int dpi);
+
+// The font of the stored face and size in points at `dpi` (as the tables show it).
+QFont FontOfTable(const TableAppearance& appearance, int dpi);
 
 // Gives a table (cells and header) the stored font and colours; the system's highlighted
 // text colour stays. Row heights and column widths are the caller's.

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 
 namespace station {
 
@@ -23,6 +24,8 @@ QByteArray ModeCommand(SpotMode mode, qint64 hz);
 // digits with at most one decimal point (no sign, exponent or decimal comma), nothing that
 // rounds to 0 Hz, nothing above 300 GHz.
 qint64 KilohertzTextToHz(const QString& text);
+// The same for 8-bit text, as a spot line holds it.
+qint64 KilohertzBytesToHz(std::string_view text);
 
 // A frequency in kHz as the status line tells it: one decimal at least, and as many more as
 // the Hz need ("14025.0", "0.05", "10136.512").

@@ -52,7 +52,14 @@ TEST(SpotMode, KilohertzTextsThatAreNoFrequency) {
         {"", 0},
         {"99999999999999999999999999999999999", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(KilohertzTextToHz(c.text), c.hz) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(KilohertzTextToHz(c.text), c.hz) << c.text;
+        // The same rule for a spot line's own 8-bit text.
+        EXPECT_EQ(KilohertzBytesToHz(c.text), c.hz) << c.text;
+    }
+    // Digits of other scripts are no frequency either.
+    EXPECT_EQ(KilohertzTextToHz(QStringLiteral("\u0661\u0664\u0660\u0662\u0665")), 0);
+    EXPECT_EQ(KilohertzTextToHz(QStringLiteral("\u2003 7074.0\u00a0")), 7074000) << "trimmed";
 }
 
 TEST(SpotMode, KilohertzTextShowsEveryHz) {

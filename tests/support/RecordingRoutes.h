@@ -43,6 +43,8 @@ public:
         postOutcomes.emplace_back(posted, text);
     }
     void NetworkActivity(bool running) override { activity.push_back(running); }
+    void OpenBandMap() override { ++bandMapsOpened; }
+    void SpotFiltersChanged() override { ++spotFilterChanges; }
 
     PageId active = PageId::Cluster;
     QWidget* window = nullptr;
@@ -51,6 +53,8 @@ public:
     int exitRequests = 0;
     QStringList lookedUp, found, commands, spotFormNotes, spotFormBodies, fetchedForms;
     int summitTargetChosen = 0;
+    int bandMapsOpened = 0;
+    int spotFilterChanges = 0;
     std::vector<bool> activity;
     platform::ClusterSendOutcome clusterOutcome{platform::ClusterSendResult::Sent,
                                                 QStringLiteral("NODE")};

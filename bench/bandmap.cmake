@@ -1,0 +1,1 @@
+orvale_add_bench(bench_bandmap BandMapBench.cpp orvale_app)
