@@ -79,10 +79,10 @@ void LogBookWorker::Work(Pending pending, std::uint64_t sequence) {
     auto read = [&](Tracked& file, bool whole) {
         LogFileReader::Context c = context;
         c.database = database_.get();
-        const bool read = whole ? (LogFileReader::ReadWhole(file.data, c), true)
-                                : LogFileReader::ReadChanges(file.data, c);
-        if (read) file.readAt = QDateTime::currentDateTime();
-        changed = changed || read;
+        const bool wasRead = whole ? (LogFileReader::ReadWhole(file.data, c), true)
+                                   : LogFileReader::ReadChanges(file.data, c);
+        if (wasRead) file.readAt = QDateTime::currentDateTime();
+        changed = changed || wasRead;
     };
 
     if (pending.databaseChanged) {
