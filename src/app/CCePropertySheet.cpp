@@ -17,7 +17,7 @@
 #include "StatusIconController.h"
 #include "WindowState.h"
 #include "cluster/CPageTelnet.h"
-#include "cluster/ClusterFeed.h"
+#include "cluster/ClusterFeeds.h"
 #include "platform/Modal.h"
 #include "prefix/CPageInfo.h"
 #include "spots/CPageTable.h"
@@ -38,7 +38,7 @@ void ApplyTableAppearanceTo(QWidget* page) {
 }  // namespace
 
 CCePropertySheet::CCePropertySheet(QWidget* parent)
-    : QMainWindow(parent), feed_(std::make_unique<ClusterFeed>()) {
+    : QMainWindow(parent), feeds_(std::make_unique<ClusterFeeds>()) {
     setWindowTitle(QStringLiteral("Orvale"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -66,7 +66,8 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
     // The radio and desktop notifications, for every page; news in the status line.
     new station::StationServices(this);
-    statusIcon_ = std::make_unique<StatusIconController>(this, *feed_, [this] { return TrafficCount(); });
+    statusIcon_ =
+        std::make_unique<StatusIconController>(this, *feeds_, [this] { return TrafficCount(); });
     CreateSheetActions();
     qApp->installEventFilter(this);
 }
@@ -152,8 +153,9 @@ void CCePropertySheet::PlaceStatusIcon(CPropertyPage* page, int cx, int cy) {
 
 void CCePropertySheet::AddStandardPages() {
     if (!pages_.empty()) return;
-    cluster_ = new CPageTelnet(*feed_);
-    spots_ = new CPageTable(feed_.get());
+    cluster_ = new CPageTelnet(*feeds_);
+    // The table shows every connection's spots, merged.
+    spots_ = new CPageTable(&feeds_->Spots());
     send_ = new CPageSend;
     dxcc_ = new CPageInfo;
     summit_ = new CPageSummit;
@@ -190,6 +192,8 @@ void CCePropertySheet::AddStandardPages() {
         return RunModal(dialog) == QDialog::Accepted;
     });
 }
+
+ClusterFeed& CCePropertySheet::Feed() const { return feeds_->First(); }
 
 CPropertyPage* CCePropertySheet::Page(PageId id) const {
     const auto index = static_cast<std::size_t>(id);
@@ -306,7 +310,8 @@ void CCePropertySheet::InitMenuPopup(QMenu* menu, int index) {
 }
 
 std::uint64_t CCePropertySheet::TrafficCount() const {
-    const std::uint64_t cluster = feed_->TrafficCount();
+    std::uint64_t cluster = 0;
+    for (std::size_t i = 0; i < feeds_->Count(); ++i) cluster += feeds_->At(i).TrafficCount();
     const std::uint64_t summit = summit_ ? summit_->TrafficBytes() : 0;
     switch (ActivePage()) {
         case PageId::Cluster:

@@ -13,6 +13,7 @@
 #include "platform/PropertyPage.h"
 
 class ClusterFeed;
+class ClusterFeeds;
 class StatusIconController;
 class CPageInfo;
 class CPageSend;
@@ -41,8 +42,10 @@ public:
     CPageSend* SendPage() const { return send_; }
     CPageInfo* DxccPage() const { return dxcc_; }
     CPageSummit* SummitPage() const { return summit_; }
-    // The cluster connection's feed: made before the pages, gone after them.
-    ClusterFeed& Feed() const { return *feed_; }
+    // The cluster connections' feeds: made before the pages, gone after them. Feed() is the
+    // first connection's.
+    ClusterFeeds& Feeds() const { return *feeds_; }
+    ClusterFeed& Feed() const;
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
     bool ExitRequested() const { return exitRequested_; }
     // Ends the program as Exit does, but without the question; for SIGINT and SIGTERM.
@@ -102,8 +105,8 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* commandBars_ = nullptr;
-    // Declared first: destroyed after the pages that observe it.
-    std::unique_ptr<ClusterFeed> feed_;
+    // Declared first: destroyed after the pages that observe them.
+    std::unique_ptr<ClusterFeeds> feeds_;
     std::unique_ptr<StatusIconController> statusIcon_;
     std::vector<platform::CPropertyPage*> pages_;
     CPageTelnet* cluster_ = nullptr;

@@ -216,6 +216,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
                 FlushTerminal();
                 sink_.TalkReceived(line);
             }
+            if (kind == LineKind::Announcement && !replaying) sink_.AnnouncementListed(line);
             announcementList_.push_back(line);
             announcementBytes_ += line.size();
             TrimAnnouncements();
@@ -223,22 +224,25 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
         case LineKind::RefusedSpot:
             return true;
         case LineKind::NewSpot:
-        case LineKind::SpotLine:
+        case LineKind::SpotLine: {
+            StreamSink::SpotFate fate = StreamSink::SpotFate::New;
             if (kind == LineKind::NewSpot) {
-                if (!replaying) sink_.PlaySpotAlert();
-                if (!spot.dxCall().empty())
-                    newSpots_.push_back(Listed(spot));
-                else
+                if (!spot.dxCall().empty()) fate = sink_.FateOf(spot);
+                if (!replaying && fate == StreamSink::SpotFate::New) sink_.PlaySpotAlert();
+                if (spot.dxCall().empty())
                     ++skippedInText_;
+                else if (fate != StreamSink::SpotFate::Repeat)
+                    ListNewSpot(spot, fate == StreamSink::SpotFate::Ignored);
             }
             terminalBuffer_.append(line).append("\r\n");
             if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
             // The custom marker goes on this line, so it must be the terminal's last one then.
-            if (!replaying && sink_.CustomAlertsApply(line)) {
+            if (!replaying && fate == StreamSink::SpotFate::New && sink_.CustomAlertsApply(line)) {
                 FlushTerminal();
                 sink_.RaiseCustomAlerts(line);
             }
             return true;
+        }
         case LineKind::ListedSpot:
         case LineKind::UnreadListing:
         case LineKind::Other:
@@ -249,14 +253,20 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     // A line of the node's spot listing (sh/dx) is shown as it came and listed as a spot,
     // silently: these spots are not new.
     if (kind == LineKind::ListedSpot) {
-        newSpots_.push_back(Listed(spot));
-        listed_.resize(newSpots_.size(), false);
-        listed_.back() = true;
+        if (sink_.FateOf(spot) != StreamSink::SpotFate::Repeat) ListNewSpot(spot, true);
     } else if (kind == LineKind::UnreadListing) {
         ++skippedInText_;
     }
     if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
     return true;
+}
+
+void StreamProcessor::ListNewSpot(const DxSpot& spot, bool unspoken) {
+    newSpots_.push_back(Listed(spot));
+    if (unspoken) {
+        listed_.resize(newSpots_.size(), false);
+        listed_.back() = true;
+    }
 }
 
 StreamProcessor::LineKind StreamProcessor::Classify(std::string_view line, DxSpot& spot,
@@ -323,16 +333,16 @@ void StreamProcessor::SetListLimits(std::size_t spots, std::size_t announcements
     announcementLimit_ = announcements;
     TrimAnnouncements();
     if (const std::size_t drop = SpotsOverLimits()) {
-        spotList_.DropFront(drop);
+        spotList_->DropFront(drop);
         sink_.SpotsDropped(drop);
-        sink_.AppendSpotRows(spotList_);
+        sink_.AppendSpotRows(*spotList_);
     }
 }
 
 std::size_t StreamProcessor::SpotsOverLimits() const {
     if (!spotLimit_) return 0;
-    const std::size_t over = spotList_.size() > spotLimit_ ? spotList_.size() - spotLimit_ : 0;
-    return std::max(over, spotList_.OldestBeyond(spotLimit_ * kListBytesPerEntry));
+    const std::size_t over = spotList_->size() > spotLimit_ ? spotList_->size() - spotLimit_ : 0;
+    return std::max(over, spotList_->OldestBeyond(spotLimit_ * kListBytesPerEntry));
 }
 
 void StreamProcessor::TrimAnnouncements() {
@@ -348,22 +358,22 @@ void StreamProcessor::TrimAnnouncements() {
 void StreamProcessor::HandOverSpots(bool replaying) {
     if (newSpots_.empty()) return;
     listed_.resize(newSpots_.size(), false);
-    const std::size_t first = spotList_.size();
-    for (const DxSpot& spot : newSpots_) spotList_.push_back(spot);
+    const std::size_t first = spotList_->size();
+    for (const DxSpot& spot : newSpots_) spotList_->push_back(spot);
     // A deque keeps its elements in place as it grows, so these stay valid.
     if (!replaying) {
         spoken_.clear();
         for (std::size_t i = 0; i < newSpots_.size(); ++i)
-            if (!listed_[i]) spoken_.push_back(&spotList_[first + i]);
+            if (!listed_[i]) spoken_.push_back(&(*spotList_)[first + i]);
         if (!spoken_.empty()) sink_.EnqueueSpots(spoken_);
     }
     newSpots_.clear();
     listed_.clear();
     if (const std::size_t drop = SpotsOverLimits()) {
-        spotList_.DropFront(drop);
+        spotList_->DropFront(drop);
         sink_.SpotsDropped(drop);
     }
-    sink_.AppendSpotRows(spotList_);
+    sink_.AppendSpotRows(*spotList_);
 }
 
 StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line) const {

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "AlertSettings.h"
+#include "CIgnoreDialog.h"
 #include "CTableFilterDialog.h"
 #include "SpotFileSaving.h"
 #include "SpotGrid.h"
@@ -41,7 +42,7 @@ using namespace platform;
 namespace {
 // Widths before the free width is shared; DX and KHz as the grid always had them.
 constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48, 40,  44, 130, 38,
-                                                             30, 84, 56, 180, 36, 38,  44};
+                                                             30, 84, 56, 180, 36, 38,  44, 90};
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
 constexpr qint64 kViewIntervalMs = 50;
@@ -72,6 +73,9 @@ CPageTable::CPageTable(SpotFeed* feed, QWidget* parent)
     if (feed_) {
         spots_ = &feed_->Spots();
         feed_->AddSpotObserver(this);
+        model_->SetSourceNames(
+            [feed = feed_](std::size_t spot) { return feed->SourceNames(feed->SourcesOf(spot)); });
+        model_->SetIgnoreLists(feed_->Ignored());
     }
 }
 
@@ -88,6 +92,7 @@ void CPageTable::OnCreatePage() {
     AddCommand(setup, ID_FONT, QStringLiteral("Font..."));
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     AddCommand(setup, ID_TABLE_FILTER, QStringLiteral("Filter..."));
+    AddCommand(setup, ID_IGNORE_LISTS, QStringLiteral("Ignore Lists..."));
     m->addSeparator();
     AddCommand(m, ID_SAVE_SPOTS, QStringLiteral("Save Spots..."));
     AddCommand(m, ID_CLEAR_TABLE, QStringLiteral("Clear Table"));
@@ -182,7 +187,7 @@ int CPageTable::ReadableWidth(int column) const {
     static const char* const samples[SpotTableModel::kColumnCount] = {
         "VP2E/DL1ABC", "144174.0", "2359Z", "VHF",      "MSK144", "Fed. Rep. of Germany",
         "AF",          "40",       "DL1ABC-#", "AF",    "CW 18 dB 25 WPM CQ", "-12",
-        "30",          "12"};
+        "30",          "12",       "Q1NODE, Q2NODE"};
     const QFontMetrics text(table_->font());
     const QFontMetrics title(table_->horizontalHeader()->font());
     const int padding = 3 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 10;
@@ -241,6 +246,13 @@ void CPageTable::SpotsAppended(const SpotList& spots) {
 void CPageTable::SpotsDropped(std::size_t count) {
     model_->DropOldestSpots(count);
     ScheduleViewUpdate();
+}
+
+void CPageTable::SpotSourcesChanged(std::size_t spot) { model_->SpotSourcesChanged(spot); }
+
+void CPageTable::IgnoreListsChanged() {
+    model_->SetIgnoreLists(feed_ ? feed_->Ignored() : nullptr);
+    UpdateStatus();
 }
 
 void CPageTable::SpotsRefilled(const SpotList& spots) {
@@ -363,6 +375,31 @@ void CPageTable::RunFilterDialog() {
     if (RunModal(dialog) == QDialog::Accepted) ApplyTableSettings();
 }
 
+void CPageTable::RunIgnoreDialog() {
+    if (!feed_ || !feed_->Ignored()) return;
+    CIgnoreDialog dialog(*feed_->Ignored(), Routes() ? Routes()->Window() : this);
+    if (RunModal(dialog) != QDialog::Accepted) return;
+    if (!feed_->SetIgnoreLists(dialog.Lists()))
+        ShowMessageBox(Routes() ? Routes()->Window() : this,
+                       QStringLiteral("The ignore lists could not be stored; they apply until "
+                                      "the program ends."),
+                       BoxIcon::Exclamation);
+}
+
+void CPageTable::Ignore(int row, IgnoreLists::Field field) {
+    if (!feed_ || !feed_->Ignored()) return;
+    const QString text = model_->CellText(row, field == IgnoreLists::Field::Spotter
+                                                   ? SpotTableModel::kSpotterColumn
+                                                   : SpotTableModel::kCallColumn);
+    IgnoreLists lists = *feed_->Ignored();
+    if (!lists.Add(field, ToLatin1String(text))) return;
+    if (!feed_->SetIgnoreLists(lists))
+        ShowMessageBox(Routes() ? Routes()->Window() : this,
+                       QStringLiteral("The ignore lists could not be stored; they apply until "
+                                      "the program ends."),
+                       BoxIcon::Exclamation);
+}
+
 void CPageTable::showEvent(QShowEvent* event) {
     // The custom call list is edited on the Cluster page; its rows show here.
     LoadWatchedCalls();
@@ -429,6 +466,9 @@ void CPageTable::OnCommand(int id) {
         case ID_TABLE_FILTER:
             RunFilterDialog();
             break;
+        case ID_IGNORE_LISTS:
+            RunIgnoreDialog();
+            break;
         case ID_COLORS:
         case ID_FONT: {
             const DialogRunner& dialog = id == ID_COLORS ? colorsDialog_ : fontDialog_;
@@ -456,6 +496,13 @@ void CPageTable::ShowContextMenu() {
     menu.addSeparator();
     QAction* tune = menu.addAction(QStringLiteral("Tune radio"));
     tune->setEnabled(station::RigControlOn());
+    menu.addSeparator();
+    QAction* ignoreSpotter = menu.addAction(QStringLiteral("Ignore spotter"));
+    QAction* ignoreCall = menu.addAction(QStringLiteral("Ignore DX call"));
+    const bool canIgnore = feed_ && feed_->Ignored();
+    ignoreSpotter->setEnabled(canIgnore &&
+                              !model_->CellText(row, SpotTableModel::kSpotterColumn).isEmpty());
+    ignoreCall->setEnabled(canIgnore);
     const QRect cell = table_->visualRect(model_->index(row, 0));
     const QPoint where = table_->viewport()->mapToGlobal(cell.center());
     QAction* chosen = popupRunner_ ? popupRunner_(menu, where) : menu.exec(where);
@@ -469,6 +516,10 @@ void CPageTable::ShowContextMenu() {
         if (Routes()) Routes()->FindInLog(FromLatin1(text.substr(0, kLongestRequest)));
     } else if (chosen == tune) {
         TuneRadio(row);
+    } else if (chosen == ignoreSpotter) {
+        Ignore(row, IgnoreLists::Field::Spotter);
+    } else if (chosen == ignoreCall) {
+        Ignore(row, IgnoreLists::Field::DxCall);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DxSpot.h"
+#include "IgnoreLists.h"
 #include "SpotFeed.h"
 #include "platform/PropertyPage.h"
 
@@ -36,6 +37,7 @@ public:
         ID_FIND_IN_LOG = 32815,
         ID_TABLE_FILTER = 32900,
         ID_MY_CONTINENT = 32901,
+        ID_IGNORE_LISTS = 32902,
     };
     // The spots come from `feed`, which outlives the page; without one (a page tested on
     // its own) the lists handed to SpotsAppended are shown.
@@ -47,6 +49,8 @@ public:
     void SpotsRefilled(const SpotList& spots) override;
     void SpotsDropped(std::size_t count) override;
     void SpotListCleared() override;
+    void SpotSourcesChanged(std::size_t spot) override;
+    void IgnoreListsChanged() override;
 
     // The Cluster page's "Send" button height, from which the row height follows.
     void SetButtonHeight(int pixels);
@@ -109,6 +113,9 @@ private:
     void ToggleColumn(int column);
     void ToggleMyContinent();
     void RunFilterDialog();
+    void RunIgnoreDialog();
+    // Adds the row's spotter or DX call to its ignore list ("Ignore spotter", "Ignore DX call").
+    void Ignore(int row, IgnoreLists::Field field);
     void LoadWatchedCalls();
     // Tunes the radio to the spot of a row (double click, Enter, "Tune radio").
     void TuneRadio(int row);

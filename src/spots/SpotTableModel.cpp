@@ -159,6 +159,8 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
             return f.wpm > 0 ? QString::number(f.wpm) : QString();
         case kSpottersColumn:
             return QString::number(row.spotters);
+        case kSourceColumn:
+            return sourceNames_ ? sourceNames_(at) : QString();
         default:
             return {};
     }
@@ -181,6 +183,7 @@ QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
                 case kCountryColumn:
                 case kSpotterColumn:
                 case kCommentColumn:
+                case kSourceColumn:
                     return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
                 default:
                     return QVariant(Qt::AlignCenter);
@@ -219,7 +222,7 @@ Qt::ItemFlags SpotTableModel::flags(const QModelIndex& index) const {
 QString SpotTableModel::ColumnTitle(int column) {
     static const char* const titles[kColumnCount] = {
         "DX", "KHz",     "UTC",      "Band",    "Mode", "Country", "Cont",
-        "CQ", "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",     "Spots"};
+        "CQ", "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",     "Spots", "Source"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(titles[column]);
 }
@@ -239,7 +242,8 @@ QString SpotTableModel::ColumnDescription(int column) {
         "Comment",
         "Signal to noise ratio of a skimmer spot (dB)",
         "Speed of a skimmer spot (WPM)",
-        "Number of spotters"};
+        "Number of spotters",
+        "Cluster nodes the spot came from"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(descriptions[column]);
 }
@@ -304,6 +308,28 @@ void SpotTableModel::SetWatchedCalls(const CustomCallList& calls) {
     }
     if (changed && announced_ > 0)
         emit dataChanged(index(0, 0), index(static_cast<int>(announced_) - 1, kColumnCount - 1));
+}
+
+void SpotTableModel::SetIgnoreLists(const IgnoreLists* lists) {
+    const IgnoreLists next = lists ? *lists : IgnoreLists();
+    if (next == ignored_) return;
+    ignored_ = next;
+    Refold();
+}
+
+bool SpotTableModel::Ignored(std::uint32_t spot) const {
+    if (ignored_.Empty() || !spots_) return false;
+    return ignored_.Ignores((*spots_)[Offset(spot)]);
+}
+
+void SpotTableModel::SpotSourcesChanged(std::size_t spot) {
+    if (spot >= groupOf_.size()) return;
+    const std::uint32_t group = groupOf_[spot];
+    if (group >= groups_.size() || groups_[group].spot != base_ + spot) return;
+    const std::size_t row = placeOf_[group];
+    if (row < announced_)
+        emit dataChanged(index(static_cast<int>(row), kSourceColumn),
+                         index(static_cast<int>(row), kSourceColumn));
 }
 
 void SpotTableModel::SetSettings(const SpotTableSettings& settings) {
@@ -663,7 +689,7 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
 // newest spot is at most foldMinutes older (by the spots' own times); otherwise it gets a row.
 void SpotTableModel::Place(std::uint32_t spot) {
     const SpotFacts& f = facts_[Offset(spot)];
-    if (!Passes(f)) {
+    if (!Passes(f) || Ignored(spot)) {
         groupOf_[Offset(spot)] = kHiddenSpot;
         ++hidden_;
         return;

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 
 #include "CustomCallList.h"
 #include "DxSpot.h"
+#include "IgnoreLists.h"
 #include "SpotFacts.h"
 #include "SpotRow.h"
 #include "SpotTableSettings.h"
@@ -36,6 +38,7 @@ public:
         kSnrColumn,
         kWpmColumn,
         kSpottersColumn,
+        kSourceColumn,
         kColumnCount
     };
 
@@ -57,6 +60,16 @@ public:
     void SetWatchedCalls(const CustomCallList& calls);
     // Folding and filters; rows already listed are folded and filtered anew when they change.
     void SetSettings(const SpotTableSettings& settings);
+    // Spots the ignore lists name are hidden like those the filters keep out (counted with
+    // them); the rows are filtered anew. nullptr: nothing is ignored.
+    void SetIgnoreLists(const IgnoreLists* lists);
+    // The names of the nodes a listed spot (its place in the list) came from, for the Source
+    // column; without it the column stays empty.
+    void SetSourceNames(std::function<QString(std::size_t spot)> names) {
+        sourceNames_ = std::move(names);
+    }
+    // The Source cell of the row of a listed spot changes: the views repaint it.
+    void SpotSourcesChanged(std::size_t spot);
     const SpotTableSettings& Settings() const { return settings_; }
     // Spots the filters keep out of the table.
     std::size_t HiddenSpotCount() const { return hidden_; }
@@ -126,6 +139,7 @@ private:
     void Consume(const SpotList& spots);
     void Place(std::uint32_t spot);
     bool Passes(const SpotFacts& facts) const;
+    bool Ignored(std::uint32_t spot) const;
     std::uint32_t FindFold(std::string_view call, int band) const;
     void RememberFold(std::uint32_t group);
     void Fold(std::uint32_t group, std::uint32_t spot);
@@ -200,6 +214,8 @@ private:
     std::size_t goneRows_ = 0;
     std::size_t goneGroups_ = 0;
     SpotTableSettings settings_;
+    IgnoreLists ignored_;
+    std::function<QString(std::size_t)> sourceNames_;
     CustomCallList watched_;
     // How many rows the views know of (rowCount); never more than rows_.
     std::size_t announced_ = 0;
