@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,12 +19,14 @@
 #include "WindowState.h"
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterFeeds.h"
+#include "cluster/SpotRelay.h"
 #include "platform/Modal.h"
 #include "prefix/CPageInfo.h"
 #include "spots/CPageTable.h"
 #include "spots/CTableColorsDialog.h"
 #include "spots/CTableFontDialog.h"
 #include "station/StationServices.h"
+#include "station/StationSettings.h"
 #include "summit/CInternetDialog.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
@@ -38,7 +41,9 @@ void ApplyTableAppearanceTo(QWidget* page) {
 }  // namespace
 
 CCePropertySheet::CCePropertySheet(QWidget* parent)
-    : QMainWindow(parent), feeds_(std::make_unique<ClusterFeeds>()) {
+    : QMainWindow(parent),
+      feeds_(std::make_unique<ClusterFeeds>()),
+      relay_(std::make_unique<SpotRelay>(*feeds_)) {
     setWindowTitle(QStringLiteral("Orvale"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -65,7 +70,10 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
     pageTimer_.setInterval(3000);
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
     // The radio and desktop notifications, for every page; news in the status line.
-    new station::StationServices(this);
+    auto* services = new station::StationServices(this);
+    connect(services, &station::StationServices::SettingsReloaded, this,
+            &CCePropertySheet::ApplyRelaySettings);
+    ApplyRelaySettings();
     statusIcon_ =
         std::make_unique<StatusIconController>(this, *feeds_, [this] { return TrafficCount(); });
     CreateSheetActions();
@@ -136,6 +144,12 @@ CCePropertySheet::~CCePropertySheet() {
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) delete *it;
     pages_.clear();
     statusIcon_.reset();
+    relay_.reset();
+}
+
+void CCePropertySheet::ApplyRelaySettings() {
+    const QString problem = relay_->Apply(station::StationSettings::Load());
+    if (!problem.isEmpty()) statusBar()->showMessage(problem);
 }
 
 void CCePropertySheet::AddPage(CPropertyPage* page, PageId id) {

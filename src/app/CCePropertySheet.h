@@ -14,6 +14,7 @@
 
 class ClusterFeed;
 class ClusterFeeds;
+class SpotRelay;
 class StatusIconController;
 class CPageInfo;
 class CPageSend;
@@ -47,6 +48,8 @@ public:
     ClusterFeeds& Feeds() const { return *feeds_; }
     ClusterFeed& Feed() const;
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
+    // The spot relay for logging programs (off unless the station settings turn it on).
+    SpotRelay& Relay() const { return *relay_; }
     bool ExitRequested() const { return exitRequested_; }
     // Ends the program as Exit does, but without the question; for SIGINT and SIGTERM.
     void EndWithoutQuestion();
@@ -102,11 +105,13 @@ private:
     void FindNext();
     void CreateLatePages();
     void Finish();
+    void ApplyRelaySettings();
 
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* commandBars_ = nullptr;
     // Declared first: destroyed after the pages that observe them.
     std::unique_ptr<ClusterFeeds> feeds_;
+    std::unique_ptr<SpotRelay> relay_;
     std::unique_ptr<StatusIconController> statusIcon_;
     std::vector<platform::CPropertyPage*> pages_;
     CPageTelnet* cluster_ = nullptr;

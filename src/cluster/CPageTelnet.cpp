@@ -23,10 +23,12 @@
 #include "spots/CSpellDialog.h"
 #include "dialogs/CWFileDialog.h"
 #include "CConnectDialog.h"
+#include "ClusterList.h"
 #include "COptionsDialog.h"
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "station/Station.h"
@@ -377,9 +379,13 @@ void CPageTelnet::OnCommand(int id) {
             if (RunModal(dialog) == QDialog::Accepted) Feed().LoadAlertSettings();
             break;
         }
-        case ID_STATION:
-            station::RunStationDialog(BoxParent());
+        case ID_STATION: {
+            QStringList names;
+            for (const ClusterEntry& e : cluster_list::Read(UrlFile(QStringLiteral("clusters.txt"))))
+                if (!names.contains(e.name)) names << e.name;
+            station::RunStationDialog(BoxParent(), names);
             break;
+        }
         case ID_CUSTOM_ALERTS: {
             CCustomDialog dialog(Feed().Alerts().Builtins(), BoxParent());
             if (RunModal(dialog) == QDialog::Accepted) Feed().LoadAlertSettings();
