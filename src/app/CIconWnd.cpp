@@ -22,7 +22,7 @@ CIconWnd::~CIconWnd() { CloseNote(); }
 void CIconWnd::SetIcon(int id) {
     if (id == icon_) return;
     icon_ = id;
-    setAccessibleDescription(id == 137    ? QStringLiteral("Disconnected")
+    setAccessibleDescription(id == 137        ? QStringLiteral("Disconnected")
                              : connected_ > 1 ? QStringLiteral("%1 connected").arg(connected_)
                                               : QStringLiteral("Connected"));
     update();

@@ -23,7 +23,8 @@ public:
     enum class Animation { Long, Receive, Send };
 
     // The icon is a child of `window`; `traffic` answers the note's count.
-    StatusIconController(QWidget* window, ClusterFeeds& feeds, std::function<std::uint64_t()> traffic);
+    StatusIconController(QWidget* window, ClusterFeeds& feeds,
+                         std::function<std::uint64_t()> traffic);
     ~StatusIconController() override;
 
     CIconWnd* Icon() const { return icon_; }

@@ -115,7 +115,8 @@ bool CPageTelnet::CloseConnection(std::size_t index) {
 void CPageTelnet::UpdateTabs() {
     if (!tabs_) return;
     const QSignalBlocker quiet(tabs_);
-    while (tabs_->count() > static_cast<int>(connections_.size())) tabs_->removeTab(tabs_->count() - 1);
+    while (tabs_->count() > static_cast<int>(connections_.size()))
+        tabs_->removeTab(tabs_->count() - 1);
     while (tabs_->count() < static_cast<int>(connections_.size())) tabs_->addTab(QString());
     for (std::size_t i = 0; i < connections_.size(); ++i) {
         const int tab = static_cast<int>(i);
@@ -301,8 +302,8 @@ void CPageTelnet::UpdateMenuState() {
     bool anyOpen = false;
     for (const auto& connection : connections_) {
         const ClusterSession& s = connection->Feed().Session();
-        anyOpen = anyOpen || s.IsConnected() ||
-                  s.GetState() == ClusterSession::State::WaitingToReconnect;
+        anyOpen =
+            anyOpen || s.IsConnected() || s.GetState() == ClusterSession::State::WaitingToReconnect;
     }
     SetCommandEnabled(ID_DISCONNECT_ALL, anyOpen);
     SetCommandChecked(ID_WORD_WRAP, wordWrap_);
@@ -381,7 +382,8 @@ void CPageTelnet::OnCommand(int id) {
         }
         case ID_STATION: {
             QStringList names;
-            for (const ClusterEntry& e : cluster_list::Read(UrlFile(QStringLiteral("clusters.txt"))))
+            for (const ClusterEntry& e :
+                 cluster_list::Read(UrlFile(QStringLiteral("clusters.txt"))))
                 if (!names.contains(e.name)) names << e.name;
             station::RunStationDialog(BoxParent(), names);
             break;
@@ -580,9 +582,7 @@ void CPageTelnet::ReplayLog() {
 
 // --- Connection -----------------------------------------------------------------------
 
-bool CPageTelnet::SingleConnectionBusy() const {
-    return !feeds_ && Feed().Session().IsBusy();
-}
+bool CPageTelnet::SingleConnectionBusy() const { return !feeds_ && Feed().Session().IsBusy(); }
 
 void CPageTelnet::Connect() {
     if (SingleConnectionBusy()) {

@@ -145,8 +145,7 @@ private:
     // FeedTerminalOwner
     void ConnectionStateChanged(FeedTerminal& connection) override;
     void ConnectionNeedsCallsign(FeedTerminal& connection) override;
-    void ConnectionCommandLine(FeedTerminal& connection, const QString& text,
-                               bool secret) override;
+    void ConnectionCommandLine(FeedTerminal& connection, const QString& text, bool secret) override;
     void ConnectionKeepAliveSent(FeedTerminal& connection) override;
     // ClusterFeedsObserver
     void FeedAdded(ClusterFeed& feed) override;

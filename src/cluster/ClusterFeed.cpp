@@ -16,7 +16,8 @@ ClusterFeed::ClusterFeed() : ClusterFeed(nullptr, nullptr) {}
 
 ClusterFeed::ClusterFeed(SessionClock& clock) : ClusterFeed(nullptr, &clock) {}
 
-ClusterFeed::ClusterFeed(FeedCommons& commons, SessionClock* clock) : ClusterFeed(&commons, clock) {}
+ClusterFeed::ClusterFeed(FeedCommons& commons, SessionClock* clock)
+    : ClusterFeed(&commons, clock) {}
 
 ClusterFeed::ClusterFeed(FeedCommons* shared, SessionClock* clock)
     : ownClock_(clock ? nullptr : std::make_unique<QtSessionClock>()),

@@ -86,4 +86,6 @@ void ClusterFeeds::AddObserver(ClusterFeedsObserver* observer) {
         observers_.push_back(observer);
 }
 
-void ClusterFeeds::RemoveObserver(ClusterFeedsObserver* observer) { std::erase(observers_, observer); }
+void ClusterFeeds::RemoveObserver(ClusterFeedsObserver* observer) {
+    std::erase(observers_, observer);
+}

@@ -36,6 +36,8 @@ struct NodeCheck::Shared {
     platform::WindowHandle owner = 0;
     int timeoutMs = kTimeoutMs;
     std::atomic<bool> stop{false};
+    std::atomic<int> running{0};
+    std::atomic<int> mostRunning{0};
     std::vector<Target> targets;
     std::mutex lock;  // guards next and results
     std::size_t next = 0;
@@ -54,7 +56,11 @@ struct NodeCheck::Shared {
                 if (shared->next >= shared->targets.size()) return;
                 index = shared->next++;
             }
+            const int now = ++shared->running;
+            for (int most = shared->mostRunning; now > most;)
+                if (shared->mostRunning.compare_exchange_weak(most, now)) break;
             Result result = Check(shared->targets[index], shared->timeoutMs, &shared->stop);
+            --shared->running;
             if (shared->stop) return;
             {
                 std::lock_guard guard(shared->lock);
@@ -88,6 +94,8 @@ void NodeCheck::Start(std::vector<Target> targets) {
         shared_->workers.push_back(std::move(worker));
     }
 }
+
+int NodeCheck::MostAtOnce() const { return shared_ ? shared_->mostRunning.load() : 0; }
 
 void NodeCheck::Stop() {
     if (!shared_) return;

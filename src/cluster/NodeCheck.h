@@ -45,6 +45,8 @@ public:
     void Stop();
     // Targets not reported yet.
     std::size_t Pending() const { return pending_; }
+    // The most checks that were under way at one time since the last Start.
+    int MostAtOnce() const;
 
     // "reachable in 35 ms", "refused", "time-out", "name not found", "unreachable: ...".
     static QString Describe(const Result& result);

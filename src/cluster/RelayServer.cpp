@@ -34,8 +34,8 @@ const char kGreeting[] = "Orvale spot relay\r\n\r\nlogin: ";
 const char kFull[] = "Sorry, the relay takes no more clients.\r\n";
 
 bool IsCallsignCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '/' || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+           c == '-';
 }
 
 std::string Trimmed(std::string_view s) {
@@ -49,10 +49,10 @@ std::string Trimmed(std::string_view s) {
 struct RelayServer::Worker {
     struct Client {
         int fd = -1;
-        std::string out;         // what waits to be sent
-        std::size_t sent = 0;    // of `out`
-        std::string line;        // the line being received
-        std::string callsign;    // empty until logged in
+        std::string out;       // what waits to be sent
+        std::size_t sent = 0;  // of `out`
+        std::string line;      // the line being received
+        std::string callsign;  // empty until logged in
         int loginTries = 0;
         std::deque<std::string> waiting;  // lines to pass on, one a second
         Clock::time_point nextForward{};
@@ -97,7 +97,8 @@ struct RelayServer::Worker {
             fds.push_back({gathering ? -1 : wake, POLLIN, 0});
             fds.push_back({listener, POLLIN, 0});
             for (const Client& c : clients)
-                fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.size() > c.sent ? POLLOUT : 0)), 0});
+                fds.push_back(
+                    {c.fd, static_cast<short>(POLLIN | (c.out.size() > c.sent ? POLLOUT : 0)), 0});
             int timeout = 250;
             if (gathering)
                 timeout = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -107,17 +108,20 @@ struct RelayServer::Worker {
             for (const Client& c : clients) {
                 if (!c.waiting.empty())
                     timeout = std::min<int>(
-                        timeout, std::max<int>(0, static_cast<int>(
-                                                      std::chrono::duration_cast<
-                                                          std::chrono::milliseconds>(c.nextForward - now)
-                                                          .count())));
+                        timeout,
+                        std::max<int>(0, static_cast<int>(
+                                             std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 c.nextForward - now)
+                                                 .count())));
                 if (c.closing) timeout = std::min(timeout, 50);
             }
             if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
             if (stop) break;
+            // The clients polled; one accepted now has no events yet.
+            const std::size_t polled = clients.size();
             if (fds[0].fd >= 0 && (fds[0].revents & POLLIN)) TakePublished();
             if (fds[1].revents & POLLIN) Accept();
-            for (std::size_t i = 0; i < clients.size(); ++i) {
+            for (std::size_t i = 0; i < polled; ++i) {
                 Client& c = clients[i];
                 const short events = fds[i + 2].revents;
                 if (events & POLLIN) Read(c);
@@ -159,7 +163,8 @@ struct RelayServer::Worker {
             if (c.out.size() == c.sent) {
                 c.out.clear();
                 c.sent = 0;
-                const ssize_t n = ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                const ssize_t n =
+                    ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
                     Close(c);
                     continue;

@@ -10,8 +10,8 @@
 CIgnoreDialog::CIgnoreDialog(const IgnoreLists& lists, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Ignore Lists"));
     auto* layout = new QVBoxLayout(this);
-    const char* const titles[IgnoreLists::kFieldCount] = {"&Spotters:", "&DX calls:",
-                                                          "&Comment words:"};
+    const char* const titles[IgnoreLists::kFieldCount] = {
+        "&Spotters:", "&DX calls:", "&Comment words:"};
     for (int f = 0; f < IgnoreLists::kFieldCount; ++f) {
         const auto field = static_cast<IgnoreLists::Field>(f);
         auto* label = new QLabel(QString::fromLatin1(titles[f]), this);
@@ -39,7 +39,8 @@ CIgnoreDialog::CIgnoreDialog(const IgnoreLists& lists, QWidget* parent) : QDialo
 IgnoreLists CIgnoreDialog::Lists() const {
     IgnoreLists lists;
     for (int f = 0; f < IgnoreLists::kFieldCount; ++f)
-        lists.SetEntries(static_cast<IgnoreLists::Field>(f),
-                         platform::ToLatin1String(fields_[static_cast<std::size_t>(f)]->toPlainText()));
+        lists.SetEntries(
+            static_cast<IgnoreLists::Field>(f),
+            platform::ToLatin1String(fields_[static_cast<std::size_t>(f)]->toPlainText()));
     return lists;
 }

@@ -388,9 +388,9 @@ void CPageTable::RunIgnoreDialog() {
 
 void CPageTable::Ignore(int row, IgnoreLists::Field field) {
     if (!feed_ || !feed_->Ignored()) return;
-    const QString text = model_->CellText(row, field == IgnoreLists::Field::Spotter
-                                                   ? SpotTableModel::kSpotterColumn
-                                                   : SpotTableModel::kCallColumn);
+    const QString text =
+        model_->CellText(row, field == IgnoreLists::Field::Spotter ? SpotTableModel::kSpotterColumn
+                                                                   : SpotTableModel::kCallColumn);
     IgnoreLists lists = *feed_->Ignored();
     if (!lists.Add(field, ToLatin1String(text))) return;
     if (!feed_->SetIgnoreLists(lists))

@@ -92,9 +92,7 @@ void MergedSpots::AddSpotObserver(SpotFeedObserver* observer) {
         views_.push_back(observer);
 }
 
-void MergedSpots::RemoveSpotObserver(SpotFeedObserver* observer) {
-    std::erase(views_, observer);
-}
+void MergedSpots::RemoveSpotObserver(SpotFeedObserver* observer) { std::erase(views_, observer); }
 
 std::uint32_t MergedSpots::Now() const {
     if (clock_) return clock_();
@@ -148,7 +146,8 @@ void MergedSpots::Appended(const Source& source, const SpotList& spots) {
 
 void MergedSpots::Dropped(std::size_t count) {
     const std::size_t taken = std::min(count, spotSources_.size());
-    spotSources_.erase(spotSources_.begin(), spotSources_.begin() + static_cast<std::ptrdiff_t>(taken));
+    spotSources_.erase(spotSources_.begin(),
+                       spotSources_.begin() + static_cast<std::ptrdiff_t>(taken));
     // Spots dropped before they were taken count as well: numbers follow the list.
     base_ += static_cast<std::uint32_t>(count);
     TellViews([count](SpotFeedObserver& o) { o.SpotsDropped(count); });
@@ -195,7 +194,8 @@ bool MergedSpots::Repeats(const DxSpot& spot, const QString& node) {
                 !SameText(listedParts.spotter, parts.spotter))
                 return false;
             const long long listedFreq = Hundredths(listed.freqText());
-            if (freq < 0 || listedFreq < 0 || std::llabs(freq - listedFreq) > kRepeatHundredthsOfKHz)
+            if (freq < 0 || listedFreq < 0 ||
+                std::llabs(freq - listedFreq) > kRepeatHundredthsOfKHz)
                 return false;
             // The spots' own times when both lines carry one; else when they arrived.
             if (parts.minuteOfDay >= 0 && listedParts.minuteOfDay >= 0) {

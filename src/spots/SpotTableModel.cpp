@@ -221,8 +221,8 @@ Qt::ItemFlags SpotTableModel::flags(const QModelIndex& index) const {
 
 QString SpotTableModel::ColumnTitle(int column) {
     static const char* const titles[kColumnCount] = {
-        "DX", "KHz",     "UTC",      "Band",    "Mode", "Country", "Cont",
-        "CQ", "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",     "Spots", "Source"};
+        "DX",      "KHz",      "UTC",     "Band", "Mode", "Country", "Cont",  "CQ",
+        "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",  "Spots",   "Source"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(titles[column]);
 }

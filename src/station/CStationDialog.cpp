@@ -113,8 +113,8 @@ void CStationDialog::UpdateEnabled() {
     poll_->setEnabled(on);
     keepMode_->setEnabled(on);
     const bool relay = relay_->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{relayAddress_, relayPort_, relayAnnouncements_,
-                                                      relayForward_})
+    for (QWidget* w : std::initializer_list<QWidget*>{relayAddress_, relayPort_,
+                                                      relayAnnouncements_, relayForward_})
         w->setEnabled(relay);
 }
 
@@ -130,10 +130,12 @@ void CStationDialog::accept() {
     s.spotRelayAddress = relayAddress_->text().trimmed();
     s.spotRelayPort = relayPort_->value();
     s.spotRelayAnnouncements = relayAnnouncements_->isChecked();
-    s.spotRelayForward = relayForward_->currentIndex() > 0 ? relayForward_->currentText() : QString();
+    s.spotRelayForward =
+        relayForward_->currentIndex() > 0 ? relayForward_->currentText() : QString();
     if (s.spotRelay && !IsIpv4Address(s.spotRelayAddress)) {
         platform::ShowMessageBox(
-            this, QStringLiteral("Please enter the relay's address as an IPv4 address (127.0.0.1)."),
+            this,
+            QStringLiteral("Please enter the relay's address as an IPv4 address (127.0.0.1)."),
             platform::BoxIcon::Exclamation);
         return;
     }

@@ -46,10 +46,12 @@ bool StationSettings::Save() const {
     ok = key->WriteDword(QStringLiteral("DesktopNotifications"), desktopNotifications ? 1 : 0) && ok;
     ok = key->WriteDword(QStringLiteral("SpotRelay"), spotRelay ? 1 : 0) && ok;
     ok = key->WriteString(QStringLiteral("SpotRelayAddress"), spotRelayAddress) && ok;
-    ok = key->WriteDword(QStringLiteral("SpotRelayPort"), static_cast<std::uint32_t>(spotRelayPort)) &&
+    ok = key->WriteDword(QStringLiteral("SpotRelayPort"),
+                         static_cast<std::uint32_t>(spotRelayPort)) &&
          ok;
-    ok = key->WriteDword(QStringLiteral("SpotRelayAnnouncements"), spotRelayAnnouncements ? 1 : 0) &&
-         ok;
+    ok =
+        key->WriteDword(QStringLiteral("SpotRelayAnnouncements"), spotRelayAnnouncements ? 1 : 0) &&
+        ok;
     ok = key->WriteString(QStringLiteral("SpotRelayForward"), spotRelayForward) && ok;
     return ok;
 }
