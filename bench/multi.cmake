@@ -1,0 +1,1 @@
+orvale_add_bench(bench_multi_flood MultiFloodBench.cpp orvale_app)
