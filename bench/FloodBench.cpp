@@ -8,8 +8,9 @@
 // Reported per flood size: CPU microseconds per spot and spots per CPU second (the client's
 // process CPU time from the first byte to the last spot handled), resident bytes per spot
 // kept (growth of the client's resident memory over the spots in its spot list), and the
-// event loop's longest stall during the flood. The replay of a saved log of the same kind
-// is set against a plain read-and-split of the same file (CPU time of each), and against
+// event loop's longest stall during the flood; with the operator's log (100,000 QSOs, read
+// before the flood starts) set against the same flood without one. The replay of a saved log of the
+// same kind is set against a plain read-and-split of the same file (CPU time of each), and against
 // reading it line by line into strings.
 //
 // Two hostile cases besides: 100 MB of text without a single line end (the terminal and the
@@ -41,8 +42,10 @@
 #include <vector>
 
 #include "FloodText.h"
+#include "LogText.h"
 #include "app/CCePropertySheet.h"
 #include "cluster/CPageTelnet.h"
+#include "logbook/LogBook.h"
 #include "platform/MemoryReuse.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -222,8 +225,16 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
 
 // Connects to the node, takes `bytes` of flood and reports. `fewColumns`: the Spots table
 // shows DX and KHz only (the user hid the others), to set against the default of all.
-[[noreturn]] void RunFloodClient(unsigned port, std::size_t bytes, bool fewColumns) {
+// `withLog`: the operator's log of 100,000 QSOs is chosen, and read before the flood.
+[[noreturn]] void RunFloodClient(unsigned port, std::size_t bytes, bool fewColumns, bool withLog) {
     UserSetup setup(port);
+    if (withLog) {
+        log_text::Generator generator;
+        const QString path = setup.home.path() + QStringLiteral("/main.adi");
+        std::ofstream(path.toStdString(), std::ios::binary) << generator.Log(100000);
+        auto key = platform::RegistryKey::Create(kLogBookKey);
+        key->WriteString(QStringLiteral("File1"), path);
+    }
     if (fewColumns) {
         SpotTableSettings settings = ReadSpotTableSettings();
         settings.hiddenColumns = ((1u << SpotTableModel::kColumnCount) - 1) &
@@ -232,6 +243,10 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
         WriteSpotTableSettings(settings);
     }
     MainWindow window;
+    if (withLog &&
+        !PumpUntil([&] { return window.sheet.Logs().Index() && !window.sheet.Logs().Busy(); },
+                   60000))
+        _exit(4);
     StallMeter stalls;
     const long residentBefore = ResidentBytes();
     window.cluster->ConnectTo(QStringLiteral("FLOOD"));
@@ -386,8 +401,9 @@ void BM_FloodShippedProgram(benchmark::State& state) {
     const std::string text = generator.Lines(count);
     for (auto _ : state) {
         LoopbackServer node;
-        Client client({"--client", "flood", std::to_string(node.Port()), std::to_string(text.size()),
-                       std::to_string(state.range(1))});
+        Client client({"--client", "flood", std::to_string(node.Port()),
+                       std::to_string(text.size()), std::to_string(state.range(1)),
+                       std::to_string(state.range(2))});
         const int peer = node.Accept(20000);
         if (peer < 0) {
             state.SkipWithError("the client did not connect");
@@ -574,14 +590,17 @@ void BM_ReplayShippedProgram(benchmark::State& state) {
 
 }  // namespace
 
-// Second argument 0: the defaults (every Spots column shown); 1: DX and KHz only.
+// Second argument 0: the defaults (every Spots column shown); 1: DX and KHz only. Third: 1
+// with the operator's log of 100,000 QSOs.
 BENCHMARK(BM_FloodShippedProgram)
-    ->ArgNames({"spots", "few_columns"})
-    ->Args({20000, 0})
-    ->Args({100000, 0})
-    ->Args({1000000, 0})
-    ->Args({100000, 1})
-    ->Args({1000000, 1})
+    ->ArgNames({"spots", "few_columns", "log"})
+    ->Args({20000, 0, 0})
+    ->Args({100000, 0, 0})
+    ->Args({1000000, 0, 0})
+    ->Args({100000, 1, 0})
+    ->Args({1000000, 1, 0})
+    ->Args({100000, 0, 1})
+    ->Args({1000000, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_ReplayShippedProgram)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -609,10 +628,10 @@ int main(int argc, char** argv) {
         TimingApplication app(argc, argv);
         platform::SetMessageBoxHook(
             [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
-        if (std::strcmp(argv[2], "flood") == 0 && argc >= 6)
+        if (std::strcmp(argv[2], "flood") == 0 && argc >= 7)
             RunFloodClient(static_cast<unsigned>(std::stoul(argv[3])),
                            static_cast<std::size_t>(std::stoull(argv[4])),
-                           std::strcmp(argv[5], "1") == 0);
+                           std::strcmp(argv[5], "1") == 0, std::strcmp(argv[6], "1") == 0);
         if (std::strcmp(argv[2], "replay") == 0 && argc >= 4)
             RunReplayClient(QString::fromLocal8Bit(argv[3]));
         if (std::strcmp(argv[2], "bursts") == 0 && argc >= 6)

@@ -150,6 +150,33 @@ BENCHMARK(BM_AppendLiveOnFullTable)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A node's listing (sh/dx) whose spots go in before the newest live ones: the table takes the
+// spots after them again and folds every row anew. Measured on tables of the argument's count
+// of spots (500,000 is the list's default length limit), the view shown.
+void BM_ListingAmongLiveSpots(benchmark::State& state) {
+    const SpotList& all = MillionSpots();
+    const auto count = static_cast<std::size_t>(state.range(0));
+    CPageTable page;
+    page.resize(480, 600);
+    page.show();
+    page.EnsureCreated();
+    SpotList spots(all.begin(), all.begin() + static_cast<long>(count));
+    page.SpotsAppended(spots);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        // Thirty listed spots went in before the last twenty live ones.
+        page.SpotsReordered(spots, count - 50);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = page.Model()->DataRowCount();
+}
+BENCHMARK(BM_ListingAmongLiveSpots)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 void BM_SortMillionRows(benchmark::State& state) {
     const int column = static_cast<int>(state.range(0));
     CPageTable page;

@@ -21,7 +21,7 @@ export TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$here/scripts/tsan.sup
 # reports of accesses that were made under their lock. Each class alone is checked cleanly.
 status=0
 for suite in 'ClusterSocket.*' 'HttpEngineTest.*' 'SoundOutputTest.*' 'Messages.*' \
-             'SpeakerTest.*:Voice*'; do
+             'SpeakerTest.*:Voice*' 'LogBookTest.*'; do
   echo "== $suite"
   "$build/tests/worker_tests" --gtest_brief=1 --gtest_filter="$suite" || status=1
 done

@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLineEdit>
-#include <QScreen>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -19,17 +19,24 @@
 #include "WindowState.h"
 #include "cluster/CPageTelnet.h"
 #include "cluster/ClusterFeeds.h"
+#include "cluster/ClusterReplyWatch.h"
 #include "cluster/SpotRelay.h"
+#include "logbook/LogBook.h"
 #include "platform/Modal.h"
 #include "prefix/CPageInfo.h"
+#include "prefix/CountryDataNews.h"
+#include "prefix/SharedDxccDatabase.h"
 #include "spots/CPageTable.h"
 #include "spots/CTableColorsDialog.h"
 #include "spots/CTableFontDialog.h"
+#include "spots/SpotDetails.h"
+#include "spots/BandPlan.h"
 #include "station/StationServices.h"
 #include "station/StationSettings.h"
 #include "summit/CInternetDialog.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
+#include "summit/FileDownload.h"
 
 using namespace platform;
 
@@ -42,9 +49,19 @@ void ApplyTableAppearanceTo(QWidget* page) {
 
 CCePropertySheet::CCePropertySheet(QWidget* parent)
     : QMainWindow(parent),
+      logBook_(std::make_unique<LogBook>(&BandIndexOf)),
       feeds_(std::make_unique<ClusterFeeds>()),
       relay_(std::make_unique<SpotRelay>(*feeds_)) {
     setWindowTitle(QStringLiteral("Orvale"));
+    // The logs are read on their own thread from the start: the first spots already find
+    // their statuses, and the entities of QSOs without a DXCC field come from the prefix data.
+    logBook_->SetDatabase(SharedDxccDatabase());
+    logBook_->ApplySettings(LogBookSettings::Load());
+    connect(&CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+            [this](std::shared_ptr<const CDxccDatabase> database) {
+                logBook_->SetDatabase(std::move(database));
+            });
+    feeds_->SetLogBook(logBook_.get());
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +86,8 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
     pageTimer_.setSingleShot(true);
     pageTimer_.setInterval(3000);
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
+    replyWatchKeeper_ = std::make_unique<ReplyWatchKeeper>(*this);
+    WatchRepliesOn(feeds_->First());
     // The radio and desktop notifications, for every page; news in the status line.
     auto* services = new station::StationServices(this);
     connect(services, &station::StationServices::SettingsReloaded, this,
@@ -140,6 +159,9 @@ void CCePropertySheet::FindNext() {
 
 CCePropertySheet::~CCePropertySheet() {
     pageTimer_.stop();
+    // Nothing the node says from here on goes to a page.
+    replyWatchKeeper_.reset();
+    replyWatch_.reset();
     disconnect(tabs_, nullptr, this, nullptr);
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) delete *it;
     pages_.clear();
@@ -180,6 +202,8 @@ void CCePropertySheet::AddStandardPages() {
     AddPage(summit_, PageId::Summit);
     CPageTable* spots = spots_;
     CPageSummit* summit = summit_;
+    spots->SetLogBook(logBook_.get());
+    summit->SetLogBook(logBook_.get());
 
     // Both tables show the same stored colours and font: after OK in either page's dialog
     // the other table follows as well (the page that opened it applies them itself).
@@ -201,6 +225,10 @@ void CCePropertySheet::AddStandardPages() {
     };
     spots->SetAppearanceDialogs(colors(summit), font(summit));
     summit->SetAppearanceDialogs(colors(spots), font(spots));
+    dxcc_->SetCountryDataDownloader([this](const QString& url, CCountryDataDialog::Done done) {
+        if (!countryDownload_) countryDownload_ = std::make_unique<FileDownload>();
+        countryDownload_->Start(url, std::move(done));
+    });
     cluster_->SetInternetDialog([](QWidget* parent) {
         CInternetDialog dialog(parent);
         return RunModal(dialog) == QDialog::Accepted;
@@ -208,6 +236,40 @@ void CCePropertySheet::AddStandardPages() {
 }
 
 ClusterFeed& CCePropertySheet::Feed() const { return feeds_->First(); }
+
+// The reply watch follows the connection a command went to; when that connection goes, the
+// first one's (which stays) takes over.
+class CCePropertySheet::ReplyWatchKeeper : public ClusterFeedsObserver {
+public:
+    explicit ReplyWatchKeeper(CCePropertySheet& sheet) : sheet_(sheet) {
+        sheet_.feeds_->AddObserver(this);
+    }
+    ~ReplyWatchKeeper() override { sheet_.feeds_->RemoveObserver(this); }
+    ReplyWatchKeeper(const ReplyWatchKeeper&) = delete;
+    ReplyWatchKeeper& operator=(const ReplyWatchKeeper&) = delete;
+    void FeedRemoved(ClusterFeed& feed) override {
+        if (sheet_.replyWatch_ && &sheet_.replyWatch_->Feed() == &feed)
+            sheet_.WatchRepliesOn(sheet_.feeds_->First());
+    }
+
+private:
+    CCePropertySheet& sheet_;
+};
+
+void CCePropertySheet::WatchRepliesOn(ClusterFeed& feed) {
+    replyWatch_.reset();
+    replyWatch_ = std::make_unique<ClusterReplyWatch>(
+        feed, [this](ClusterReplyWatch::Outcome outcome, const QString& line) {
+            if (!send_) return;
+            using Outcome = ClusterReplyWatch::Outcome;
+            const ClusterReply reply = outcome == Outcome::Accepted  ? ClusterReply::Accepted
+                                       : outcome == Outcome::Refused ? ClusterReply::Refused
+                                       : outcome == Outcome::NoAnswer
+                                           ? ClusterReply::NoAnswer
+                                           : ClusterReply::ConnectionLost;
+            send_->ClusterReplied(reply, line);
+        });
+}
 
 CPropertyPage* CCePropertySheet::Page(PageId id) const {
     const auto index = static_cast<std::size_t>(id);
@@ -333,8 +395,8 @@ std::uint64_t CCePropertySheet::TrafficCount() const {
         case PageId::Summit:
             return summit;
         default:
-            // Elsewhere: the Summit page's count when the cluster has none.
-            return cluster == 0 ? summit : 0;
+            // Elsewhere: the cluster's count, or the Summit page's while the cluster has none.
+            return cluster == 0 ? summit : cluster;
     }
 }
 
@@ -353,10 +415,32 @@ void CCePropertySheet::FindInLog(const QString& text) {
     cluster_->FindInLog(text);
 }
 
-void CCePropertySheet::SendClusterCommand(const QString& command) {
-    if (!cluster_) return;
+ClusterSendOutcome CCePropertySheet::SendClusterCommand(const QString& command) {
+    ClusterSendOutcome outcome;
+    if (!cluster_) return outcome;
     cluster_->EnsureCreated();
-    cluster_->SendTypedCommand(command);
+    ClusterFeed& feed = cluster_->Feed();  // the connection the command line sends to
+    outcome.node = feed.Session().ClusterName();
+    switch (cluster_->SendTypedCommand(command)) {
+        case ClusterSession::SendResult::NotConnected:
+            outcome.result = ClusterSendResult::NotConnected;
+            return outcome;
+        case ClusterSession::SendResult::Failed:
+            outcome.result = ClusterSendResult::Failed;
+            return outcome;
+        case ClusterSession::SendResult::Sent:
+            outcome.result = ClusterSendResult::Sent;
+            break;
+    }
+    // The node's answer goes to the Send page: the user's own spot coming back, or why not.
+    ClusterSettings settings;
+    settings.Load();
+    const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool spot =
+        words.size() >= 3 && words[0].compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0;
+    if (&replyWatch_->Feed() != &feed) WatchRepliesOn(feed);
+    replyWatch_->Expect(settings.callsign, spot ? words[2] : QString());
+    return outcome;
 }
 
 void CCePropertySheet::ChooseSummitTarget() {
@@ -377,6 +461,12 @@ void CCePropertySheet::PostSummitSpotForm(const QString& body) {
 
 void CCePropertySheet::SpotFormFetched(const QString& url) {
     if (send_) send_->FormFetched(url);
+}
+
+bool CCePropertySheet::EnsureSummitCallsign() { return summit_ && summit_->EnsureCallsign(); }
+
+void CCePropertySheet::SummitPostEnded(bool posted, const QString& text) {
+    if (send_) send_->SummitPostEnded(posted, text);
 }
 
 void CCePropertySheet::NetworkActivity(bool running) { statusIcon_->NetworkActivity(running); }

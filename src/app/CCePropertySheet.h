@@ -14,6 +14,9 @@
 
 class ClusterFeed;
 class ClusterFeeds;
+class ClusterReplyWatch;
+class FileDownload;
+class LogBook;
 class SpotRelay;
 class StatusIconController;
 class CPageInfo;
@@ -47,9 +50,12 @@ public:
     // first connection's.
     ClusterFeeds& Feeds() const { return *feeds_; }
     ClusterFeed& Feed() const;
+    // The operator's logs: made before the feeds and the pages, gone after them.
+    LogBook& Logs() const { return *logBook_; }
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
     // The spot relay for logging programs (off unless the station settings turn it on).
     SpotRelay& Relay() const { return *relay_; }
+    ClusterReplyWatch& ReplyWatch() const { return *replyWatch_; }
     bool ExitRequested() const { return exitRequested_; }
     // Ends the program as Exit does, but without the question; for SIGINT and SIGTERM.
     void EndWithoutQuestion();
@@ -74,11 +80,13 @@ public:
     QWidget* Window() override { return this; }
     void LookUpCallsign(const QString& callsign) override;
     void FindInLog(const QString& text) override;
-    void SendClusterCommand(const QString& command) override;
+    platform::ClusterSendOutcome SendClusterCommand(const QString& command) override;
     void ChooseSummitTarget() override;
     void FetchSummitSpotForm(const QString& note) override;
     void PostSummitSpotForm(const QString& body) override;
     void SpotFormFetched(const QString& url) override;
+    bool EnsureSummitCallsign() override;
+    void SummitPostEnded(bool posted, const QString& text) override;
     void NetworkActivity(bool running) override;
     // The traffic count the status icon's note shows for the active page.
     std::uint64_t TrafficCount() const;
@@ -105,14 +113,24 @@ private:
     void FindNext();
     void CreateLatePages();
     void Finish();
+    void WatchRepliesOn(ClusterFeed& feed);
     void ApplyRelaySettings();
 
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* commandBars_ = nullptr;
-    // Declared first: destroyed after the pages that observe them.
+    // Declared first: destroyed after the feeds and the pages that ask it.
+    std::unique_ptr<LogBook> logBook_;
+    // Destroyed after the pages that observe them.
     std::unique_ptr<ClusterFeeds> feeds_;
     std::unique_ptr<SpotRelay> relay_;
+    // Hears the node's answer to what the Send page sent, for the Send page: on the
+    // connection it went to.
+    std::unique_ptr<ClusterReplyWatch> replyWatch_;
+    class ReplyWatchKeeper;
+    std::unique_ptr<ReplyWatchKeeper> replyWatchKeeper_;
     std::unique_ptr<StatusIconController> statusIcon_;
+    // "Update Country Data..." on the DXCC page downloads through it.
+    std::unique_ptr<FileDownload> countryDownload_;
     std::vector<platform::CPropertyPage*> pages_;
     CPageTelnet* cluster_ = nullptr;
     CPageTable* spots_ = nullptr;

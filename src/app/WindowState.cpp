@@ -17,6 +17,9 @@ constexpr int kLongestGeometry = 400;
 constexpr int kTerminalChrome = 16;
 constexpr int kMarkerMargin = 15;
 constexpr int kFirstStartHeight = 720;
+// Wide enough for every column of the Spots table (the log book's Need and LoTW and the
+// connections' Source included) in the usual fonts.
+constexpr int kFirstStartWidth = 1300;
 constexpr int kSmallestSide = 480;
 }  // namespace
 
@@ -56,7 +59,7 @@ int TerminalWidth(const QFont& font) {
 }
 
 QSize FirstStartSize(int contentWidth, const QRect& available) {
-    const int width = std::max(contentWidth, kSmallestSide);
+    const int width = std::max({contentWidth, kFirstStartWidth, kSmallestSide});
     const int height = std::max(kFirstStartHeight, kSmallestSide);
     // Never larger than the screen: a window that does not fit is worse than a narrow one.
     return QSize(std::min(width, available.width()), std::min(height, available.height()));

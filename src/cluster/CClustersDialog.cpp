@@ -1,5 +1,6 @@
 #include "CClustersDialog.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -85,6 +86,10 @@ bool CClustersDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The Return that ends a cell's editing comes up from its editor: done with it.
+            if (QWidget* focus = QApplication::focusWidget();
+                focus && focus != table_ && table_->isAncestorOf(focus))
+                return true;
             const int row = table_->currentRow();
             const int column = std::max(table_->currentColumn(), 0);
             if (row >= 0) {
@@ -172,6 +177,9 @@ void CClustersDialog::New() {
     table_->clearSelection();
     table_->setCurrentCell(row, 0);
     table_->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, 2), true);
+    // A new row is there to be typed into: its name cell opens with the focus, not the button.
+    table_->setFocus();
+    table_->editItem(table_->item(row, 0));
     unsaved_ = true;
 }
 

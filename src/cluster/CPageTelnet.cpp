@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <ctime>
 
+#include "logbook/CLogBookDialog.h"
+#include "logbook/LogBook.h"
 #include "CClustersDialog.h"
 #include "dialogs/CTelnetColorsDialog.h"
 #include "dialogs/CTelnetFontDialog.h"
@@ -254,6 +256,7 @@ void CPageTelnet::BuildCommandBar() {
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     AddCommand(setup, ID_CLUSTERS, QStringLiteral("Clusters..."));
     AddCommand(setup, ID_STATION, QStringLiteral("Station..."));
+    AddCommand(setup, ID_LOG_BOOK, QStringLiteral("Log Book..."));
     m->addSeparator();
     QMenu* control = AddPopup(m, QStringLiteral("Control"));
     AddCommand(control, ID_CONNECT, QStringLiteral("Connect"));
@@ -297,6 +300,7 @@ void CPageTelnet::UpdateMenuState() {
     // connection, so it stays offered while others are open.
     const ClusterSession& session = Feed().Session();
     SetCommandEnabled(ID_CONNECT, feeds_ || !session.IsConnected());
+    SetCommandEnabled(ID_LOG_BOOK, Feed().Logs() != nullptr);
     SetCommandEnabled(ID_DISCONNECT, session.IsConnected() ||
                                          session.GetState() == ClusterSession::State::WaitingToReconnect);
     bool anyOpen = false;
@@ -388,6 +392,9 @@ void CPageTelnet::OnCommand(int id) {
             station::RunStationDialog(BoxParent(), names);
             break;
         }
+        case ID_LOG_BOOK:
+            if (LogBook* book = Feed().Logs()) RunLogBookDialog(BoxParent(), *book);
+            break;
         case ID_CUSTOM_ALERTS: {
             CCustomDialog dialog(Feed().Alerts().Builtins(), BoxParent());
             if (RunModal(dialog) == QDialog::Accepted) Feed().LoadAlertSettings();
@@ -664,19 +671,21 @@ void CPageTelnet::DisconnectAll() {
     }
 }
 
-void CPageTelnet::SendTypedCommand(const QString& text) {
-    if (text.isEmpty()) return;
+ClusterSession::SendResult CPageTelnet::SendTypedCommand(const QString& text) {
+    if (text.isEmpty()) return ClusterSession::SendResult::Failed;
     SetCommandText(text, false);
-    SendCommand();
+    const ClusterSession::SendResult result = SendCommand();
     command_->clear();
+    return result;
 }
 
-void CPageTelnet::SendCommand() {
-    switch (Feed().Session().SendCommand(command_->text())) {
+ClusterSession::SendResult CPageTelnet::SendCommand() {
+    const ClusterSession::SendResult result = Feed().Session().SendCommand(command_->text());
+    switch (result) {
         case ClusterSession::SendResult::NotConnected:
             ShowMessageBox(BoxParent(), QStringLiteral("Orvale is not connected"),
                            BoxIcon::Information);
-            return;
+            break;
         case ClusterSession::SendResult::Sent:
             command_->clear();
             command_->setEchoMode(QLineEdit::Normal);
@@ -685,6 +694,7 @@ void CPageTelnet::SendCommand() {
         case ClusterSession::SendResult::Failed:
             break;  // the command line keeps its text
     }
+    return result;
 }
 
 void CPageTelnet::ConnectionKeepAliveSent(FeedTerminal& connection) {

@@ -63,8 +63,9 @@ public:
         // Station integration: the radio and desktop notifications.
         ID_STATION = 32900,
         ID_TUNE_RADIO = 32901,
+        ID_LOG_BOOK = 32902,
         // Several connections at once.
-        ID_DISCONNECT_ALL = 32902,
+        ID_DISCONNECT_ALL = 32903,
     };
     // A page over one connection's feed alone (tested on its own).
     explicit CPageTelnet(ClusterFeed& feed, QWidget* parent = nullptr);
@@ -86,9 +87,10 @@ public:
     // Connects every cluster the cluster list editor marks "Connect at start" that no
     // connection talks to yet.
     void ConnectAtStart();
-    void SendCommand();
-    // Sends a line as if typed into the command line (the Send page's spot or announcement).
-    void SendTypedCommand(const QString& text);
+    ClusterSession::SendResult SendCommand();
+    // Sends a line as if typed into the command line (the Send page's spot or announcement)
+    // to the connection shown; says whether it went.
+    ClusterSession::SendResult SendTypedCommand(const QString& text);
     // The connection shown.
     void Disconnect();
     // Every connection ("bye" first; a second time closes at once).

@@ -126,6 +126,10 @@ void ClusterFeed::AppendSpotRows(const SpotList& spots) {
     TellSpotViews([&spots](SpotFeedObserver& o) { o.SpotsAppended(spots); });
 }
 
+void ClusterFeed::SpotsReordered(const SpotList& spots, std::size_t from) {
+    TellSpotViews([&spots, from](SpotFeedObserver& o) { o.SpotsReordered(spots, from); });
+}
+
 void ClusterFeed::SpotsDropped(std::size_t count) {
     TellSpotViews([count](SpotFeedObserver& o) { o.SpotsDropped(count); });
 }
@@ -178,13 +182,37 @@ void ClusterFeed::SpotLinesSkipped(std::size_t count) {
                          .arg(count)));
 }
 
+void ClusterFeed::SetLogBook(LogBook* book) {
+    book_ = book;
+    needAlerts_.SetLogBook(book);
+}
+
 void ClusterFeed::EnqueueSpots(std::span<const DxSpot* const> spots) {
-    if (!alerts_.SpellOn() || replaying_) return;
+    if (replaying_) return;
+    needAlerts_.Judge(spots);
+    if (!alerts_.SpellOn()) return;
     // Only the newest few can be said in time; the speaker keeps no more than these.
     if (spots.size() > VoiceSpeaker::kMaxWaiting) spots = spots.last(VoiceSpeaker::kMaxWaiting);
     std::array<std::string_view, VoiceSpeaker::kMaxWaiting> lines;
     for (std::size_t i = 0; i < spots.size(); ++i) lines[i] = spots[i]->line;
     alerts_.EnqueueSpots(std::span(lines.data(), spots.size()), false);
+}
+
+// Once per received text: one sound and one notification for its whole burst of spots.
+void ClusterFeed::RaiseNeedAlerts() {
+    NeedAlerts::Burst burst = needAlerts_.Take();
+    if (burst.sound) alerts_.NoteNeedAlert();
+    // With spelling on, every new spot is spoken already.
+    if (!burst.voice.empty() && !alerts_.SpellOn()) {
+        std::vector<std::string_view> lines(burst.voice.begin(), burst.voice.end());
+        alerts_.EnqueueNeededSpots(lines);
+    }
+    if (burst.notified != NeedStatus::None) {
+        QString summary = QString::fromLatin1(NeedStatusText(burst.notified));
+        if (burst.notifications > 1)
+            summary += QStringLiteral(" (and %1 more needed spots)").arg(burst.notifications - 1);
+        station::NotifyNeededSpot(summary, FromLatin1(burst.notifiedLine));
+    }
 }
 
 void ClusterFeed::TuneRadio(std::string_view line) const {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "FeedCommons.h"
 #include "SessionClock.h"
 #include "StreamProcessor.h"
+#include "spots/NeedAlerts.h"
 #include "spots/SoundAlerts.h"
 #include "spots/SpotFeed.h"
 #include "spots/SpotFilter.h"
@@ -77,6 +79,10 @@ public:
     void LoadFilterSettings();
     void LoadAlertSettings() { alerts_.LoadAlertSettings(); }
     bool LoadBuiltinSounds() { return alerts_.LoadBuiltinSounds(); }
+    // The operator's logs: spots they need raise the alerts their settings choose. Outlives
+    // the feed; null: none.
+    void SetLogBook(LogBook* book);
+    LogBook* Logs() const { return book_; }
     // Ends the voice speaker within a bounded wait.
     void Shutdown() { alerts_.Shutdown(); }
 
@@ -112,6 +118,11 @@ public:
     const AnnouncementList& Announcements() const { return processor_.Announcements(); }
     void ClearAnnouncements() { processor_.ClearAnnouncements(); }
 
+    // The UTC time the listing's spots are put among the live ones by (tests set their own).
+    void SetUtcClock(std::function<std::int64_t()> secondsNow) {
+        processor_.SetUtcClock(std::move(secondsNow));
+    }
+
     // Tunes the radio to a spot line (other lines are left alone).
     void TuneRadio(std::string_view line) const;
 
@@ -128,6 +139,7 @@ private:
     void AppendToTerminal(std::string_view text) override;
     void StartReceiveAnimation() override;
     void AppendSpotRows(const SpotList& spots) override;
+    void SpotsReordered(const SpotList& spots, std::size_t from) override;
     bool AcceptSpot(const DxSpot& spot) override { return filter_.AcceptSpot(spot); }
     SpotFate FateOf(const DxSpot& spot) override;
     void AnnouncementListed(std::string_view line) override;
@@ -136,7 +148,11 @@ private:
     void PlayAnnouncementAlert() override { alerts_.NoteAnnouncementAlert(replaying_); }
     void PlaySpotAlert() override { alerts_.NoteSpotAlert(replaying_); }
     void PlayWwvAlert() override { alerts_.NoteWwvAlert(replaying_); }
-    void TextProcessed() override { alerts_.PlayNotedAlert(); }
+    void TextProcessed() override {
+        RaiseNeedAlerts();
+        alerts_.PlayNotedAlert();
+    }
+    void RaiseNeedAlerts();
     // A watched call also raises the desktop notification, whatever the sound and marker.
     bool CustomAlertsApply(std::string_view line) override {
         return !alerts_.CustomCalls().Empty() && !alerts_.CustomCalls().Matches(line).empty();
@@ -175,6 +191,8 @@ private:
     SpotFilter& filter_;
     SoundAlerts& alerts_;
     std::function<bool(const QString&)> inUse_;
+    NeedAlerts needAlerts_;
+    LogBook* book_ = nullptr;
     std::vector<FeedObserver*> observers_;
     std::vector<SpotFeedObserver*> spotObservers_;
     FeedPrompter* prompter_ = nullptr;

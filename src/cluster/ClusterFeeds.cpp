@@ -55,6 +55,7 @@ ClusterFeed& ClusterFeeds::Add() {
     ClusterFeed& feed = *feeds_.back();
     feed.SetClusterInUse([this, &feed](const QString& name) { return InUse(name, &feed); });
     if (settingsApplied_) feed.ApplySettings(settings_);
+    feed.SetLogBook(book_);
     for (std::size_t i = 0; i < observers_.size(); ++i) observers_[i]->FeedAdded(feed);
     return feed;
 }
@@ -88,4 +89,9 @@ void ClusterFeeds::AddObserver(ClusterFeedsObserver* observer) {
 
 void ClusterFeeds::RemoveObserver(ClusterFeedsObserver* observer) {
     std::erase(observers_, observer);
+}
+
+void ClusterFeeds::SetLogBook(LogBook* book) {
+    book_ = book;
+    for (const auto& f : feeds_) f->SetLogBook(book);
 }

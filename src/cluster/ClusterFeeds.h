@@ -59,6 +59,8 @@ public:
     void LoadFilterSettings();
     void LoadAlertSettings();
     bool LoadBuiltinSounds();
+    // The operator's logs, for every feed (those made later too); outlives the set.
+    void SetLogBook(LogBook* book);
     // Ends the voice speaker within a bounded wait.
     void Shutdown();
 
@@ -74,4 +76,5 @@ private:
     std::vector<ClusterFeedsObserver*> observers_;
     ClusterSettings settings_;
     bool settingsApplied_ = false;
+    LogBook* book_ = nullptr;
 };

@@ -191,8 +191,9 @@ void ClusterSession::HandleOutcome(bool success, const QString& reason) {
         return;
     }
     connected_ = false;
-    Show(QStringLiteral("*** Telnet connection to ") + Where() + QStringLiteral(" failed: ") +
-         reason + QStringLiteral(" ***\r\n"));
+    // Stamped like the other connection lines: a night of failed attempts reads as a log.
+    Show(QStringLiteral("\r\n") + TimeStamp() + QStringLiteral("\r\n*** Telnet connection to ") +
+         Where() + QStringLiteral(" failed: ") + reason + QStringLiteral(" ***\r\n"));
     socket_->Close();
     keepAliveTimer_.Stop();
     SetState(State::Closed);

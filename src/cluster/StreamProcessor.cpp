@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
+
+#include "ListedSpots.h"
+#include "spots/SpotTime.h"
 
 #include "NodeLines.h"
 #include "platform/SafeText.h"
@@ -253,7 +257,17 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     // A line of the node's spot listing (sh/dx) is shown as it came and listed as a spot,
     // silently: these spots are not new.
     if (kind == LineKind::ListedSpot) {
-        if (sink_.FateOf(spot) != StreamSink::SpotFate::Repeat) ListNewSpot(spot, true);
+        if (sink_.FateOf(spot) != StreamSink::SpotFate::Repeat) {
+            // The listing's date goes with the spot: the list is ordered by it, the table
+            // shows it.
+            const DxSpot listed = Listed(spot);
+            if (const std::string_view date = spot_time::FindDate(line); !date.empty())
+                newSpots_.AppendLine(spot_time::WithDate(listed.line, date));
+            else
+                newSpots_.push_back(listed);
+            listed_.resize(newSpots_.size(), false);
+            listed_.back() = true;
+        }
     } else if (kind == LineKind::UnreadListing) {
         ++skippedInText_;
     }
@@ -264,8 +278,8 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
 void StreamProcessor::ListNewSpot(const DxSpot& spot, bool unspoken) {
     newSpots_.push_back(Listed(spot));
     if (unspoken) {
-        listed_.resize(newSpots_.size(), false);
-        listed_.back() = true;
+        unspoken_.resize(newSpots_.size(), false);
+        unspoken_.back() = true;
     }
 }
 
@@ -358,22 +372,48 @@ void StreamProcessor::TrimAnnouncements() {
 void StreamProcessor::HandOverSpots(bool replaying) {
     if (newSpots_.empty()) return;
     listed_.resize(newSpots_.size(), false);
+    // New spots join at the end, as they came; the listing's go where their times put them.
     const std::size_t first = spotList_->size();
-    for (const DxSpot& spot : newSpots_) spotList_->push_back(spot);
-    // A deque keeps its elements in place as it grows, so these stay valid.
+    for (std::size_t i = 0; i < newSpots_.size(); ++i) {
+        if (listed_[i])
+            listedSpots_.push_back(newSpots_[i]);
+        else
+            spotList_->push_back(newSpots_[i]);
+    }
+    // A deque keeps its elements in place as it grows, so these stay valid until the
+    // listing's spots go in; the speaker copies the lines at once.
     if (!replaying) {
         spoken_.clear();
-        for (std::size_t i = 0; i < newSpots_.size(); ++i)
-            if (!listed_[i]) spoken_.push_back(&(*spotList_)[first + i]);
+        unspoken_.resize(newSpots_.size(), false);
+        std::size_t at = first;
+        for (std::size_t i = 0; i < newSpots_.size(); ++i) {
+            if (listed_[i]) continue;
+            if (!unspoken_[i]) spoken_.push_back(&(*spotList_)[at]);
+            ++at;
+        }
         if (!spoken_.empty()) sink_.EnqueueSpots(spoken_);
     }
     newSpots_.clear();
     listed_.clear();
+    unspoken_.clear();
+    listed_spots::Placed placed;
+    placed.from = spotList_->size();
+    if (!listedSpots_.empty()) {
+        const std::int64_t now =
+            (utcNow_ ? utcNow_() : static_cast<std::int64_t>(std::time(nullptr))) / 60;
+        placed = listed_spots::Place(*spotList_, listedSpots_, now, spotLimit_);
+        listedSpots_.clear();
+    }
+    std::size_t from = std::min(first, placed.from);
     if (const std::size_t drop = SpotsOverLimits()) {
         spotList_->DropFront(drop);
         sink_.SpotsDropped(drop);
+        from -= std::min(from, drop);
     }
-    sink_.AppendSpotRows(*spotList_);
+    if (placed.moved)
+        sink_.SpotsReordered(*spotList_, from);
+    else
+        sink_.AppendSpotRows(*spotList_);
 }
 
 StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line) const {

@@ -62,6 +62,11 @@ public:
     // Lines of one live text that are shaped like spots but hold no frequency or DX call
     // that can be true: shown as they came, not listed.
     virtual void SpotLinesSkipped(std::size_t /*count*/) {}
+    // Spots of the node's listing went in among the listed ones by their times: the spots
+    // from `from` on are new or have moved (the ones before stand as they stood).
+    virtual void SpotsReordered(const SpotList& spots, std::size_t /*from*/) {
+        AppendSpotRows(spots);
+    }
     // The end of one processed text: what was raised during it can be acted on once now.
     virtual void TextProcessed() {}
 };
@@ -111,6 +116,9 @@ public:
     void SetOwnCallsign(std::string_view callsign);
     std::uint64_t TrafficCount() const { return trafficCount_; }
     void AddTraffic(std::uint64_t count) { trafficCount_ += count; }
+    // The UTC time in seconds since 1970 (tests set their own): live spots carry only a time
+    // of day, and the listing's spots are put among them by their dates.
+    void SetUtcClock(std::function<std::int64_t()> secondsNow) { utcNow_ = std::move(secondsNow); }
 
     // A line that never ends is processed as a line once it is this long.
     static constexpr std::size_t kMaxPendingLine = 64 * 1024;
@@ -184,7 +192,8 @@ private:
     void ProcessCut(std::string& text, bool replaying, std::size_t known = 0);
     // False when the prompt handling holds the line.
     bool ProcessLine(std::string& line, bool replaying);
-    // A new spot of the text joins the list at its end; `unspoken` ones are not spoken.
+    // A new spot of the text joins the list at its end; `unspoken` ones (ignored) are not
+    // spoken.
     void ListNewSpot(const DxSpot& spot, bool unspoken);
     void FlushTerminal();
     void ProcessPiece(std::string_view piece, bool replaying);
@@ -208,9 +217,10 @@ private:
     std::string spotLine_;  // the last CC11 line or listing row written as a "DX de" line
     std::string ownCallsign_;
     std::size_t skippedInText_ = 0;  // unreadable spot lines of the text being processed
-    // Per new spot: not to be spoken (from the node's sh/dx listing, or ignored).
-    std::vector<bool> listed_;
+    std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
+    std::vector<bool> unspoken_;  // per new spot: ignored by the user (listed, not spoken)
     std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
+    SpotList listedSpots_;  // the listing's spots of one text, on their way in, reused
     SpotList ownSpots_;
     SpotList* spotList_ = &ownSpots_;
     AnnouncementList announcementList_;
@@ -225,4 +235,5 @@ private:
     std::uint64_t shownFrom_ = 0;
     bool terminalQuiet_ = false;
     std::uint64_t trafficCount_ = 0;
+    std::function<std::int64_t()> utcNow_;
 };

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -29,6 +31,19 @@ struct Output {
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec have{};
     std::atomic<unsigned long long> generation{0};  // bumped by every start and stop
+    // Bytes handed to the device queue since it was last cleared; what the device has taken
+    // of them is `appended` less what is still queued.
+    std::uint64_t appended = 0;
+    // Up to here the queue holds a spoken word that no new sound may cut.
+    std::uint64_t keepUntil = 0;
+    // Bumped by every clear of the queue: a sound waiting for its end learns it was cut.
+    unsigned long long clears = 0;
+    // The sounds in the queue, oldest first: each one's ticket and where it ends.
+    struct Queued {
+        SoundTicket ticket;
+        std::uint64_t end;
+    };
+    std::deque<Queued> queued;
     std::mutex hookMutex;
     SoundHook hook;
 };
@@ -124,50 +139,95 @@ std::chrono::microseconds Duration(std::size_t bytes, const SDL_AudioSpec& devic
     return std::chrono::microseconds(static_cast<long long>(bytes) * 1000000 / (frameBytes * rate));
 }
 
-// Sleeps in small steps while the sound of `generation` is still the current one.
-void SleepWhileCurrent(Output& o, unsigned long long generation, Clock::time_point until) {
-    while (o.generation.load() == generation && Clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// Caller holds the mutex. How much of the queue the device has taken.
+std::uint64_t Played(const Output& o) {
+    if (!o.initialised) return o.appended;
+    return o.appended - std::min<std::uint64_t>(o.appended, SDL_GetQueuedAudioSize(o.device));
 }
 
-void WaitForEnd(Output& o, unsigned long long generation, std::chrono::microseconds length,
-                std::chrono::microseconds deviceBuffer) {
-    // Bounded even if the device stalls: the sound's length plus a generous margin.
-    Clock::time_point deadline = Clock::now() + length + deviceBuffer + std::chrono::seconds(2);
-    for (;;) {
-        if (o.generation.load() != generation || Clock::now() >= deadline) return;
+// Caller holds the mutex. Empties the device queue: whatever waited in it is cut.
+void ClearQueue(Output& o) {
+    if (o.initialised) SDL_ClearQueuedAudio(o.device);
+    o.appended = 0;
+    o.keepUntil = 0;
+    o.queued.clear();
+    ++o.clears;
+}
+
+// Caller holds the mutex. Forgets the sounds the device has taken whole.
+void ForgetPlayed(Output& o) {
+    const std::uint64_t played = Played(o);
+    while (!o.queued.empty() && o.queued.front().end <= played) o.queued.pop_front();
+}
+
+// Caller holds the mutex. Whether the sound is still to be heard.
+bool StillQueued(Output& o, SoundTicket sound) {
+    ForgetPlayed(o);
+    return std::any_of(o.queued.begin(), o.queued.end(),
+                       [sound](const Output::Queued& q) { return q.ticket == sound; });
+}
+
+// Sleeps in small steps while the queue is not cleared.
+void SleepWhileUncut(Output& o, unsigned long long clears, Clock::time_point until) {
+    while (Clock::now() < until) {
         {
             std::lock_guard lock(o.mutex);
-            if (!o.initialised || SDL_GetQueuedAudioSize(o.device) == 0) break;
+            if (o.clears != clears) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Waits until the device has taken the last byte of `sound` and then played it, or until
+// the queue is cleared. `ahead` is how long the queue plays up to the sound's end.
+void WaitForEnd(Output& o, SoundTicket sound, unsigned long long clears,
+                std::chrono::microseconds ahead, std::chrono::microseconds deviceBuffer) {
+    // Bounded even if the device stalls: the sounds' length plus a generous margin.
+    Clock::time_point deadline = Clock::now() + ahead + deviceBuffer + std::chrono::seconds(2);
+    for (;;) {
+        if (Clock::now() >= deadline) return;
+        {
+            std::lock_guard lock(o.mutex);
+            if (o.clears != clears) return;
+            if (!o.initialised || !StillQueued(o, sound)) break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    // The queue empties when the last chunk is handed to the device, not when it is heard.
-    SleepWhileCurrent(o, generation, std::min(deadline, Clock::now() + deviceBuffer));
+    // The device takes the last chunk before it is heard.
+    SleepWhileUncut(o, clears, std::min(deadline, Clock::now() + deviceBuffer));
 }
 
 bool Play(const QByteArray& wav, PlayMode mode) {
     MarkSdlThread();
     Output& o = State();
-    unsigned long long generation = 0;
-    std::chrono::microseconds length{0};
+    SoundTicket sound = 0;
+    unsigned long long clears = 0;
+    std::chrono::microseconds ahead{0};
     std::chrono::microseconds deviceBuffer{0};
     {
         std::lock_guard lock(o.mutex);
         if (!EnsureOpen(o)) return false;
         std::vector<Uint8> pcm = Convert(wav, o.have);
         if (pcm.empty()) return false;
-        length = Duration(pcm.size(), o.have);
         deviceBuffer = std::chrono::microseconds(static_cast<long long>(o.have.samples) * 1000000 /
                                                  std::max(1, o.have.freq));
         SDL_LockAudioDevice(o.device);
-        SDL_ClearQueuedAudio(o.device);
+        // A new sound replaces the one playing, but never a spoken word still to be heard,
+        // and a word never replaces anything: each plays after what is there.
+        ForgetPlayed(o);
+        const std::uint64_t start = Played(o);
+        if (mode != PlayMode::SyncInTurn && start >= o.keepUntil) ClearQueue(o);
         int queued = SDL_QueueAudio(o.device, pcm.data(), static_cast<Uint32>(pcm.size()));
         SDL_UnlockAudioDevice(o.device);
-        generation = ++o.generation;
+        sound = ++o.generation;
         if (queued != 0) return false;
+        o.appended += pcm.size();
+        if (mode == PlayMode::SyncInTurn) o.keepUntil = o.appended;
+        o.queued.push_back(Output::Queued{sound, o.appended});
+        clears = o.clears;
+        ahead = Duration(static_cast<std::size_t>(o.appended - Played(o)), o.have);
     }
-    if (mode == PlayMode::Sync) WaitForEnd(o, generation, length, deviceBuffer);
+    if (mode != PlayMode::Async) WaitForEnd(o, sound, clears, ahead, deviceBuffer);
     return true;
 }
 
@@ -182,7 +242,8 @@ SoundHook CurrentHook() {
 
 bool PlayWaveFile(const QString& path, PlayMode mode) {
     if (SoundHook hook = CurrentHook()) {
-        StopSound();  // it stands for a sound that replaces the playing one
+        // It stands for a sound that replaces the playing one (a word waits its turn).
+        if (mode != PlayMode::SyncInTurn) StopSound();
         hook(SoundRequest{path, 0, mode});
         return true;
     }
@@ -195,7 +256,7 @@ bool PlayWaveFile(const QString& path, PlayMode mode) {
 
 bool PlayWaveData(const QByteArray& wav, PlayMode mode, int soundId) {
     if (SoundHook hook = CurrentHook()) {
-        StopSound();  // it stands for a sound that replaces the playing one
+        if (mode != PlayMode::SyncInTurn) StopSound();
         hook(SoundRequest{QString(), soundId, mode});
         return true;
     }
@@ -208,7 +269,7 @@ void StopSound() {
     Output& o = State();
     std::lock_guard lock(o.mutex);
     ++o.generation;
-    if (o.initialised) SDL_ClearQueuedAudio(o.device);
+    ClearQueue(o);
 }
 
 bool SoundPlaying() {
@@ -224,7 +285,7 @@ bool SoundPlaying(SoundTicket sound) {
     MarkSdlThread();
     Output& o = State();
     std::lock_guard lock(o.mutex);
-    return o.generation.load() == sound && o.initialised && SDL_GetQueuedAudioSize(o.device) > 0;
+    return o.initialised && StillQueued(o, sound);
 }
 
 bool SoundAvailable() {
@@ -238,6 +299,7 @@ void ShutdownSoundOutput() {
     Output& o = State();
     std::lock_guard lock(o.mutex);
     ++o.generation;
+    ClearQueue(o);
     if (o.initialised) {
         SDL_CloseAudioDevice(o.device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -10,6 +10,10 @@ namespace platform {
 enum class PlayMode {
     Async,  // returns at once; the sound plays in the background
     Sync,   // returns when the sound has ended (or another sound replaced it)
+    // A spoken word: waits its turn behind the sound playing (an alert is heard whole), is
+    // cut by no sound started after it (that one plays next), and returns when it has ended.
+    // Only StopSound ends it early.
+    SyncInTurn,
 };
 
 // What was asked to play: a file, or in-memory data with the number the caller gave it.
@@ -19,9 +23,10 @@ struct SoundRequest {
     PlayMode mode = PlayMode::Async;
 };
 
-// Both calls may come from any thread. Starting a sound stops the one playing. Without an
-// audio device they stay silent and return false at once. The result tells whether the sound
-// was started.
+// Both calls may come from any thread. Starting a sound stops the one playing, unless a
+// SyncInTurn sound is still to be heard: then it plays after that one. Without an audio
+// device they stay silent and return false at once. The result tells whether the sound was
+// started.
 bool PlayWaveFile(const QString& path, PlayMode mode);
 bool PlayWaveData(const QByteArray& wav, PlayMode mode, int soundId = 0);
 
@@ -30,7 +35,7 @@ void StopSound();
 // True while queued audio is still waiting to be heard.
 bool SoundPlaying();
 // The sound started last, read right after starting one; true while that very sound is
-// still being heard (no other sound or stop came after it).
+// still to be heard (no sound that replaced it, nor a stop, came after it).
 using SoundTicket = unsigned long long;
 SoundTicket LastSoundStarted();
 bool SoundPlaying(SoundTicket sound);

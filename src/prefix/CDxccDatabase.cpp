@@ -42,13 +42,15 @@ QString PadTo5(QString text) {
     return text;
 }
 
+// Operating designators after a slash say nothing about where the station is: portable,
+// mobile, maritime and aeronautical mobile, rover (R: W8LR/R is in Ohio, not in Asiatic
+// Russia), low power, beacons and the like.
+constexpr std::array<std::string_view, 12> kPortableSuffixes = {
+    "A", "B", "D", "M", "P", "R", "T", "AM", "MM", "QRP", "NLD", "BCN"};
+
 bool IsPortableSuffix(const QString& part) {
-    static const std::array<QString, 10> suffixes = {
-        QStringLiteral("A"),   QStringLiteral("B"),  QStringLiteral("D"),  QStringLiteral("M"),
-        QStringLiteral("P"),   QStringLiteral("T"),  QStringLiteral("MM"), QStringLiteral("QRP"),
-        QStringLiteral("NLD"), QStringLiteral("BCN")};
-    for (const QString& s : suffixes)
-        if (part == s) return true;
+    for (std::string_view s : kPortableSuffixes)
+        if (part == QLatin1String(s.data(), static_cast<qsizetype>(s.size()))) return true;
     return false;
 }
 
@@ -128,7 +130,7 @@ std::string PadTo5(std::string_view text) {
 }
 
 bool IsPortableSuffix(std::string_view part) {
-    for (std::string_view s : {"A", "B", "D", "M", "P", "T", "MM", "QRP", "NLD", "BCN"})
+    for (std::string_view s : kPortableSuffixes)
         if (part == s) return true;
     return false;
 }
@@ -204,6 +206,26 @@ std::string ExtractPrefixBytes(std::string_view callsign) {
     return result;
 }
 
+// Columns 58-65 hold the entity's ADIF number, blank-padded; files without one leave them
+// blank (or hold anything else there, which is no number).
+int AdifNumberOf(const QString& record) {
+    const QString field = record.mid(58, 8).trimmed();
+    if (field.isEmpty() || field.size() > 3) return 0;
+    int number = 0;
+    for (QChar c : field) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
+// "# Source version: VER20230502" or "# Source date: 2024-05-01": what comes after the colon.
+QString SourceVersionOf(QStringView comment) {
+    for (QLatin1String lead : {QLatin1String("# Source version:"), QLatin1String("# Source date:")})
+        if (comment.startsWith(lead)) return comment.mid(lead.size()).trimmed().toString();
+    return {};
+}
+
 }  // namespace
 
 void CDxccDatabase::LoadRecords(const QString& programFolder) {
@@ -214,6 +236,9 @@ void CDxccDatabase::Clear() {
     records_.clear();
     bytes_.clear();
     infos_.clear();
+    adifNumbers_.clear();
+    knownAdifNumbers_.clear();
+    sourceVersion_.clear();
     entries_.Clear();
     wholeCalls_.Clear();
     bytesExact_ = true;
@@ -241,6 +266,8 @@ void CDxccDatabase::LoadRecordsFromText(const QString& text) {
         const qsizetype length = stop - start;
         if (length >= 10 && text.at(start) != QLatin1Char('#'))
             records_.append(text.mid(start, length));
+        else if (sourceVersion_.isEmpty() && length > 0 && text.at(start) == QLatin1Char('#'))
+            sourceVersion_ = SourceVersionOf(QStringView(text).mid(start, length));
         if (end < 0) break;
         start = end + 1;
     }
@@ -252,6 +279,13 @@ void CDxccDatabase::LoadRecordsFromText(const QString& text) {
     }
     infos_.reserve(static_cast<std::size_t>(records_.size()));
     for (const QString& record : records_) infos_.push_back(ParseRecord(record));
+    adifNumbers_.reserve(static_cast<std::size_t>(records_.size()));
+    knownAdifNumbers_.assign(kLargestAdifNumber + 1, false);
+    for (const QString& record : records_) {
+        const int number = AdifNumberOf(record);
+        adifNumbers_.push_back(static_cast<std::uint16_t>(number));
+        knownAdifNumbers_[static_cast<std::size_t>(number)] = number > 0;
+    }
     BuildIndex();
 }
 
@@ -480,6 +514,16 @@ int CDxccDatabase::LookupIndex(std::string_view callsign) const {
         if (r >= 0) return r;
     }
     return kNoEntity;
+}
+
+int CDxccDatabase::AdifNumber(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= adifNumbers_.size()) return 0;
+    return adifNumbers_[static_cast<std::size_t>(index)];
+}
+
+bool CDxccDatabase::KnowsAdifNumber(int number) const {
+    return number > 0 && static_cast<std::size_t>(number) < knownAdifNumbers_.size() &&
+           knownAdifNumbers_[static_cast<std::size_t>(number)];
 }
 
 const DxccInfo* CDxccDatabase::Info(int index) const {

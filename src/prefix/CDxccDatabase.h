@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,17 @@ public:
     const DxccInfo* Info(int index) const;
     bool IsEmpty() const { return records_.isEmpty(); }
 
+    // The ADIF entity number a record carries in its columns 58-65 (the number logging
+    // programs write in a QSO's DXCC field), 0 when it carries none.
+    int AdifNumber(int index) const;
+    // Whether some record carries the number.
+    bool KnowsAdifNumber(int number) const;
+    // The largest ADIF entity number there is room for.
+    static constexpr int kLargestAdifNumber = 999;
+    // The version or date of the country data, from the comment the converter writes
+    // ("# Source version: VER20230502"); empty when the file names none.
+    const QString& SourceVersion() const { return sourceVersion_; }
+
     // The lookup prefix of a callsign; may be empty, and without a slash may end in spaces.
     static QString ExtractPrefix(const QString& callsign);
     // The first record holding the key, shortening the key after each miss (never down to
@@ -85,6 +97,9 @@ private:
 
     QStringList records_;
     std::vector<DxccInfo> infos_;
+    std::vector<std::uint16_t> adifNumbers_;
+    std::vector<bool> knownAdifNumbers_;
+    QString sourceVersion_;
     // The same records as the bytes they were read from, made once when loading: the key
     // search runs over these without converting anything per lookup.
     std::vector<std::string> bytes_;

@@ -1,15 +1,19 @@
 #include "CPageInfo.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QValidator>
+#include <algorithm>
 #include <cstring>
 
+#include "CountryDataNews.h"
 #include "DxccQuery.h"
 #include "IotaLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/Modal.h"
 #include "SharedDxccDatabase.h"
 #include "platform/ProgramFolder.h"
 
@@ -37,6 +41,7 @@ void CPageInfo::OnCreatePage() {
     QMenu* m = PageMenu();
     AddCommand(m, ID_MENU_CLEAR, QStringLiteral("Clear"));
     AddCommand(m, ID_MENU_SEARCH, QStringLiteral("Search"));
+    AddCommand(m, ID_MENU_UPDATE_DATA, QStringLiteral("Update Country Data..."));
     m->addSeparator();
     AddCommand(m, ID_APP_ABOUT, QStringLiteral("About..."));
 
@@ -55,13 +60,33 @@ void CPageInfo::OnCreatePage() {
     search_->resize(search_->sizeHint());
     connect(search_, &QPushButton::clicked, this, &CPageInfo::Search);
 
+    version_ = new QLabel(this);
+    version_->setAccessibleName(QStringLiteral("Country data version"));
+    version_->setAlignment(Qt::AlignCenter);
+
     setTabOrder(query_, search_);
     setTabOrder(search_, result_);
     for (QWidget* w : {static_cast<QWidget*>(result_), static_cast<QWidget*>(query_),
-                       static_cast<QWidget*>(search_)})
+                       static_cast<QWidget*>(search_), static_cast<QWidget*>(version_)})
         w->show();
 
     database_ = SharedDxccDatabase();
+    // Newer country data answers the next search at once.
+    connect(&CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+            [this](std::shared_ptr<const CDxccDatabase> database) {
+                database_ = std::move(database);
+                ShowVersion();
+            });
+    ShowVersion();
+}
+
+// Which country data the answers come from: its version, or the date of the file it was
+// converted from.
+void CPageInfo::ShowVersion() {
+    if (!version_) return;
+    const QString version = Database().SourceVersion();
+    version_->setText(version.isEmpty() ? QString() : QStringLiteral("Data %1").arg(version));
+    version_->setToolTip(QStringLiteral("Country data in use"));
 }
 
 const CDxccDatabase& CPageInfo::Database() const {
@@ -78,6 +103,11 @@ void CPageInfo::OnCommand(int id) {
         case ID_MENU_SEARCH:
             Search();
             break;
+        case ID_MENU_UPDATE_DATA: {
+            CCountryDataDialog dialog(downloader_, Routes() ? Routes()->Window() : this);
+            RunModal(dialog);
+            break;
+        }
         default:
             CPropertyPage::OnCommand(id);
             break;
@@ -115,10 +145,13 @@ void CPageInfo::OnSize(int cx, int cy) {
             result_->setGeometry(5, 5, cx - 10, cy - h - 15);
             query_->setGeometry(5, cy - h - 5, cx / 3, h);
             search_->setGeometry(cx - w - 5, cy - h - 5, w, h);
+            // The data's version in the room between the query and the button.
+            version_->setGeometry(cx / 3 + 10, cy - h - 5, std::max(cx - w - cx / 3 - 20, 0), h);
         } else {
             result_->setGeometry(5, 5, cx - 10, cy - 33);
             query_->setGeometry(5, cy - 23, 100, 18);
             search_->setGeometry(cx - 65, cy - 23, 60, 18);
+            version_->setGeometry(110, cy - 23, std::max(cx - 180, 0), 18);
         }
     }
 }

@@ -3,9 +3,11 @@
 
 #include <memory>
 
+#include "CCountryDataDialog.h"
 #include "CDxccDatabase.h"
 #include "platform/PropertyPage.h"
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -13,7 +15,11 @@ class QPushButton;
 class CPageInfo : public platform::CPropertyPage {
     Q_OBJECT
 public:
-    enum MenuCommand : int { ID_MENU_CLEAR = 32822, ID_MENU_SEARCH = 32823 };
+    enum MenuCommand : int {
+        ID_MENU_CLEAR = 32822,
+        ID_MENU_SEARCH = 32823,
+        ID_MENU_UPDATE_DATA = 32824
+    };
 
     explicit CPageInfo(QWidget* parent = nullptr);
 
@@ -29,6 +35,12 @@ public:
     QPushButton* SearchButton() const { return search_; }
     // The prefix database the page answers from (empty until the page is created).
     const CDxccDatabase& Database() const;
+    // What "Update Country Data..." downloads with (the main window's HTTP engine).
+    void SetCountryDataDownloader(CCountryDataDialog::Downloader downloader) {
+        downloader_ = std::move(downloader);
+    }
+    // "Country data VER20230502": what the page's answers come from.
+    QLabel* VersionLine() const { return version_; }
 
 protected:
     void OnCreatePage() override;
@@ -37,12 +49,15 @@ protected:
 
 private:
     void SetResultText(const QString& text);
+    void ShowVersion();
 
     // Shared with the Spots page, which looks up every spot in the same records.
     std::shared_ptr<const CDxccDatabase> database_;
     QLineEdit* query_ = nullptr;
     QPushButton* search_ = nullptr;
     QPlainTextEdit* result_ = nullptr;
+    QLabel* version_ = nullptr;
+    CCountryDataDialog::Downloader downloader_;
     QString resultText_;
     bool buttonMeasured_ = false;
     int buttonWidth_ = 0;

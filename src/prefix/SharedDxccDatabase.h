@@ -9,3 +9,6 @@ class CDxccDatabase;
 // Loads url/DXCC.dat of the program folder on first use; later calls share that copy. A
 // changed program folder loads its own file (holders of the old copy keep theirs).
 std::shared_ptr<const CDxccDatabase> SharedDxccDatabase();
+// Loads url/DXCC.dat of the program folder afresh (its data was replaced) and tells the
+// holders through CountryDataNews; holders of the old copy keep it until they take the new.
+std::shared_ptr<const CDxccDatabase> ReloadSharedDxccDatabase();

@@ -26,8 +26,11 @@
 #include "SpotGrid.h"
 #include "SpotTableModel.h"
 #include "TableAppearance.h"
+#include "logbook/CLogBookDialog.h"
+#include "logbook/LogBook.h"
 #include "platform/Modal.h"
 #include "prefix/CDxccDatabase.h"
+#include "prefix/CountryDataNews.h"
 #include "prefix/SharedDxccDatabase.h"
 #include "platform/Artwork.h"
 #include "platform/ContextMenu.h"
@@ -41,8 +44,8 @@ using namespace platform;
 
 namespace {
 // Widths before the free width is shared; DX and KHz as the grid always had them.
-constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48, 40,  44, 130, 38,
-                                                             30, 84, 56, 180, 36, 38,  44, 90};
+constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48,  40, 44, 130, 38, 30, 84,
+                                                             56, 180, 36, 38, 44,  70, 40, 56};
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
 constexpr qint64 kViewIntervalMs = 50;
@@ -66,8 +69,12 @@ CPageTable::CPageTable(SpotFeed* feed, QWidget* parent)
         UpdateSortIndicator();
     });
     connect(model_, &SpotTableModel::HiddenSpotsChanged, this, &CPageTable::ScheduleViewUpdate);
-    // One lookup per spot, in the records the DXCC page answers from.
+    // One lookup per spot, in the records the DXCC page answers from; new country data looks
+    // the listed spots up again.
     model_->SetDatabase(SharedDxccDatabase());
+    connect(
+        &CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+        [this](std::shared_ptr<const CDxccDatabase> database) { model_->SetDatabase(database); });
     model_->SetSettings(ReadSpotTableSettings());
     LoadWatchedCalls();
     if (feed_) {
@@ -93,6 +100,7 @@ void CPageTable::OnCreatePage() {
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     AddCommand(setup, ID_TABLE_FILTER, QStringLiteral("Filter..."));
     AddCommand(setup, ID_IGNORE_LISTS, QStringLiteral("Ignore Lists..."));
+    AddCommand(setup, ID_LOG_BOOK, QStringLiteral("Log Book..."));
     m->addSeparator();
     AddCommand(m, ID_SAVE_SPOTS, QStringLiteral("Save Spots..."));
     AddCommand(m, ID_CLEAR_TABLE, QStringLiteral("Clear Table"));
@@ -110,6 +118,7 @@ void CPageTable::OnCreatePage() {
     AddToolButton(ID_FONT, ToolIcon(Glyph::Font));
     SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
     SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
+    SetCommandEnabled(ID_LOG_BOOK, book_ != nullptr);
 
     disableGridScroll_ = ReadDisableGridScroll();
     SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
@@ -133,6 +142,9 @@ void CPageTable::CreateTable() {
         model_->SortByHeaderTap(column);
     });
     for (int c = 0; c < SpotTableModel::kColumnCount; ++c) header->resizeSection(c, kColumnWidths[c]);
+    // What a spot is to the log is read first: the Need column stands right after DX and KHz
+    // (its number stays the last but one, as the stored hidden columns know it).
+    header->moveSection(header->visualIndex(SpotTableModel::kNeedColumn), 2);
     // The header's own menu: the columns to show.
     EnablePressAndHold(header->viewport());
     header->viewport()->installEventFilter(this);
@@ -140,7 +152,11 @@ void CPageTable::CreateTable() {
             &CPageTable::ShowColumnMenu);
     connect(table_, &SpotGrid::ContextMenuAsked, this, &CPageTable::ShowContextMenu);
     connect(table_, &SpotGrid::TuneAsked, this, &CPageTable::TuneRadio);
-    connect(table_, &SpotGrid::WidthChanged, this, &CPageTable::ShareColumnWidths);
+    connect(table_, &SpotGrid::WidthChanged, this, [this] {
+        ShareColumnWidths();
+        // The sideways scroll bar came or went: the rows fit the height anew.
+        PlaceTable(width(), height());
+    });
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("spotsStatus"));
@@ -155,7 +171,8 @@ void CPageTable::PlaceTable(int cx, int cy) {
         height -= line + kMargin;
         status_->setGeometry(kMargin, cy - kMargin - line, std::max(cx - 2 * kMargin, 0), line);
     }
-    table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0), std::max(height, 0));
+    table_->setGeometry(kMargin, kMargin, std::max(cx - 2 * kMargin, 0),
+                        table_->WholeRowsHeight(std::max(height, 0)));
 }
 
 QTableView* CPageTable::Table() const { return table_; }
@@ -184,10 +201,23 @@ void CPageTable::ApplyRowHeight() {
 
 // The width a column needs for a typical value and its title in the table's font.
 int CPageTable::ReadableWidth(int column) const {
-    static const char* const samples[SpotTableModel::kColumnCount] = {
-        "VP2E/DL1ABC", "144174.0", "2359Z", "VHF",      "MSK144", "Fed. Rep. of Germany",
-        "AF",          "40",       "DL1ABC-#", "AF",    "CW 18 dB 25 WPM CQ", "-12",
-        "30",          "12",       "Q1NODE, Q2NODE"};
+    static const char* const samples[SpotTableModel::kColumnCount] = {"VP2E/DL1ABC",
+                                                                      "144174.0",
+                                                                      "2359Z",
+                                                                      "VHF",
+                                                                      "MSK144",
+                                                                      "Fed. Rep. of Germany",
+                                                                      "AF",
+                                                                      "40",
+                                                                      "DL1ABC-#",
+                                                                      "AF",
+                                                                      "CW 18 dB 25 WPM CQ",
+                                                                      "-12",
+                                                                      "30",
+                                                                      "12",
+                                                                      "NEW BAND",
+                                                                      "LoTW",
+                                                                      "Q1ABC, Q2ABC"};
     const QFontMetrics text(table_->font());
     const QFontMetrics title(table_->horizontalHeader()->font());
     const int padding = 3 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 10;
@@ -230,6 +260,24 @@ void CPageTable::ApplyTableAppearance() {
     ShareColumnWidths();
 }
 
+void CPageTable::SetLogBook(LogBook* book) {
+    if (book_) disconnect(book_, nullptr, this, nullptr);
+    book_ = book;
+    SetCommandEnabled(ID_LOG_BOOK, book_ != nullptr);
+    if (!book_) return;
+    model_->SetNeedColours(book_->Settings().colours);
+    model_->SetLotwList(book_->Lotw());
+    model_->SetNeedIndex(book_->Index());
+    connect(book_, &LogBook::IndexChanged, this, [this] {
+        model_->SetNeedIndex(book_->Index());
+        ScheduleViewUpdate();
+    });
+    connect(book_, &LogBook::LotwChanged, this, [this] { model_->SetLotwList(book_->Lotw()); });
+    connect(book_, &LogBook::SettingsChanged, this,
+            [this] { model_->SetNeedColours(book_->Settings().colours); });
+    connect(book_, &QObject::destroyed, this, [this] { book_ = nullptr; });
+}
+
 void CPageTable::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
     colorsDialog_ = std::move(colors);
     fontDialog_ = std::move(font);
@@ -253,6 +301,12 @@ void CPageTable::SpotSourcesChanged(std::size_t spot) { model_->SpotSourcesChang
 void CPageTable::IgnoreListsChanged() {
     model_->SetIgnoreLists(feed_ ? feed_->Ignored() : nullptr);
     UpdateStatus();
+}
+
+void CPageTable::SpotsReordered(const SpotList& spots, std::size_t from) {
+    spots_ = &spots;
+    model_->RetakeSpotsFrom(spots, from);
+    ScheduleViewUpdate();
 }
 
 void CPageTable::SpotsRefilled(const SpotList& spots) {
@@ -296,6 +350,8 @@ void CPageTable::UpdateStatus() {
     const QString text = StatusText();
     const bool show = !text.isEmpty();
     status_->setText(text);
+    // A screen reader reads the name: it is the text itself while there is one.
+    status_->setAccessibleName(show ? text : QStringLiteral("Spots status"));
     if (show == !status_->isHidden()) return;
     status_->setVisible(show);
     PlaceTable(width(), height());
@@ -468,6 +524,9 @@ void CPageTable::OnCommand(int id) {
             break;
         case ID_IGNORE_LISTS:
             RunIgnoreDialog();
+            break;
+        case ID_LOG_BOOK:
+            if (book_) RunLogBookDialog(Routes() ? Routes()->Window() : this, *book_);
             break;
         case ID_COLORS:
         case ID_FONT: {

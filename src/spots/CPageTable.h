@@ -12,6 +12,7 @@
 #include "SpotFeed.h"
 #include "platform/PropertyPage.h"
 
+class LogBook;
 class QAction;
 class QLabel;
 class QMenu;
@@ -37,7 +38,8 @@ public:
         ID_FIND_IN_LOG = 32815,
         ID_TABLE_FILTER = 32900,
         ID_MY_CONTINENT = 32901,
-        ID_IGNORE_LISTS = 32902,
+        ID_LOG_BOOK = 32902,
+        ID_IGNORE_LISTS = 32903,
     };
     // The spots come from `feed`, which outlives the page; without one (a page tested on
     // its own) the lists handed to SpotsAppended are shown.
@@ -47,10 +49,15 @@ public:
     // SpotFeedObserver. A list handed over is the one "Save Spots..." writes.
     void SpotsAppended(const SpotList& spots) override;
     void SpotsRefilled(const SpotList& spots) override;
+    void SpotsReordered(const SpotList& spots, std::size_t from) override;
     void SpotsDropped(std::size_t count) override;
     void SpotListCleared() override;
     void SpotSourcesChanged(std::size_t spot) override;
     void IgnoreListsChanged() override;
+
+    // The operator's logs, which give each spot its need status and mark the LoTW users;
+    // "Log Book..." opens their dialog. Outlives the page.
+    void SetLogBook(LogBook* book);
 
     // The Cluster page's "Send" button height, from which the row height follows.
     void SetButtonHeight(int pixels);
@@ -126,6 +133,7 @@ private:
     // A press and hold on the header opened its menu: the release is no sorting tap.
     bool headerMenuShown_ = false;
     SpotFeed* feed_ = nullptr;
+    LogBook* book_ = nullptr;
     const SpotList* spots_ = nullptr;
     int buttonHeight_ = 0;
     int dpi_ = 96;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "SpotDetails.h"
+#include "logbook/NeedStatus.h"
 
 namespace {
 
@@ -92,6 +93,22 @@ CTableFilterDialog::CTableFilterDialog(const SpotTableSettings& settings,
     skimmerGrid->addWidget(minimumSnr_, 1, 1);
     layout->addWidget(skimmers);
 
+    // Which spots the operator's logs call needed; without a log every spot stays.
+    auto* needed = new QGroupBox(QStringLiteral(" Needed "), this);
+    auto* neededGrid = new QGridLayout(needed);
+    neededOnly_ = new QCheckBox(QStringLiteral("Needed only"), needed);
+    neededGrid->addWidget(neededOnly_, 0, 0, 1, 3);
+    for (int i = 0; i < kNeedStatusCount; ++i) {
+        auto* box = new QCheckBox(QString::fromLatin1(NeedStatusText(NeedStatusAt(i))), needed);
+        neededGrid->addWidget(box, 1 + i / 3, i % 3);
+        neededBoxes_.push_back(box);
+    }
+    auto enableStatuses = [this] {
+        for (QCheckBox* box : neededBoxes_) box->setEnabled(neededOnly_->isChecked());
+    };
+    connect(neededOnly_, &QCheckBox::toggled, this, enableStatuses);
+    layout->addWidget(needed);
+
     auto* foldRow = new QHBoxLayout;
     auto* foldLabel = new QLabel(QStringLiteral("Fold duplicates within:"), this);
     foldMinutes_ = new QSpinBox(this);
@@ -126,6 +143,9 @@ void CTableFilterDialog::Show(const SpotTableSettings& s) {
     skimmer_[static_cast<std::size_t>(s.skimmer)]->setChecked(true);
     minimumSnr_->setValue(s.skimmerMinimumSnr);
     foldMinutes_->setValue(s.foldMinutes);
+    neededOnly_->setChecked(s.neededOnly);
+    SetBits(neededBoxes_, s.neededStatuses);
+    for (QCheckBox* box : neededBoxes_) box->setEnabled(s.neededOnly);
 }
 
 SpotTableSettings CTableFilterDialog::Settings() const {
@@ -137,6 +157,8 @@ SpotTableSettings CTableFilterDialog::Settings() const {
         if (skimmer_[i]->isChecked()) s.skimmer = static_cast<SkimmerFilter>(i);
     s.skimmerMinimumSnr = minimumSnr_->value();
     s.foldMinutes = foldMinutes_->value();
+    s.neededOnly = neededOnly_->isChecked();
+    s.neededStatuses = Bits(neededBoxes_);
     return s;
 }
 

@@ -34,6 +34,11 @@ public:
     }
     QSpinBox* MinimumSnr() const { return minimumSnr_; }
     QSpinBox* FoldMinutes() const { return foldMinutes_; }
+    QCheckBox* NeededOnlyBox() const { return neededOnly_; }
+    // Box of a need status (0 = NEW ... 5 = WKD).
+    QCheckBox* NeededStatusBox(int index) const {
+        return neededBoxes_[static_cast<std::size_t>(index)];
+    }
     QPushButton* MyContinentButton() const { return myContinentButton_; }
 
     // Writes the choices, then closes; the Spots page applies them.
@@ -48,5 +53,7 @@ private:
     std::vector<QRadioButton*> skimmer_;
     QSpinBox* minimumSnr_ = nullptr;
     QSpinBox* foldMinutes_ = nullptr;
+    QCheckBox* neededOnly_ = nullptr;
+    std::vector<QCheckBox*> neededBoxes_;
     QPushButton* myContinentButton_ = nullptr;
 };

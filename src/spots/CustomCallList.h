@@ -8,8 +8,10 @@
 class CustomCallList {
 public:
     CustomCallList() = default;
-    // Entries keep their blanks and may be empty ("K1ABC,,W2XYZ" holds an empty entry, which
-    // matches every line); they are held in upper case.
+    // The one reading of the stored list, for the table, the sound, the marker and the
+    // notification alike. Entries lose the blanks around them ("VP8ABC, 3Y0X" watches 3Y0X)
+    // and may be empty ("K1ABC,,W2XYZ" holds an empty entry, which matches every line); they
+    // are held in upper case.
     static CustomCallList Parse(std::string_view content);
 
     const std::vector<std::string>& Entries() const { return entries_; }

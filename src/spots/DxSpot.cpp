@@ -128,6 +128,26 @@ void SpotList::DropFront(std::size_t count) {
     }
 }
 
+// A spot's text is the last thing written to the last block (only an empty list has an empty
+// last block), so the newest spots give their room back from its end.
+void SpotList::DropBack(std::size_t count) {
+    count = std::min(count, spots_.size());
+    for (; count > 0; --count) {
+        Block& block = blocks_.back();
+        block.used -= spots_.back().line.size();
+        textBytes_ -= spots_.back().line.size();
+        --block.lines;
+        spots_.pop_back();
+        if (block.lines > 0) continue;
+        if (blocks_.size() == 1) {
+            block.used = 0;
+        } else {
+            if (block.capacity == kBlockSize) spare_ = std::move(block.text);
+            blocks_.pop_back();
+        }
+    }
+}
+
 void SpotList::clear() {
     spots_.clear();
     textBytes_ = 0;

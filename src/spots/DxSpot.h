@@ -69,6 +69,8 @@ public:
     void pop_front() { DropFront(1); }
     // The oldest `count` spots (at most all of them) leave the list.
     void DropFront(std::size_t count);
+    // The newest `count` spots (at most all of them) leave the list; their room is used again.
+    void DropBack(std::size_t count);
     void clear();
     // The length of all the listed lines together.
     std::size_t TextBytes() const { return textBytes_; }

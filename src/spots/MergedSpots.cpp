@@ -63,6 +63,9 @@ public:
 
     void SpotsAppended(const SpotList& spots) override { merged_.Appended(*this, spots); }
     void SpotsDropped(std::size_t count) override { merged_.Dropped(count); }
+    void SpotsReordered(const SpotList& spots, std::size_t from) override {
+        merged_.Reordered(*this, spots, from);
+    }
     void SpotsRefilled(const SpotList&) override {
         merged_.TellViews([this](SpotFeedObserver& o) { o.SpotsRefilled(merged_.list_); });
     }
@@ -142,6 +145,52 @@ void MergedSpots::Appended(const Source& source, const SpotList& spots) {
         }
     }
     TellViews([this](SpotFeedObserver& o) { o.SpotsAppended(list_); });
+}
+
+void MergedSpots::Reordered(const Source& source, const SpotList& spots, std::size_t from) {
+    if (&spots != &list_) return;
+    if (list_.size() < spotSources_.size() || from > spotSources_.size()) {
+        Forget();
+        from = 0;
+    }
+    // The spots taken before `from` stand where they stood. Behind it the listing's spots
+    // went in among the others, which kept their order: each keeps its nodes, found again
+    // by its DX call and spotter among the remembered ones of that stretch (the first one
+    // after the last found); the others are new, from this source.
+    const std::uint16_t bit = SourceBit(source.Node());
+    const std::uint32_t now = Now();
+    const std::size_t taken = spotSources_.size();
+    std::vector<std::uint16_t> moved(spotSources_.begin() + static_cast<std::ptrdiff_t>(from),
+                                     spotSources_.end());
+    spotSources_.resize(from);
+    std::size_t next = from;  // the first of the earlier spots not yet found again
+    for (std::size_t i = from; i < list_.size(); ++i) {
+        const DxSpot& spot = list_[i];
+        std::uint16_t bits = bit;
+        std::uint32_t seconds = now;
+        if (!spot.dxCall().empty()) {
+            const std::uint32_t key =
+                RepeatIndex::Key(spot.dxCall(), spot_reader::DxDeSpotter(spot.line));
+            std::size_t found = taken;
+            index_.Find(key, [&](std::uint32_t number, std::uint32_t at) {
+                const std::uint32_t offset = number - base_;
+                if (offset >= next && offset < taken && offset < found) {
+                    found = offset;
+                    seconds = at;
+                }
+                return false;
+            });
+            if (found < taken) {
+                bits = moved[found - from];
+                next = found + 1;
+            } else {
+                seconds = now;
+            }
+            index_.Add(key, base_ + static_cast<std::uint32_t>(i), seconds);
+        }
+        spotSources_.push_back(bits);
+    }
+    TellViews([this, from](SpotFeedObserver& o) { o.SpotsReordered(list_, from); });
 }
 
 void MergedSpots::Dropped(std::size_t count) {

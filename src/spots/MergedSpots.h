@@ -66,6 +66,7 @@ public:
 private:
     class Source;
     void Appended(const Source& source, const SpotList& list);
+    void Reordered(const Source& source, const SpotList& spots, std::size_t from);
     void Dropped(std::size_t count);
     void Cleared();
     void Forget();

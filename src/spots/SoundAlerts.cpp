@@ -62,6 +62,9 @@ void SoundAlerts::PlayNotedAlert() {
         case Alert::Wwv:
             PlayWwvAlert(false);
             break;
+        case Alert::Need:
+            PlayAlert(settings_.spotSoundFile, true, BuiltinSounds::DxSpot);
+            break;
         case Alert::None:
             break;
     }

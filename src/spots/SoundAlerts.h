@@ -41,6 +41,9 @@ public:
         Note(Alert::Announcement, replaying, settings_.announcementSoundOn);
     }
     void NoteWwvAlert(bool replaying) { Note(Alert::Wwv, replaying, settings_.wwvSoundOn); }
+    // A spot the operator's logs need asks for the DX spot sound, whatever its switch says
+    // (the log book's settings chose it).
+    void NoteNeedAlert() { noted_ = Alert::Need; }
     void PlayNotedAlert();
     // Whether RaiseCustomAlerts would sound or mark anything for this line.
     bool CustomAlertsApply(std::string_view line) const;
@@ -56,6 +59,10 @@ public:
     void EnqueueSpots(std::span<const std::string_view> lines, bool replaying) {
         speaker_.EnqueueSpots(lines, replaying);
     }
+    // Spots the operator's logs need, spoken whether spelling is on or not.
+    void EnqueueNeededSpots(std::span<const std::string_view> lines) {
+        speaker_.EnqueueNeededSpots(lines);
+    }
     // Ends the voice speaker within a bounded wait; call before the page goes away.
     void Shutdown() { speaker_.Shutdown(); }
 
@@ -65,7 +72,7 @@ public:
     VoiceSpeaker& Speaker() { return speaker_; }
 
 private:
-    enum class Alert { None, Spot, Announcement, Wwv };
+    enum class Alert { None, Spot, Announcement, Wwv, Need };
     void Note(Alert alert, bool replaying, bool on) {
         if (!replaying && on) noted_ = alert;
     }

@@ -36,11 +36,11 @@ public:
     void SayWord(int number) const {
         if (!pack_ || number == 0) return;
         const QByteArray& word = pack_->Word(number);
-        if (!word.isEmpty()) platform::PlayWaveData(word, platform::PlayMode::Sync, number);
+        if (!word.isEmpty()) platform::PlayWaveData(word, platform::PlayMode::SyncInTurn, number);
     }
     void SayFile(const QString& name) const {
         QString path = folder_ + name;
-        if (QFileInfo(path).isFile()) platform::PlayWaveFile(path, platform::PlayMode::Sync);
+        if (QFileInfo(path).isFile()) platform::PlayWaveFile(path, platform::PlayMode::SyncInTurn);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BandPlan.h"
+#include "SpotTime.h"
 #include "prefix/CDxccDatabase.h"
 
 namespace {
@@ -43,6 +44,7 @@ SpotFacts SpotFacts::Of(const DxSpot& spot, const CDxccDatabase* database, int m
     f.dxEntity = Entity(database, spot.dxCall());
     f.spotterEntity = Entity(database, SpotterCallsign(parts.spotter));
     f.minute = static_cast<std::int16_t>(parts.minuteOfDay >= 0 ? parts.minuteOfDay : minuteNow);
+    if (parts.minuteOfDay >= 0) f.day = spot_time::DayOfSpotLine(spot.line);
     f.band = static_cast<std::int8_t>(BandIndexOf(spot.freqKHz));
     f.mode = ModeFromComment(parts.comment);
     if (f.mode == SpotMode::None) f.mode = ModeFromFrequency(spot.freqKHz);

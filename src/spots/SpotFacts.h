@@ -14,12 +14,14 @@ struct SpotFacts {
     std::uint16_t dxEntity = kNoEntity;       // record of the prefix database
     std::uint16_t spotterEntity = kNoEntity;  // record of the spotter's callsign
     std::int16_t minute = -1;                 // UTC minute of the day
+    std::int32_t day = -1;  // a listed spot's date (days since 1970); -1: a live spot, today
     std::int8_t band = -1;                    // window of the band plan
     SpotMode mode = SpotMode::None;
     std::int8_t snr = 0;
     std::uint8_t wpm = 0;
     bool skimmer = false;
     bool hasSnr = false;
+    std::uint8_t need = 0;          // its NeedStatus in the operator's log; the table sets it
     std::uint32_t spotterHash = 0;  // tells spotters apart when duplicates fold
     std::uint32_t arrival = 0;      // seconds on the table's clock
 

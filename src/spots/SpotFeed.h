@@ -21,6 +21,12 @@ public:
     virtual void SpotsDropped(std::size_t /*count*/) {}
     // The rows are rewritten from the list in arrival order.
     virtual void SpotsRefilled(const SpotList& /*spots*/) {}
+    // Spots of a node's listing went in among the spots by their times: the spots from
+    // `from` on are new or have moved; those before stand as they stood. A view that keeps
+    // nothing per spot may rewrite its rows.
+    virtual void SpotsReordered(const SpotList& spots, std::size_t /*from*/) {
+        SpotsRefilled(spots);
+    }
     // The list was emptied.
     virtual void SpotListCleared() {}
     // A listed spot (its place in the list) came from one more node as well: its sources

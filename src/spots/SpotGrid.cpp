@@ -1,16 +1,25 @@
 #include "SpotGrid.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
+#include "SpotGridAccessible.h"
 #include "TableAppearance.h"
 #include "platform/ContextMenu.h"
 
 SpotGrid::SpotGrid(const Options& options, QWidget* parent) : QTableView(parent) {
+    // Screen readers meet the shown columns only.
+    static const bool accessible = [] {
+        QAccessible::installFactory(&SpotGridAccessible::Create);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(options.objectName);
     setAccessibleName(options.accessibleName);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -60,6 +69,21 @@ int SpotGrid::FillerRows() const {
     // The rows, header included, are the height over the row height, less one.
     const int rows = contentsRect().height() / rowHeight_;
     return std::max(rows - 2, 0);
+}
+
+int SpotGrid::WholeRowsHeight(int available) const {
+    if (rowHeight_ <= 0) return available;
+    // What the height holds besides the rows: the frame, the header as the view places it,
+    // and the sideways scroll bar while it shows.
+    const QHeaderView* header = horizontalHeader();
+    int besides = 2 * frameWidth();
+    if (!header->isHidden())
+        besides += std::max(header->minimumHeight(), header->sizeHint().height());
+    if (horizontalScrollBar()->isVisibleTo(this))
+        besides += horizontalScrollBar()->sizeHint().height();
+    const int rows = available - besides;
+    if (rows < rowHeight_) return available;
+    return available - rows % rowHeight_;
 }
 
 void SpotGrid::ApplyAppearance(int dpi) {

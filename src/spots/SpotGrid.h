@@ -24,6 +24,10 @@ public:
     int RowHeight() const { return rowHeight_; }
     // How many empty rows fill the visible height.
     int FillerRows() const;
+    // The largest height up to `available` whose rows are all whole: scrolled to its end, the
+    // grid shows its last row at the bottom, and a part row would be left at the top, half
+    // under the header.
+    int WholeRowsHeight(int available) const;
     // The stored table colours and font; the rows keep their height.
     void ApplyAppearance(int dpi);
     // The sort mark in the header (hidden when `column` is negative or `shown` is false).

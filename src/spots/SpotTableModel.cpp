@@ -10,7 +10,10 @@
 #include <numeric>
 
 #include "BandPlan.h"
+#include "SpotTime.h"
 #include "TableSortRule.h"
+#include "logbook/LogBookSettings.h"
+#include "logbook/LotwList.h"
 #include "platform/Text.h"
 #include "prefix/CDxccDatabase.h"
 
@@ -45,8 +48,26 @@ struct StringKey {
 // Spot times carry no date: rows older than this (by the table's clock) never fold again.
 constexpr std::uint32_t kLongestFoldAgeSeconds = 12 * 3600;
 
-std::uint32_t FoldHash(std::string_view call, int band) {
-    std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(band + 1);
+// Spots fold by mode group as well as by band: a station heard in FT8 and in CW on one band
+// is two things to work, and two rows.
+std::uint8_t FoldGroupOf(SpotMode mode) {
+    switch (GroupOf(mode)) {
+        case SpotModeGroup::CW:
+            return 0;
+        case SpotModeGroup::Phone:
+            return 1;
+        case SpotModeGroup::Unknown:
+            return 3;
+        default:
+            return 2;  // the data modes
+    }
+}
+
+// The band and mode group as one number.
+int FoldKey(int band, std::uint8_t group) { return (band + 1) * 4 + group; }
+
+std::uint32_t FoldHash(std::string_view call, int key) {
+    std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(key);
     for (unsigned char c : call) {
         h ^= c;
         h *= 1099511628211ull;
@@ -59,12 +80,17 @@ int MinutesApart(int a, int b) {
     return std::min(d, 24 * 60 - d);
 }
 
+// In SpotFacts::need: the spot's slot is confirmed, and whether this very call was worked
+// there (WKD) is asked only when it matters.
+constexpr std::uint8_t kDupeUnchecked = 0x80;
+
 const QColor kWatchedBackground(255, 236, 139);
 const QColor kWatchedText(0, 0, 0);
 
 }  // namespace
 
 SpotTableModel::SpotTableModel(QObject* parent) : QAbstractTableModel(parent) {
+    needColours_.fill(kNoRowColour);
     clockStart_ = std::chrono::duration_cast<std::chrono::seconds>(
                       std::chrono::steady_clock::now().time_since_epoch())
                       .count();
@@ -128,11 +154,15 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
     const SpotFacts& f = facts_[at];
     const bool haveLine = spots_ && at < spots_->size();
     switch (column) {
-        case kTimeColumn:
+        case kTimeColumn: {
             if (f.minute < 0) return {};
-            return QStringLiteral("%1%2Z")
-                .arg(f.minute / 60, 2, 10, QLatin1Char('0'))
-                .arg(f.minute % 60, 2, 10, QLatin1Char('0'));
+            const QString time = QStringLiteral("%1%2Z")
+                                     .arg(f.minute / 60, 2, 10, QLatin1Char('0'))
+                                     .arg(f.minute % 60, 2, 10, QLatin1Char('0'));
+            // A spot the node listed from an earlier day says which.
+            if (f.day < 0 || f.day == Today()) return time;
+            return QString::fromLatin1(spot_time::ShortDate(f.day)) + QLatin1Char(' ') + time;
+        }
         case kBandColumn:
             return QString::fromLatin1(f.band >= 0 ? kBandPlan[f.band].caption : kNoBandCaption);
         case kModeColumn:
@@ -159,11 +189,55 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
             return f.wpm > 0 ? QString::number(f.wpm) : QString();
         case kSpottersColumn:
             return QString::number(row.spotters);
+        case kNeedColumn:
+            return QString::fromLatin1(NeedStatusText(RowNeed(dataRow)));
+        case kLotwColumn:
+            return lotw_ && haveLine && lotw_->Uploads((*spots_)[at].dxCall())
+                       ? QStringLiteral("LoTW")
+                       : QString();
         case kSourceColumn:
             return sourceNames_ ? sourceNames_(at) : QString();
         default:
             return {};
     }
+}
+
+NeedStatus SpotTableModel::RowNeed(int dataRow) const {
+    const SpotRow& row = Row(dataRow);
+    if (!Listed(row.spot)) return NeedStatus::None;
+    const std::size_t at = Offset(row.spot);
+    const SpotFacts& f = facts_[at];
+    if (!(f.need & kDupeUnchecked)) return static_cast<NeedStatus>(f.need);
+    const bool worked =
+        spots_ && at < spots_->size() && judge_.Worked(f.band, f.mode, (*spots_)[at].dxCall());
+    return worked ? NeedStatus::Worked : NeedStatus::None;
+}
+
+bool SpotTableModel::DupesMatter() const {
+    return settings_.neededOnly && (settings_.neededStatuses & NeedBit(NeedStatus::Worked));
+}
+
+std::uint8_t SpotTableModel::JudgeSpot(const SpotFacts& f, std::string_view call) const {
+    if (!judge_.HasIndex()) return 0;
+    if (DupesMatter())
+        return static_cast<std::uint8_t>(judge_.StatusOf(f.dxEntity, f.band, f.mode, call));
+    bool maybeWorked = false;
+    const NeedStatus status = judge_.StatusWithoutDupe(f.dxEntity, f.band, f.mode, maybeWorked);
+    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(status) |
+                                     (maybeWorked ? kDupeUnchecked : 0));
+}
+
+// The status's colour under dark or light text, whichever reads on it.
+QVariant SpotTableModel::NeedBackground(int dataRow, bool text) const {
+    const NeedStatus need = RowNeed(dataRow);
+    if (need == NeedStatus::None) return {};
+    const std::uint32_t value = needColours_[static_cast<std::size_t>(need) - 1];
+    if (value & 0xFF000000u) return {};
+    const QColor background(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    if (!text) return background;
+    const double luminance =
+        0.299 * background.red() + 0.587 * background.green() + 0.114 * background.blue();
+    return luminance > 140 ? QColor(0, 0, 0) : QColor(255, 255, 255);
 }
 
 QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
@@ -188,10 +262,13 @@ QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
                 default:
                     return QVariant(Qt::AlignCenter);
             }
+        // A watched call is the user's own choice: its highlight comes before the need colour.
         case Qt::BackgroundRole:
-            return Row(index.row()).watched ? QVariant(kWatchedBackground) : QVariant();
+            return Row(index.row()).watched ? QVariant(kWatchedBackground)
+                                            : NeedBackground(index.row(), false);
         case Qt::ForegroundRole:
-            return Row(index.row()).watched ? QVariant(kWatchedText) : QVariant();
+            return Row(index.row()).watched ? QVariant(kWatchedText)
+                                            : NeedBackground(index.row(), true);
         case Qt::FontRole:
             if (Row(index.row()).watched) {
                 QFont bold;
@@ -221,8 +298,8 @@ Qt::ItemFlags SpotTableModel::flags(const QModelIndex& index) const {
 
 QString SpotTableModel::ColumnTitle(int column) {
     static const char* const titles[kColumnCount] = {
-        "DX",      "KHz",      "UTC",     "Band", "Mode", "Country", "Cont",  "CQ",
-        "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",  "Spots",   "Source"};
+        "DX",      "KHz",      "UTC",     "Band", "Mode", "Country", "Cont", "CQ",     "Spotter",
+        "Sp. Cont", "Comment", "SNR",     "WPM",  "Spots", "Need",   "LoTW", "Source"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(titles[column]);
 }
@@ -243,6 +320,8 @@ QString SpotTableModel::ColumnDescription(int column) {
         "Signal to noise ratio of a skimmer spot (dB)",
         "Speed of a skimmer spot (WPM)",
         "Number of spotters",
+        "What the spot is to your log: NEW, NEW BAND, NEW MODE, NEW SLOT, UNCONF or WKD",
+        "The station uploads its log to LoTW",
         "Cluster nodes the spot came from"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(descriptions[column]);
@@ -255,9 +334,31 @@ bool SpotTableModel::IsNumericColumn(int column) const {
     return table_sort::IsNumericTitle(ColumnTitle(column));
 }
 
+std::int64_t SpotTableModel::NowSeconds() const {
+    return utcNow_ ? utcNow_() : QDateTime::currentSecsSinceEpoch();
+}
+
 int SpotTableModel::MinuteNow() const {
-    const QTime now = QDateTime::currentDateTimeUtc().time();
-    return now.hour() * 60 + now.minute();
+    return static_cast<int>(NowSeconds() / 60 % spot_time::kMinutesPerDay);
+}
+
+int SpotTableModel::Today() const {
+    return static_cast<int>(NowSeconds() / 60 / spot_time::kMinutesPerDay);
+}
+
+// Live spots carry only their time of day: two of them are compared by it, across midnight
+// too. A listed spot has its date; a live one beside it is taken as heard on the day that
+// puts it closest to now.
+bool SpotTableModel::WithinFoldWindow(const SpotFacts& row, const SpotFacts& spot) const {
+    if (row.day < 0 && spot.day < 0)
+        return MinutesApart(row.minute, spot.minute) <= settings_.foldMinutes;
+    const std::int64_t now = NowSeconds() / 60;
+    auto stamp = [now](const SpotFacts& f) {
+        return f.day >= 0 ? spot_time::Stamp(f.day, f.minute)
+                          : spot_time::ClosestStamp(f.minute, now);
+    };
+    const std::int64_t apart = stamp(row) - stamp(spot);
+    return (apart < 0 ? -apart : apart) <= settings_.foldMinutes;
 }
 
 std::uint32_t SpotTableModel::Seconds() const {
@@ -269,6 +370,7 @@ std::uint32_t SpotTableModel::Seconds() const {
 
 void SpotTableModel::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
     database_ = std::move(database);
+    judge_.SetDatabase(database_);
     continentBits_.clear();
     if (database_) {
         for (qsizetype i = 0; i < database_->Records().size(); ++i)
@@ -332,9 +434,47 @@ void SpotTableModel::SpotSourcesChanged(std::size_t spot) {
                          index(static_cast<int>(row), kSourceColumn));
 }
 
+void SpotTableModel::SetNeedIndex(std::shared_ptr<const LogIndex> logIndex) {
+    judge_.SetIndex(std::move(logIndex));
+    JudgeListedSpots();
+    // With "Needed only" on, the rows the filter keeps are others now.
+    if (settings_.neededOnly && !facts_.empty()) {
+        Refold();
+        return;
+    }
+    if (announced_ > 0)
+        emit dataChanged(index(0, 0), index(static_cast<int>(announced_) - 1, kColumnCount - 1));
+}
+
+// Every spot still listed, not only the newest of each row: a later refold places the older
+// ones by their status too.
+void SpotTableModel::JudgeListedSpots() {
+    if (!spots_) return;
+    const std::size_t n = std::min(facts_.size(), spots_->size());
+    for (std::size_t j = 0; j < n; ++j)
+        facts_[j].need = JudgeSpot(facts_[j], (*spots_)[j].dxCall());
+}
+
+void SpotTableModel::SetLotwList(std::shared_ptr<const LotwList> list) {
+    lotw_ = std::move(list);
+    if (announced_ > 0)
+        emit dataChanged(index(0, kLotwColumn),
+                         index(static_cast<int>(announced_) - 1, kLotwColumn));
+}
+
+void SpotTableModel::SetNeedColours(const std::array<std::uint32_t, kNeedStatusCount>& colours) {
+    if (colours == needColours_) return;
+    needColours_ = colours;
+    if (announced_ > 0)
+        emit dataChanged(index(0, 0), index(static_cast<int>(announced_) - 1, kColumnCount - 1));
+}
+
 void SpotTableModel::SetSettings(const SpotTableSettings& settings) {
     const bool refold = !settings.SameFilters(settings_);
+    const bool dupesMattered = DupesMatter();
     settings_ = settings;
+    // The filter keeps or drops WKD now: the dupes left unasked must be told first.
+    if (DupesMatter() && !dupesMattered) JudgeListedSpots();
     if (refold) Refold();
 }
 
@@ -556,6 +696,11 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
     if (!(settings_.dxContinents & continent(f.dxEntity))) return false;
     if (!(settings_.spotterContinents & continent(f.spotterEntity))) return false;
     if (!(settings_.modeGroups & (1u << static_cast<unsigned>(GroupOf(f.mode))))) return false;
+    // Without a log nothing is needed or not: "Needed only" keeps every spot then.
+    if (settings_.neededOnly && judge_.HasIndex() &&
+        !(settings_.neededStatuses &
+          NeedBit(static_cast<NeedStatus>(f.need & static_cast<std::uint8_t>(~kDupeUnchecked)))))
+        return false;
     if (f.skimmer) {
         if (settings_.skimmer == SkimmerFilter::Hide) return false;
         if (settings_.skimmer == SkimmerFilter::MinimumSnr &&
@@ -565,8 +710,8 @@ bool SpotTableModel::Passes(const SpotFacts& f) const {
     return true;
 }
 
-std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
-    const std::uint32_t hash = FoldHash(call, band);
+std::uint32_t SpotTableModel::FindFold(std::string_view call, int key) const {
+    const std::uint32_t hash = FoldHash(call, key);
     const FoldShard& shard = folds_[ShardIndex(hash)];
     if (shard.table.empty()) return kEmptyRow;
     const std::size_t mask = shard.table.size() - 1;
@@ -576,7 +721,7 @@ std::uint32_t SpotTableModel::FindFold(std::string_view call, int band) const {
         if (slot.group == kFoldTombstone || slot.hash != hash) continue;
         // A row whose newest spot left is as good as a tombstone: it folds nothing more.
         const SpotRow& row = groups_[slot.group - 1];
-        if (row.spot == SpotRow::kNoSpot || row.band != band) continue;
+        if (row.spot == SpotRow::kNoSpot || FoldKey(row.band, row.modeGroup) != key) continue;
         if (SpotText(row.spot, kCallColumn) == call) return slot.group - 1;
     }
 }
@@ -602,7 +747,8 @@ void SpotTableModel::RehashFolds(FoldShard& shard, std::size_t size) {
 void SpotTableModel::RememberFold(std::uint32_t group) {
     const SpotRow& row = groups_[group];
     const std::string_view call = SpotText(row.spot, kCallColumn);
-    const std::uint32_t hash = FoldHash(call, row.band);
+    const int key = FoldKey(row.band, row.modeGroup);
+    const std::uint32_t hash = FoldHash(call, key);
     FoldShard& shard = folds_[ShardIndex(hash)];
     // At most 70 % full; a growth leaves it at most 35 % full. A shard full of tombstones is
     // only cleaned.
@@ -637,7 +783,8 @@ void SpotTableModel::RememberFold(std::uint32_t group) {
             if (!reusable) reusable = &slot;
             continue;
         }
-        if (other.band == row.band && SpotText(other.spot, kCallColumn) == call) {
+        if (FoldKey(other.band, other.modeGroup) == key &&
+            SpotText(other.spot, kCallColumn) == call) {
             slot.group = group + 1;
             return;
         }
@@ -672,6 +819,7 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
     row.minute = f.minute;
     row.arrival = f.arrival;
     row.band = f.band;
+    row.modeGroup = FoldGroupOf(f.mode);
     row.watched = IsWatched(SpotText(spot, kCallColumn));
     const auto group = static_cast<std::uint32_t>(groups_.size());
     groups_.push_back(row);
@@ -685,8 +833,9 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
     if (settings_.foldMinutes > 0) RememberFold(group);
 }
 
-// A spot the filters let through folds into the row of its DX call and band when that row's
-// newest spot is at most foldMinutes older (by the spots' own times); otherwise it gets a row.
+// A spot the filters let through folds into the row of its DX call, band and mode group when
+// that row's newest spot is at most foldMinutes older (by the spots' own times); otherwise it
+// gets a row.
 void SpotTableModel::Place(std::uint32_t spot) {
     const SpotFacts& f = facts_[Offset(spot)];
     if (!Passes(f) || Ignored(spot)) {
@@ -695,10 +844,11 @@ void SpotTableModel::Place(std::uint32_t spot) {
         return;
     }
     if (settings_.foldMinutes > 0) {
-        const std::uint32_t group = FindFold((*spots_)[Offset(spot)].dxCall(), f.band);
+        const std::uint32_t group =
+            FindFold((*spots_)[Offset(spot)].dxCall(), FoldKey(f.band, FoldGroupOf(f.mode)));
         if (group != kEmptyRow) {
             const SpotRow& row = groups_[group];
-            if (MinutesApart(row.minute, f.minute) <= settings_.foldMinutes &&
+            if (WithinFoldWindow(facts_[Offset(row.spot)], f) &&
                 f.arrival - row.arrival <= kLongestFoldAgeSeconds) {
                 Fold(group, spot);
                 return;
@@ -716,7 +866,9 @@ void SpotTableModel::Consume(const SpotList& spots) {
     const int minute = MinuteNow();
     const std::uint32_t arrival = Seconds();
     for (std::size_t j = facts_.size(); j < n; ++j) {
-        facts_.push_back(SpotFacts::Of(spots[j], database_.get(), minute, arrival));
+        SpotFacts f = SpotFacts::Of(spots[j], database_.get(), minute, arrival);
+        f.need = JudgeSpot(f, spots[j].dxCall());
+        facts_.push_back(f);
         groupOf_.push_back(kEmptyRow);
         Place(base_ + static_cast<std::uint32_t>(j));
     }
@@ -741,6 +893,20 @@ void SpotTableModel::AppendSpotRows(const SpotList& spots) {
         Sort(0, false);
     Consume(spots);
     if (announced_ < rows_.size()) emit RowsPending();
+}
+
+void SpotTableModel::RetakeSpotsFrom(const SpotList& spots, std::size_t from) {
+    spots_ = &spots;
+    from = std::min({from, facts_.size(), spots.size()});
+    facts_.resize(from);
+    groupOf_.resize(from);
+    const std::size_t n = std::min<std::size_t>(spots.size(), UINT32_MAX - 1);
+    const int minute = MinuteNow();
+    const std::uint32_t arrival = Seconds();
+    for (std::size_t j = from; j < n; ++j)
+        facts_.push_back(SpotFacts::Of(spots[j], database_.get(), minute, arrival));
+    // Rows fold their spots in list order: the newest of a call, band and mode shows.
+    Refold();
 }
 
 void SpotTableModel::RefillInArrivalOrder(const SpotList& spots) {
@@ -810,9 +976,20 @@ void SpotTableModel::OrderRows(int column, bool ascending) {
         }
     } else if (IsNumericColumn(column) || column == kTimeColumn) {
         std::vector<NumberKey> keys(count);
+        const int today = Today();
         for (std::size_t i = 0; i < count; ++i) {
-            const QString text = CellText(static_cast<int>(i), column);
-            keys[i] = {platform::IntegerValue(text), static_cast<std::uint32_t>(i)};
+            long long value;
+            if (column == kTimeColumn) {
+                // By date and time: a listed spot of an earlier day goes before today's.
+                const SpotRow& row = Row(static_cast<int>(i));
+                const SpotFacts* f = Listed(row.spot) ? &facts_[Offset(row.spot)] : nullptr;
+                value = !f || f->minute < 0
+                            ? -1
+                            : spot_time::Stamp(f->day >= 0 ? f->day : today, f->minute);
+            } else {
+                value = platform::IntegerValue(CellText(static_cast<int>(i), column));
+            }
+            keys[i] = {value, static_cast<std::uint32_t>(i)};
         }
         std::sort(keys.begin(), keys.end(), [ascending](const NumberKey& a, const NumberKey& b) {
             if (a.value != b.value) return ascending ? a.value < b.value : a.value > b.value;

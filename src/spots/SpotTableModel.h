@@ -13,11 +13,13 @@
 #include "CustomCallList.h"
 #include "DxSpot.h"
 #include "IgnoreLists.h"
+#include "NeedJudge.h"
 #include "SpotFacts.h"
 #include "SpotRow.h"
 #include "SpotTableSettings.h"
 
 class CDxccDatabase;
+class LotwList;
 
 class SpotTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
         kSnrColumn,
         kWpmColumn,
         kSpottersColumn,
+        kNeedColumn,
+        kLotwColumn,
         kSourceColumn,
         kColumnCount
     };
@@ -58,6 +62,14 @@ public:
     const std::shared_ptr<const CDxccDatabase>& Database() const { return database_; }
     // Rows whose DX call holds an entry of the list are highlighted.
     void SetWatchedCalls(const CustomCallList& calls);
+    // The operator's logs: every spot taken from now on gets its need status, and every
+    // listed spot gets it anew; null: no log, no statuses.
+    void SetNeedIndex(std::shared_ptr<const LogIndex> logIndex);
+    // The calls that upload to LoTW (the LoTW column).
+    void SetLotwList(std::shared_ptr<const LotwList> list);
+    // Row backgrounds by need status (0x00BBGGRR, New first; kNoRowColour: none).
+    void SetNeedColours(const std::array<std::uint32_t, kNeedStatusCount>& colours);
+    NeedStatus RowNeed(int dataRow) const;
     // Folding and filters; rows already listed are folded and filtered anew when they change.
     void SetSettings(const SpotTableSettings& settings);
     // Spots the ignore lists name are hidden like those the filters keep out (counted with
@@ -101,10 +113,16 @@ public:
     // Grows the table with empty rows; never shrinks it.
     void EnsureDataRows(int count);
     // Gives every new spot of the list a row below the filled block, or folds it into the row
-    // of the same DX call and band; see the .cpp for the rules.
+    // of the same DX call, band and mode group; see the .cpp for the rules.
     void AppendSpotRows(const SpotList& spots);
     // Rows in arrival order, empty rows after them; the sort state stays.
     void RefillInArrivalOrder(const SpotList& spots);
+    // The spots from `from` on are new or have moved (a node's listing went in among them by
+    // time): the table takes them again and folds every row anew; the sort state stays.
+    void RetakeSpotsFrom(const SpotList& spots, std::size_t from);
+    // The UTC time in seconds since 1970 (tests set their own): what "today" is for the
+    // UTC column, and the time of day of lines without one.
+    void SetUtcClock(std::function<std::int64_t()> secondsNow) { utcNow_ = std::move(secondsNow); }
     // The oldest `count` spots have left the front of the spot list (its length limit). A row
     // whose newest spot left goes with it, wherever a sort has put it; the views learn of it
     // with the next AnnounceRows (see RowsPending), and the row shows empty cells until then.
@@ -140,7 +158,8 @@ private:
     void Place(std::uint32_t spot);
     bool Passes(const SpotFacts& facts) const;
     bool Ignored(std::uint32_t spot) const;
-    std::uint32_t FindFold(std::string_view call, int band) const;
+    // `key`: the band and mode group (FoldKey in the .cpp).
+    std::uint32_t FindFold(std::string_view call, int key) const;
     void RememberFold(std::uint32_t group);
     void Fold(std::uint32_t group, std::uint32_t spot);
     void NewRow(std::uint32_t spot);
@@ -161,13 +180,27 @@ private:
     void OrderRows(int column, bool ascending);
     void EmitRowChanged(std::size_t row);
     bool IsWatched(std::string_view call) const;
+    std::int64_t NowSeconds() const;
     int MinuteNow() const;
+    int Today() const;
+    // Whether a spot lies within foldMinutes of a row's newest spot.
+    bool WithinFoldWindow(const SpotFacts& row, const SpotFacts& spot) const;
     std::uint32_t Seconds() const;
     QString EntityName(std::uint16_t entity) const;
     QString EntityContinent(std::uint16_t entity) const;
 
+    void JudgeListedSpots();
+    // A spot's need as the facts keep it: the status, and a mark while a dupe is not yet
+    // told from nothing (resolved when the row is shown, or at once when the filter asks).
+    std::uint8_t JudgeSpot(const SpotFacts& facts, std::string_view call) const;
+    bool DupesMatter() const;
+    QVariant NeedBackground(int dataRow, bool text) const;
+
     const SpotList* spots_ = nullptr;
     std::shared_ptr<const CDxccDatabase> database_;
+    NeedJudge judge_;
+    std::shared_ptr<const LotwList> lotw_;
+    std::array<std::uint32_t, kNeedStatusCount> needColours_{};
     // Continent bit of each record of the database.
     std::vector<std::uint32_t> continentBits_;
     // Spots are numbered in arrival order (the count wraps around; only differences are
@@ -226,4 +259,5 @@ private:
     // The rows stand in sort order (not in arrival order after a refill).
     bool sorted_ = false;
     std::int64_t clockStart_ = 0;
+    std::function<std::int64_t()> utcNow_;
 };

@@ -14,6 +14,9 @@ const QString kSpotterContinents = QStringLiteral("SpotterContinents");
 const QString kModes = QStringLiteral("Modes");
 const QString kSkimmer = QStringLiteral("Skimmer");
 const QString kSkimmerMinimumSnr = QStringLiteral("SkimmerMinSnr");
+const QString kNeededOnly = QStringLiteral("NeededOnly");
+const QString kNeededStatuses = QStringLiteral("NeededStatuses");
+constexpr std::uint32_t kAllNeededStatuses = 0x3F;
 constexpr std::uint32_t kAllModeGroups = (1u << 7) - 1;
 }  // namespace
 
@@ -26,13 +29,15 @@ std::uint32_t ContinentBit(const QString& code) {
 bool SpotTableSettings::ShowsEverything() const {
     return (dxContinents & kAllContinents) == kAllContinents &&
            (spotterContinents & kAllContinents) == kAllContinents &&
-           (modeGroups & kAllModeGroups) == kAllModeGroups && skimmer == SkimmerFilter::Show;
+           (modeGroups & kAllModeGroups) == kAllModeGroups && skimmer == SkimmerFilter::Show &&
+           !neededOnly;
 }
 
 bool SpotTableSettings::SameFilters(const SpotTableSettings& other) const {
     return foldMinutes == other.foldMinutes && dxContinents == other.dxContinents &&
            spotterContinents == other.spotterContinents && modeGroups == other.modeGroups &&
-           skimmer == other.skimmer && skimmerMinimumSnr == other.skimmerMinimumSnr;
+           skimmer == other.skimmer && skimmerMinimumSnr == other.skimmerMinimumSnr &&
+           neededOnly == other.neededOnly && neededStatuses == other.neededStatuses;
 }
 
 SpotTableSettings ReadSpotTableSettings() {
@@ -52,6 +57,8 @@ SpotTableSettings ReadSpotTableSettings() {
         s.skimmerMinimumSnr = std::clamp(
             static_cast<int>(static_cast<std::int32_t>(key->Dword(kSkimmerMinimumSnr, 10))), -99,
             99);
+        s.neededOnly = key->Switch(kNeededOnly, false);
+        s.neededStatuses = key->Dword(kNeededStatuses, kDefaultNeededStatuses) & kAllNeededStatuses;
     }
     return s;
 }
@@ -70,6 +77,8 @@ bool WriteSpotTableSettings(const SpotTableSettings& s) {
              kSkimmerMinimumSnr,
              static_cast<std::uint32_t>(static_cast<std::int32_t>(s.skimmerMinimumSnr))) &&
          ok;
+    ok = filter->WriteDword(kNeededOnly, s.neededOnly ? 1 : 0) && ok;
+    ok = filter->WriteDword(kNeededStatuses, s.neededStatuses) && ok;
     return ok;
 }
 

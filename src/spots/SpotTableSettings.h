@@ -18,6 +18,9 @@ std::uint32_t ContinentBit(const QString& code);
 
 enum class SkimmerFilter : std::uint32_t { Show = 0, Hide = 1, MinimumSnr = 2 };
 
+// NEW, NEW BAND, NEW MODE, NEW SLOT and UNCONF: everything but the dupes.
+inline constexpr std::uint32_t kDefaultNeededStatuses = 0x1F;
+
 struct SpotTableSettings {
     std::uint32_t hiddenColumns = 0;  // bit c hides column c (DX and KHz always show)
     int foldMinutes = 10;             // duplicates within this many minutes fold; 0: never
@@ -26,6 +29,10 @@ struct SpotTableSettings {
     std::uint32_t modeGroups = (1u << 7) - 1;  // bit per SpotModeGroup
     SkimmerFilter skimmer = SkimmerFilter::Show;
     int skimmerMinimumSnr = 10;  // dB, for SkimmerFilter::MinimumSnr
+    // "Needed only": with a log read, the table keeps the spots of these need statuses
+    // (NeedBit of logbook/NeedStatus.h); without one it keeps every spot.
+    bool neededOnly = false;
+    std::uint32_t neededStatuses = kDefaultNeededStatuses;
 
     // Whether the settings let every spot through.
     bool ShowsEverything() const;

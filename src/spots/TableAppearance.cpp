@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <cstdlib>
 
+#include "dialogs/FontChoice.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
@@ -69,9 +70,9 @@ QColor ColorFromDword(std::uint32_t value, const QColor& automatic) {
 }
 
 int FontHeightForPoints(long long points, int dpi) {
-    const long long e = points * dpi;
-    const long long height = -(e / 72) - (e % 72 > 35 ? 1 : 0);
-    return static_cast<int>(height);
+    // The preview's own sum, size limits included: a size typed with twenty digits must
+    // neither overflow nor show anything other than what the dialog showed.
+    return dialogs::FontChoice::PreviewHeight(points, dpi);
 }
 
 TableAppearance ReadTableAppearance(const QPalette& system) {

@@ -46,7 +46,8 @@ bool StoreTableFont(const QString& faceText, const QString& sizeText);
 QColor ColorFromDword(std::uint32_t value, const QColor& automatic);
 
 // The font height in pixels for a size in points: negative (a character height),
-// -(points x dpi / 72) rounded half away from zero; 0 lets the platform choose.
+// -(points x dpi / 72) rounded half away from zero; 0 lets the platform choose. Sizes
+// beyond 100,000 points count as 100,000, as in the font dialog's preview.
 int FontHeightForPoints(long long points, int dpi);
 
 // Gives a table (cells and header) the stored font and colours; the system's highlighted

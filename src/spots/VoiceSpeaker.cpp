@@ -13,12 +13,18 @@ struct VoiceSpeaker::Shared {
     struct Waiting {
         std::string line;
         std::chrono::steady_clock::time_point since;
+        bool needed = false;  // spoken whether spelling is on or not (EnqueueNeededSpots)
     };
+    // Drops what waits for spelling alone, once spelling is off.
+    void DropUnneeded() {
+        std::erase_if(queue, [](const Waiting& w) { return !w.needed; });
+    }
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::deque<Waiting> queue;
     bool running = false;
     bool stopping = false;
+    bool speakingNeeded = false;  // the spot being spoken came through EnqueueNeededSpots
     VoiceSettings settings;
     std::shared_ptr<const VoicePack> pack;
     SpeechTiming timing;
@@ -31,7 +37,9 @@ void Speak(std::shared_ptr<VoiceSpeaker::Shared> shared) {
     // Pauses end early when the program exits or spelling is turned off.
     SpeechPause pause = [&s](std::chrono::milliseconds length) {
         std::unique_lock lock(s.mutex);
-        s.changed.wait_for(lock, length, [&s] { return s.stopping || !s.settings.spellOn; });
+        s.changed.wait_for(lock, length, [&s] {
+            return s.stopping || (!s.settings.spellOn && !s.speakingNeeded);
+        });
         return !s.stopping;
     };
     for (;;) {
@@ -44,13 +52,15 @@ void Speak(std::shared_ptr<VoiceSpeaker::Shared> shared) {
             const auto now = std::chrono::steady_clock::now();
             while (!s.queue.empty() && now - s.queue.front().since > VoiceSpeaker::kMaxWait)
                 s.queue.pop_front();
-            if (s.stopping || !s.settings.spellOn || s.queue.empty()) {
+            if (!s.settings.spellOn) s.DropUnneeded();
+            if (s.stopping || s.queue.empty()) {
                 s.queue.clear();
                 s.running = false;
                 s.changed.notify_all();
                 return;
             }
             line = std::move(s.queue.front().line);
+            s.speakingNeeded = s.queue.front().needed;
             s.queue.pop_front();
             // A snapshot: the dialog may reload the settings while this spot is spoken.
             settings = s.settings;
@@ -76,7 +86,7 @@ void VoiceSpeaker::ApplySettings(const VoiceSettings& settings) {
     std::lock_guard lock(shared_->mutex);
     shared_->settings = settings;
     if (pack && !shared_->pack) shared_->pack = std::move(pack);
-    if (!settings.spellOn) shared_->queue.clear();
+    if (!settings.spellOn) shared_->DropUnneeded();
     shared_->changed.notify_all();
 }
 
@@ -101,15 +111,24 @@ void VoiceSpeaker::EnqueueSpot(const std::string& line, bool replaying) {
 }
 
 void VoiceSpeaker::EnqueueSpots(std::span<const std::string_view> lines, bool replaying) {
-    if (replaying || lines.empty()) return;
+    if (replaying) return;
+    Enqueue(lines, false);
+}
+
+void VoiceSpeaker::EnqueueNeededSpots(std::span<const std::string_view> lines) {
+    Enqueue(lines, true);
+}
+
+void VoiceSpeaker::Enqueue(std::span<const std::string_view> lines, bool evenWhenOff) {
+    if (lines.empty()) return;
     // Only the newest few can be spoken in time; the others are never copied.
     if (lines.size() > kMaxWaiting) lines = lines.last(kMaxWaiting);
     std::unique_lock lock(shared_->mutex);
-    if (!shared_->settings.spellOn || shared_->stopping) return;
+    if ((!shared_->settings.spellOn && !evenWhenOff) || shared_->stopping) return;
     const auto now = std::chrono::steady_clock::now();
     for (std::string_view line : lines) {
         if (shared_->queue.size() >= kMaxWaiting) shared_->queue.pop_front();
-        shared_->queue.push_back({std::string(line), now});
+        shared_->queue.push_back({std::string(line), now, evenWhenOff});
     }
     if (shared_->running) return;
     shared_->running = true;

@@ -38,6 +38,9 @@ public:
     void EnqueueSpot(const std::string& line, bool replaying);
     // The new spots of one received block, oldest first.
     void EnqueueSpots(std::span<const std::string_view> lines, bool replaying);
+    // Spots the operator's logs need, whose status the log book's settings chose to be
+    // spoken: queued as EnqueueSpots does, whether spelling is on or not.
+    void EnqueueNeededSpots(std::span<const std::string_view> lines);
     static constexpr std::size_t kMaxWaiting = 2;
     static constexpr std::chrono::seconds kMaxWait{10};
 
@@ -54,6 +57,8 @@ public:
     struct Shared;
 
 private:
+    void Enqueue(std::span<const std::string_view> lines, bool evenWhenOff);
+
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
 };

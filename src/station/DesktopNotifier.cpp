@@ -41,6 +41,10 @@ bool DesktopNotifier::NotifyTalk(const QString& line) {
     return Notify(QStringLiteral("Talk"), line);
 }
 
+bool DesktopNotifier::NotifySpot(const QString& summary, const QString& spotLine) {
+    return Notify(summary, spotLine);
+}
+
 bool DesktopNotifier::Notify(const QString& summary, const QString& line) {
     if (!enabled_) return false;
     if (window_ && window_->isActiveWindow()) return false;

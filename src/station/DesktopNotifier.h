@@ -1,5 +1,6 @@
 // Raises a freedesktop notification (org.freedesktop.Notifications over the session D-Bus)
-// for a custom alert or for talk to the user while the program's window is not the active one.
+// for a custom alert, talk to the user or a needed spot while the program's window is not the
+// active one.
 // Without a session bus or a notification service it does nothing, silently: the sound and the
 // marker remain.
 #pragma once
@@ -29,6 +30,8 @@ public:
     bool NotifyCustomAlert(const QString& spotLine);
     // Talk addressed to the user ("Q1UXN de Q1ABC: hello"), in the same way.
     bool NotifyTalk(const QString& line);
+    // The same for a spot the operator's logs need: `summary` says how ("NEW BAND").
+    bool NotifySpot(const QString& summary, const QString& spotLine);
 
 private:
     bool BusAvailable();

@@ -23,6 +23,9 @@ bool NotifyCustomAlert(const QString& spotLine) {
 }
 
 bool NotifyTalk(const QString& line) { return notifier && notifier->NotifyTalk(line); }
+bool NotifyNeededSpot(const QString& summary, const QString& spotLine) {
+    return notifier && notifier->NotifySpot(summary, spotLine);
+}
 
 RigClient* Rig() { return rig; }
 void SetRig(RigClient* r) { rig = r; }

@@ -28,6 +28,8 @@ StationServices* Services();
 bool NotifyCustomAlert(const QString& spotLine);
 // The same for talk addressed to the user.
 bool NotifyTalk(const QString& line);
+// The same for a spot the operator's logs need; `summary` says how ("NEW BAND").
+bool NotifyNeededSpot(const QString& summary, const QString& spotLine);
 
 // Whether "Tune radio" can do anything now.
 bool RigControlOn();

@@ -65,9 +65,13 @@ void StationServices::ShowFrequency(qint64 hz) {
         frequency_->setAccessibleName(QStringLiteral("Radio frequency"));
         window_->statusBar()->addPermanentWidget(frequency_);
     }
-    frequency_->setText(hz > 0 ? QStringLiteral("Radio %1 kHz")
-                                     .arg(QString::number(static_cast<double>(hz) / 1000.0, 'f', 1))
-                               : QString());
+    const QString text = hz > 0
+                             ? QStringLiteral("Radio %1 kHz")
+                                   .arg(QString::number(static_cast<double>(hz) / 1000.0, 'f', 1))
+                             : QString();
+    frequency_->setText(text);
+    // A screen reader reads the name: the frequency itself while one is known.
+    frequency_->setAccessibleName(text.isEmpty() ? QStringLiteral("Radio frequency") : text);
 }
 
 }  // namespace station

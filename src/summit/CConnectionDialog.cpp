@@ -10,7 +10,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "LabelledComboBox.h"
 #include "SummitSettings.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
 using namespace summit_setting;
@@ -51,7 +53,7 @@ CConnectionDialog::CConnectionDialog(QWidget* parent) : QDialog(parent) {
     });
     interval_ = Field(this, "1015", SummitSettings::kIntervalLength);
     DigitsOnly(interval_);
-    accessType_ = new QComboBox(this);
+    accessType_ = new LabelledComboBox(QStringLiteral("Internet Access Type"), this);
     accessType_->setObjectName(QStringLiteral("1110"));
     accessType_->addItems({QStringLiteral("Preconfigured IE Settings"),
                            QStringLiteral("Direct Connection"),
@@ -96,7 +98,7 @@ CConnectionDialog::CConnectionDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void CConnectionDialog::Load() {
-    interval_->setText(QStringLiteral("3"));
+    interval_->setText(QString::number(SummitSettings::kDefaultInterval));
     accessType_->setCurrentIndex(0);
     auto key = platform::RegistryKey::Open(platform::kSummitKey);
     if (!key) return;
@@ -115,6 +117,21 @@ void CConnectionDialog::Load() {
 }
 
 void CConnectionDialog::Store() {
+    // A value the page would not use is not stored as if it were.
+    bool number = false;
+    const int minutes = interval_->text().trimmed().toInt(&number);
+    if (!number || minutes < SummitSettings::kShortestInterval ||
+        minutes > SummitSettings::kLongestInterval) {
+        platform::ShowMessageBox(this,
+                                 QStringLiteral("The AutoUpdate interval is a number of minutes "
+                                                "from %1 to %2.")
+                                     .arg(SummitSettings::kShortestInterval)
+                                     .arg(SummitSettings::kLongestInterval),
+                                 platform::BoxIcon::Exclamation);
+        interval_->setFocus();
+        interval_->selectAll();
+        return;
+    }
     if (auto key = platform::RegistryKey::Create(platform::kSummitKey)) {
         key->WriteString(kCallsign, callsign_->text().left(SummitSettings::kCallsignLength));
         key->WriteString(kUpdateInterval, interval_->text().left(SummitSettings::kIntervalLength));

@@ -20,7 +20,8 @@ public:
     QLineEdit* Login() const { return login_; }
     QLineEdit* Password() const { return password_; }
 
-    // "OK": stores the fields as typed and closes with OK, also when nothing could be stored.
+    // "OK": stores the fields as typed and closes with OK, also when nothing could be stored;
+    // an interval outside 1 to 99 minutes is refused and the dialog stays open.
     void Store();
 
 private:

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "LabelledComboBox.h"
+#include "StatusLine.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
@@ -22,8 +24,9 @@ const QString kBand = QStringLiteral("LastSummitSelectedBand");
 const QString kMode = QStringLiteral("LastSummitSelectedMode");
 const QString kCount = QStringLiteral("LastSummitSelectedCount");
 
-QComboBox* List(QWidget* parent, int id, bool editable, const QStringList& items) {
-    auto* box = new QComboBox(parent);
+QComboBox* List(QWidget* parent, const char* name, int id, bool editable,
+                const QStringList& items) {
+    auto* box = new LabelledComboBox(QString::fromLatin1(name), parent);
     box->setObjectName(QString::number(id));
     box->setEditable(editable);
     box->addItems(items);
@@ -43,13 +46,13 @@ CDbSearchDialog::CDbSearchDialog(SearchExchange& summit, QWidget* parent)
     : QDialog(parent), summit_(summit) {
     text_ = new QLineEdit(this);
     text_->setObjectName(QStringLiteral("1113"));
-    object_ = List(this, 1114, false, {QStringLiteral("DX CALL"), QStringLiteral("ANY")});
-    year_ = List(this, 1115, true, Years(QDate::currentDate().year()));
-    band_ = List(this, 1116, true,
+    object_ = List(this, "Object", 1114, false, {QStringLiteral("DX CALL"), QStringLiteral("ANY")});
+    year_ = List(this, "Year", 1115, true, Years(QDate::currentDate().year()));
+    band_ = List(this, "Band", 1116, true,
                  {"ALL", "HF", "VHF", "WARC", "137kHz", "160m", "80m", "40m", "30m", "20m", "17m",
                   "15m", "12m", "10m", "6m", "2m", "70cm", "23cm", "10GHz"});
-    mode_ = List(this, 1117, true, {"ALL", "CW", "PHONE", "DIGI"});
-    count_ = List(this, 1118, false, {"25", "100", "1000"});
+    mode_ = List(this, "Mode", 1117, true, {"ALL", "CW", "PHONE", "DIGI"});
+    count_ = List(this, "Count", 1118, false, {"25", "100", "1000"});
     auto* form = new QFormLayout;
     for (auto [label, field] : {std::pair{"Search:", static_cast<QWidget*>(text_)},
                                 {"Object:", object_},
@@ -69,8 +72,10 @@ CDbSearchDialog::CDbSearchDialog(SearchExchange& summit, QWidget* parent)
     buttons->addWidget(search_);
     buttons->addStretch();
     buttons->addWidget(cancel);
+    outcome_ = new StatusLine(QStringLiteral("Search status"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(outcome_);
     layout->addLayout(buttons);
 
     handOver_.setSingleShot(true);
@@ -147,10 +152,16 @@ void CDbSearchDialog::HandOver() {
     summit_.PostSearchForm(form_exchange::SearchFormBody(fields_, choice));
 }
 
+void CDbSearchDialog::ShowOutcome(const QString& text) { outcome_->Show(text); }
+
+QString CDbSearchDialog::Outcome() const { return outcome_->text(); }
+
 void CDbSearchDialog::FormFetched(const QString& url) {
     form_exchange::ReadHiddenFields(url, fields_);
     if (fields_.Complete())
         handOver_.start();
-    else
+    else {
+        ShowOutcome(QStringLiteral("Search failed: the search page is not valid"));
         ShowMessageBox(this, QStringLiteral("The search page is not valid."), BoxIcon::Information);
+    }
 }

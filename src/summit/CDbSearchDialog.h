@@ -11,6 +11,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class StatusLine;
 
 // The Summit page's side of a search: it fetches the search form, and later posts it.
 class SearchExchange {
@@ -51,6 +52,10 @@ public:
 
     // The search form asked for is stored under `url`.
     void FormFetched(const QString& url);
+    // How the search goes or ended ("Searching...", what was found, why it failed), shown
+    // here: the Summit page's own status line is behind this dialog.
+    void ShowOutcome(const QString& text);
+    QString Outcome() const;
 
 private:
     void Load();
@@ -67,4 +72,5 @@ private:
     QComboBox* mode_ = nullptr;
     QComboBox* count_ = nullptr;
     QPushButton* search_ = nullptr;
+    StatusLine* outcome_ = nullptr;
 };

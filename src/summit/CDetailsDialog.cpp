@@ -13,7 +13,9 @@ const QColor kDarkBlue(0, 0, 150);
 
 CDetailsDialog::CDetailsDialog(const QString& text, bool selfClosing, QWidget* parent)
     : QDialog(parent), selfClosing_(selfClosing) {
-    setWindowTitle(QString());
+    // A window a screen reader can name: the note while a post starts, or the details.
+    setWindowTitle(selfClosing ? QStringLiteral("Posting to DX Summit")
+                               : QStringLiteral("Details"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kPaleYellow);
     palette.setColor(QPalette::Base, kPaleYellow);

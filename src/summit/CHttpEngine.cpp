@@ -87,6 +87,15 @@ QString CHttpEngine::StatusText(int code, std::intptr_t lParam) {
                           : QStringLiteral("The server did not answer in time");
         case kRedirectedElsewhere:
             return QStringLiteral("Redirected to another server: ") + ReportText(lParam);
+        case kCannotReach:
+            return lParam ? ReportText(lParam) : QStringLiteral("Cannot connect to the server");
+        case kNameUnknown:
+            return lParam ? ReportText(lParam)
+                          : QStringLiteral("Cannot find the server: its name is not known");
+        case kLoginNeeded:
+            return lParam ? ReportText(lParam) : QStringLiteral("The server asks for a login");
+        case kProxyLoginNeeded:
+            return lParam ? ReportText(lParam) : QStringLiteral("The proxy asks for a login");
         default:
             return {};
     }

@@ -51,6 +51,12 @@ public:
         kRedirectRefused = 30,      // text: where the redirect pointed
         kTimedOut = 31,             // text: which time limit ran out
         kRedirectedElsewhere = 32,  // text: the other server's host:port; the request goes on
+        kCannotReach = 33,          // text: which server or proxy refused, and why
+        kNameUnknown = 34,          // text: the server or proxy whose name is not known
+        // The server (or the proxy) wants a login that the engine does not have, or refused
+        // the one it was given; text: who asks. The owner may ask the user and start again.
+        kLoginNeeded = 35,
+        kProxyLoginNeeded = 36,
     };
     static constexpr int kMaxFormBytes = 2047;
 

@@ -128,8 +128,14 @@ void CNetConnectionLog::Append(const QString& text) {
 }
 
 int CNetConnectionLog::OnEstablishing() {
-    Append(QStringLiteral("\r\nEstablishing Internet connection, %1 proxy...\r\n")
-               .arg(UseProxy() ? QStringLiteral("using") : QStringLiteral("without")));
+    // "Use Proxy" with no proxy set up goes directly: the log must not say otherwise.
+    if (UseProxy() && ProxyServer().isEmpty())
+        Append(
+            QStringLiteral("\r\nEstablishing Internet connection, without proxy (none is "
+                           "set up in the Connection Options)...\r\n"));
+    else
+        Append(QStringLiteral("\r\nEstablishing Internet connection, %1 proxy...\r\n")
+                   .arg(UseProxy() ? QStringLiteral("using") : QStringLiteral("without")));
     return CNetConnection::OnEstablishing();
 }
 

@@ -11,9 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "CHttpEngine.h"
+#include "LabelledComboBox.h"
 #include "SpotInput.h"
-#include "platform/Artwork.h"
+#include "StatusLine.h"
+#include "SummitSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -24,6 +28,7 @@ namespace {
 
 const QString kSendSpots = QStringLiteral("SendSpots");
 const QString kSendTarget = QStringLiteral("SendTarget");
+const QString kAnnounceFull = QStringLiteral("announce full ");
 
 QLabel* Note(QWidget* parent) {
     auto* note = new QLabel(parent);
@@ -38,7 +43,7 @@ QLabel* Note(QWidget* parent) {
 QLineEdit* Field(QWidget* parent, int id, int maxLength, const QString& name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::number(id));
-    edit->setMaxLength(maxLength);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
     edit->setAccessibleName(name);
     return edit;
 }
@@ -50,8 +55,25 @@ QString AnnounceCommand(const QString& text) {
     if (word.compare(QLatin1String("announce"), Qt::CaseInsensitive) == 0 ||
         word.compare(QLatin1String("ann"), Qt::CaseInsensitive) == 0)
         return text;
-    return QStringLiteral("announce full ") + text;
+    return kAnnounceFull + text;
 }
+
+// The characters of a text that a cluster (single-byte text) cannot take, each once.
+QString NotForCluster(const QString& text) {
+    QString found;
+    for (QChar c : text)
+        if (c.unicode() > 0xFF && !found.contains(c)) found += c;
+    return found;
+}
+
+QString ClusterCharsNote(const QString& chars) {
+    QStringList each;
+    for (QChar c : chars) each << QString(c);
+    return QStringLiteral("A cluster cannot take %1: it would arrive as \"?\"")
+        .arg(each.join(QStringLiteral(", ")));
+}
+
+QString HourMinute(const QDateTime& when) { return when.toString(QStringLiteral("HH:mm")); }
 
 }  // namespace
 
@@ -95,9 +117,11 @@ void CPageSend::OnCreatePage() {
         callsign_->setCursorPosition(cursor);
     });
     frequency_ = Field(spotGroup_, IDC_FREQUENCY, spot_input::kLongestFrequency, "Frequency");
-    comment_ = Field(spotGroup_, IDC_COMMENT, spot_input::kLongestComment, "Comment");
+    // No length limit of its own: a long comment is said to be long, never cut unseen.
+    comment_ = Field(spotGroup_, IDC_COMMENT, 0, "Comment");
     callsignNote_ = Note(spotGroup_);
     frequencyNote_ = Note(spotGroup_);
+    commentNote_ = Note(spotGroup_);
     auto* spotGrid = new QGridLayout(spotGroup_);
     auto label = [&](const char* text, QWidget* buddy, int row) {
         auto* l = new QLabel(QString::fromLatin1(text), spotGroup_);
@@ -110,6 +134,7 @@ void CPageSend::OnCreatePage() {
     label("Frequency:", frequency_, 2);
     spotGrid->addWidget(frequencyNote_, 3, 0, 1, 2);
     label("Comment:", comment_, 4);
+    spotGrid->addWidget(commentNote_, 5, 0, 1, 2);
 
     announcementGroup_ = new QGroupBox(this);
     announcement_ = new QPlainTextEdit(announcementGroup_);
@@ -123,22 +148,38 @@ void CPageSend::OnCreatePage() {
     announcementBox->addWidget(announcement_);
     announcementBox->addWidget(announcementNote_);
 
+    // Typing into a box chooses its kind: Send never sends the other kind's old text.
+    for (QLineEdit* field : {callsign_, frequency_, comment_})
+        connect(field, &QLineEdit::textChanged, this, [this] { FieldEdited(true); });
+    connect(announcement_, &QPlainTextEdit::textChanged, this, [this] { FieldEdited(false); });
+    // Return in the last field of a spot sends it.
+    connect(comment_, &QLineEdit::returnPressed, this, &CPageSend::Send);
+
     clear_ = new QPushButton(QStringLiteral("Clear"), this);
     clear_->setObjectName(QString::number(IDC_CLEAR));
-    target_ = new QPushButton(this);
+    // The target: one control known as "Post to" whose value is the target, as its shown
+    // text always is.
+    target_ = new LabelledComboBox(QStringLiteral("Post to"), this);
     target_->setObjectName(QString::number(IDC_TARGET));
-    target_->setCheckable(true);
+    target_->addItems({QStringLiteral("DX Cluster"), QStringLiteral("DX Summit")});
+    auto* targetLabel = new QLabel(QStringLiteral("Post to:"), this);
+    targetLabel->setBuddy(target_);
     send_ = new QPushButton(QStringLiteral("Send"), this);
     send_->setObjectName(QString::number(IDC_SEND));
     connect(clear_, &QPushButton::clicked, this, &CPageSend::Clear);
     connect(send_, &QPushButton::clicked, this, &CPageSend::Send);
-    connect(target_, &QPushButton::clicked, this,
-            [this](bool pressed) { SetSummitTarget(pressed); });
+    connect(target_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetSummitTarget(index == 1); });
     connect(spotChoice_, &QRadioButton::toggled, this, [this](bool on) { spotSelected_ = on; });
+
+    outcome_ = new StatusLine(QStringLiteral("Send status"), this);
+    reply_ = new StatusLine(QStringLiteral("Node reply"), this);
+    reply_->hide();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(clear_, 5);
     buttons->addStretch(1);
+    buttons->addWidget(targetLabel);
     buttons->addWidget(target_, 6);
     buttons->addStretch(1);
     buttons->addWidget(send_, 5);
@@ -150,6 +191,8 @@ void CPageSend::OnCreatePage() {
     layout->addWidget(announcementGroup_);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    layout->addWidget(outcome_);
+    layout->addWidget(reply_);
 
     SelectSpot(spotSelected_);
     UpdateTarget();
@@ -165,12 +208,11 @@ void CPageSend::SetSummitTarget(bool summit) {
     UpdateTarget();
 }
 
-// The toggle's caption always names the target it stands at.
 void CPageSend::UpdateTarget() {
     if (!target_) return;
-    target_->setChecked(summitTarget_);
-    target_->setText(summitTarget_ ? QStringLiteral("DX Summit") : QStringLiteral("DX Cluster"));
-    target_->setIcon(summitTarget_ ? QIcon(ToolIcon(Glyph::SendSpot)) : QIcon(StatusIcon(139)));
+    target_->setCurrentIndex(summitTarget_ ? 1 : 0);
+    // What a target cannot take depends on the target.
+    UpdateLimitNotes();
 }
 
 void CPageSend::OnCommand(int id) {
@@ -182,6 +224,17 @@ void CPageSend::OnCommand(int id) {
         CPropertyPage::OnCommand(id);
 }
 
+void CPageSend::FieldEdited(bool spot) {
+    if (quiet_ > 0 || !callsign_) return;
+    const bool typed = spot ? !(callsign_->text().isEmpty() && frequency_->text().isEmpty() &&
+                                comment_->text().isEmpty())
+                            : !announcement_->toPlainText().isEmpty();
+    if (typed) SelectSpot(spot);
+    // The outcome shown was about the text before this edit.
+    ShowOutcome({});
+    UpdateLimitNotes();
+}
+
 void CPageSend::Clear() {
     if (!callsign_) return;
     if (spotSelected_) {
@@ -190,6 +243,7 @@ void CPageSend::Clear() {
         comment_->clear();
         ShowProblem(callsignNote_, {});
         ShowProblem(frequencyNote_, {});
+        ShowProblem(commentNote_, {});
         callsign_->setFocus();
     } else {
         announcement_->clear();
@@ -198,14 +252,39 @@ void CPageSend::Clear() {
     }
 }
 
+void CPageSend::ClearSentFields() {
+    if (!callsign_ || FieldsNow() != sent_) return;
+    ++quiet_;
+    if (sentSpot_) {
+        callsign_->clear();
+        frequency_->clear();
+        comment_->clear();
+    } else {
+        announcement_->clear();
+    }
+    --quiet_;
+    UpdateLimitNotes();
+}
+
 void CPageSend::ShowProblem(QLabel* note, const QString& text) {
     note->setText(text);
     note->setVisible(!text.isEmpty());
-    if (QWidget* field = note == callsignNote_    ? static_cast<QWidget*>(callsign_)
-                         : note == frequencyNote_ ? static_cast<QWidget*>(frequency_)
-                                                  : static_cast<QWidget*>(announcement_))
-        field->setAccessibleDescription(text);
+    QWidget* field = note == callsignNote_    ? static_cast<QWidget*>(callsign_)
+                     : note == frequencyNote_ ? static_cast<QWidget*>(frequency_)
+                     : note == commentNote_   ? static_cast<QWidget*>(comment_)
+                                              : static_cast<QWidget*>(announcement_);
+    field->setAccessibleDescription(text);
 }
+
+void CPageSend::ShowOutcome(const QString& text, const QString& reply) {
+    if (!outcome_) return;
+    outcome_->Show(text);
+    reply_->Show(reply);
+    reply_->setVisible(!reply.isEmpty());
+}
+
+QString CPageSend::OutcomeText() const { return outcome_ ? outcome_->text() : QString(); }
+QString CPageSend::NodeReplyText() const { return reply_ ? reply_->text() : QString(); }
 
 QString CPageSend::CallsignProblem() const {
     return callsignNote_ ? callsignNote_->text() : QString();
@@ -213,8 +292,70 @@ QString CPageSend::CallsignProblem() const {
 QString CPageSend::FrequencyProblem() const {
     return frequencyNote_ ? frequencyNote_->text() : QString();
 }
+QString CPageSend::CommentProblem() const {
+    return commentNote_ ? commentNote_->text() : QString();
+}
 QString CPageSend::AnnouncementProblem() const {
     return announcementNote_ ? announcementNote_->text() : QString();
+}
+
+QString CPageSend::FirstProblem() const {
+    const QStringList problems =
+        spotSelected_ ? QStringList{CallsignProblem(), FrequencyProblem(), CommentProblem()}
+                      : QStringList{AnnouncementProblem()};
+    for (const QString& problem : problems)
+        if (!problem.isEmpty()) return problem;
+    return QStringLiteral("a field is missing");
+}
+
+CPageSend::Typed CPageSend::FieldsNow() const {
+    Typed t;
+    if (!callsign_) return t;
+    t.callsign = spot_input::CleanLine(callsign_->text()).toUpper();
+    t.frequency = spot_input::CleanLine(frequency_->text());
+    t.comment = spot_input::CleanLine(comment_->text());
+    t.announcement = spot_input::CleanLine(announcement_->toPlainText());
+    return t;
+}
+
+// ---- what a target takes ----
+
+QString CPageSend::CommentLimit(const QString& comment) const {
+    if (comment.size() > spot_input::kLongestComment)
+        return QStringLiteral("%1 too many: a comment holds %2")
+            .arg(spot_input::Characters(comment.size() - spot_input::kLongestComment))
+            .arg(spot_input::kLongestComment);
+    const QString chars = summitTarget_ ? QString() : NotForCluster(comment);
+    return chars.isEmpty() ? QString() : ClusterCharsNote(chars);
+}
+
+QString CPageSend::AnnouncementLimit(const QString& text) const {
+    if (text.isEmpty()) return {};
+    if (!summitTarget_) {
+        const QString chars = NotForCluster(text);
+        if (!chars.isEmpty()) return ClusterCharsNote(chars);
+        // The command word counts: a cluster line holds 1023 characters in all.
+        const qsizetype over = AnnounceCommand(text).size() - spot_input::kLongestText;
+        if (over > 0)
+            return QStringLiteral("%1 too many for a cluster line")
+                .arg(spot_input::Characters(over));
+        return {};
+    }
+    if (text.size() > spot_input::kLongestText)
+        return QStringLiteral("At most %1 characters").arg(spot_input::kLongestText);
+    // The whole post as it goes on the wire, encoded, with the callsign field in front.
+    const QString body = form_exchange::SpotPostBody(
+        SummitSettings::Load().callsign, form_exchange::AnnouncementFormBody(fields_, text));
+    const qsizetype over = ToLatin1(body).size() - CHttpEngine::kMaxFormBytes;
+    if (over > 0) return spot_input::TooLongToPost(over);
+    return {};
+}
+
+void CPageSend::UpdateLimitNotes() {
+    if (!callsign_) return;
+    const Typed t = FieldsNow();
+    ShowProblem(commentNote_, CommentLimit(t.comment));
+    ShowProblem(announcementNote_, AnnouncementLimit(t.announcement));
 }
 
 bool CPageSend::ReadFields(Typed& typed, bool forHandOver) {
@@ -224,10 +365,8 @@ bool CPageSend::ReadFields(Typed& typed, bool forHandOver) {
         field->setFocus();
         return false;
     };
+    typed = FieldsNow();
     if (spotSelected_) {
-        typed.callsign = spot_input::CleanLine(callsign_->text()).toUpper();
-        typed.frequency = spot_input::CleanLine(frequency_->text());
-        typed.comment = spot_input::CleanLine(comment_->text());
         ShowProblem(callsignNote_, typed.callsign.isEmpty()
                                        ? QStringLiteral("Enter the DX callsign")
                                    : spot_input::IsPlausibleCallsign(typed.callsign)
@@ -238,6 +377,7 @@ bool CPageSend::ReadFields(Typed& typed, bool forHandOver) {
                     : spot_input::IsFrequencyKHz(typed.frequency)
                         ? QString()
                         : QStringLiteral("A frequency in kHz, from 100 to 250000000"));
+        ShowProblem(commentNote_, CommentLimit(typed.comment));
         if (typed.callsign.isEmpty())
             return refuse(forHandOver ? QStringLiteral("Please enter Callsign to send this spot.")
                                       : QStringLiteral("Please enter Callsign."),
@@ -248,33 +388,146 @@ bool CPageSend::ReadFields(Typed& typed, bool forHandOver) {
                           frequency_);
         if (!CallsignProblem().isEmpty()) return refuse({}, callsign_);
         if (!FrequencyProblem().isEmpty()) return refuse({}, frequency_);
+        if (!CommentProblem().isEmpty()) return refuse({}, comment_);
         return true;
     }
-    typed.announcement = spot_input::CleanLine(announcement_->toPlainText());
-    ShowProblem(announcementNote_,
-                typed.announcement.isEmpty() ? QStringLiteral("Enter the text to send")
-                : typed.announcement.size() > spot_input::kLongestText
-                    ? QStringLiteral("At most %1 characters").arg(spot_input::kLongestText)
-                    : QString());
+    ShowProblem(announcementNote_, typed.announcement.isEmpty()
+                                       ? QStringLiteral("Enter the text to send")
+                                       : AnnouncementLimit(typed.announcement));
     if (typed.announcement.isEmpty())
         return refuse(QStringLiteral("Please enter some text to send."), announcement_);
     if (!AnnouncementProblem().isEmpty()) return refuse({}, announcement_);
     return true;
 }
 
+// ---- sending ----
+
 void CPageSend::Send() {
     Typed t;
-    if (!ReadFields(t, false) || !Routes()) return;
-    if (!summitTarget_) {
-        QString command = spotSelected_
-                              ? QStringLiteral("DX ") + t.frequency + QLatin1Char(' ') + t.callsign
-                              : AnnounceCommand(t.announcement);
-        if (spotSelected_ && !t.comment.isEmpty()) command += QLatin1Char(' ') + t.comment;
-        // The cluster takes single-byte text.
-        Routes()->SendClusterCommand(
-            QString::fromLatin1(ToLatin1(command).left(spot_input::kLongestText)));
+    if (!ReadFields(t, false)) {
+        ShowOutcome(
+            (summitTarget_ ? QStringLiteral("Not posted: ") : QStringLiteral("Not sent: ")) +
+            FirstProblem());
         return;
     }
+    if (!Routes()) return;
+    if (summitTarget_)
+        PostToSummit(t);
+    else
+        SendToCluster(t);
+}
+
+bool CPageSend::ConfirmRepeat(const Typed& t, bool summit) {
+    if (!spotSelected_) return true;
+    const QDateTime now = Now();
+    const double kHz = t.frequency.toDouble();
+    for (const SentSpot& s : recent_) {
+        if (s.summit != summit || s.callsign != t.callsign || std::abs(s.kHz - kHz) >= 1.0 ||
+            s.when.secsTo(now) >= kRepeatWindowSeconds || s.when > now)
+            continue;
+        const QString question = QStringLiteral("%1 on %2 was %3 at %4. Send the same spot again?")
+                                     .arg(t.callsign, t.frequency,
+                                          summit ? QStringLiteral("posted to DX Summit")
+                                                 : QStringLiteral("sent to ") + s.where,
+                                          HourMinute(s.when));
+        return ShowMessageBox(BoxParent(), question, BoxIcon::Question, BoxButtons::YesNo) ==
+               BoxAnswer::Yes;
+    }
+    return true;
+}
+
+void CPageSend::ForgetSpot(const QString& callsign, bool summit) {
+    std::erase_if(recent_,
+                  [&](const SentSpot& s) { return s.summit == summit && s.callsign == callsign; });
+}
+
+void CPageSend::SendToCluster(const Typed& t) {
+    QString command = spotSelected_
+                          ? QStringLiteral("DX ") + t.frequency + QLatin1Char(' ') + t.callsign
+                          : AnnounceCommand(t.announcement);
+    if (spotSelected_ && !t.comment.isEmpty()) command += QLatin1Char(' ') + t.comment;
+    if (!ConfirmRepeat(t, false)) return;
+    // Checked above: the command is single-byte text and fits a cluster line whole.
+    const ClusterSendOutcome sent = Routes()->SendClusterCommand(command);
+    const QString node = sent.node.isEmpty() ? QStringLiteral("the cluster") : sent.node;
+    switch (sent.result) {
+        case ClusterSendResult::NotConnected:
+            ShowOutcome(QStringLiteral("Not sent: Orvale is not connected to a cluster"));
+            return;
+        case ClusterSendResult::Failed:
+            ShowOutcome(QStringLiteral("Not sent: the connection to %1 failed").arg(node));
+            return;
+        case ClusterSendResult::Sent:
+            break;
+    }
+    const QDateTime now = Now();
+    sent_ = t;
+    sentSpot_ = spotSelected_;
+    sentTo_ = node;
+    awaitingReply_ = true;
+    if (spotSelected_) {
+        ForgetSpot(t.callsign, false);
+        recent_.push_back({false, t.callsign, t.frequency.toDouble(), now, node});
+    }
+    sentLine_ = QStringLiteral("Sent to %1 at %2: %3").arg(node, HourMinute(now), command);
+    ShowOutcome(sentLine_, QStringLiteral("Waiting for the answer of %1...").arg(node));
+}
+
+void CPageSend::ClusterReplied(ClusterReply reply, const QString& line) {
+    if (!awaitingReply_) return;
+    awaitingReply_ = false;
+    const QString& sentText = sentLine_;
+    switch (reply) {
+        case ClusterReply::Accepted:
+            ShowOutcome(sentText, sentTo_ + QStringLiteral(": ") + line);
+            ClearSentFields();
+            break;
+        case ClusterReply::NoAnswer:
+            ShowOutcome(sentText, sentTo_ + QStringLiteral(" did not answer"));
+            ClearSentFields();
+            break;
+        case ClusterReply::Refused:
+            // Refused: the fields stay for another try, and the spot may go again at once.
+            ShowOutcome(sentText, sentTo_ + QStringLiteral(" refused it: ") + line);
+            if (sentSpot_) ForgetSpot(sent_.callsign, false);
+            break;
+        case ClusterReply::ConnectionLost:
+            ShowOutcome(sentText, QStringLiteral("The connection to %1 ended before it answered; "
+                                                 "the fields are kept")
+                                      .arg(sentTo_));
+            break;
+    }
+}
+
+void CPageSend::PostToSummit(const Typed& t) {
+    // Asked before anything is fetched: without the user's own callsign nothing can post.
+    if (!Routes()->EnsureSummitCallsign()) {
+        ShowOutcome(
+            QStringLiteral("Not posted: DX Summit needs your own callsign to post "
+                           "(Connection Options)"));
+        return;
+    }
+    // The length is known before the form is: the whole body, encoded, with what is known
+    // of the form's hidden fields (the form sends them again each time).
+    const QString body = form_exchange::SpotPostBody(
+        SummitSettings::Load().callsign,
+        spotSelected_ ? form_exchange::SpotFormBody(fields_, t.callsign, t.frequency, t.comment)
+                      : form_exchange::AnnouncementFormBody(fields_, t.announcement));
+    const qsizetype over = ToLatin1(body).size() - CHttpEngine::kMaxFormBytes;
+    if (over > 0) {
+        const QString text = spot_input::TooLongToPost(over);
+        ShowProblem(spotSelected_ ? commentNote_ : announcementNote_, text);
+        ShowOutcome(QStringLiteral("Not posted: ") + text);
+        return;
+    }
+    if (!ConfirmRepeat(t, true)) return;
+    sent_ = t;
+    sentSpot_ = spotSelected_;
+    sentTo_ = QStringLiteral("DX Summit");
+    sentWhat_ = spotSelected_ ? QStringLiteral("spot %1 on %2").arg(t.callsign, t.frequency)
+                              : QStringLiteral("announcement");
+    ++postsUnderWay_;
+    ShowOutcome(QStringLiteral("Posting the %1 to DX Summit...").arg(sentWhat_));
     const QString note =
         (spotSelected_ ? QStringLiteral("Posting DX Spot...\r\nCallsign: ") + t.callsign +
                              QStringLiteral("\r\nFrequency: ") + t.frequency +
@@ -286,11 +539,13 @@ void CPageSend::Send() {
 
 void CPageSend::FormFetched(const QString& url) {
     form_exchange::ReadHiddenFields(url, fields_);
-    if (fields_.Complete())
+    if (fields_.Complete()) {
         handOver_.start();
-    else
-        ShowMessageBox(BoxParent(), QStringLiteral("The target page is not valid."),
-                       BoxIcon::Information);
+        return;
+    }
+    if (PostEnded()) ShowOutcome(QStringLiteral("Not posted: the target page is not valid"));
+    ShowMessageBox(BoxParent(), QStringLiteral("The target page is not valid."),
+                   BoxIcon::Information);
 }
 
 void CPageSend::OnTimer(int id) {
@@ -301,16 +556,47 @@ void CPageSend::OnTimer(int id) {
 
 void CPageSend::HandOver() {
     Typed t;
-    if (!ReadFields(t, true) || !Routes()) return;
+    if (!ReadFields(t, true) || !Routes()) {
+        if (PostEnded()) ShowOutcome(QStringLiteral("Not posted: ") + FirstProblem());
+        return;
+    }
     const QString body =
         spotSelected_ ? form_exchange::SpotFormBody(fields_, t.callsign, t.frequency, t.comment)
                       : form_exchange::AnnouncementFormBody(fields_, t.announcement);
-    if (body.size() > form_exchange::kMaxBodyBytes) {
-        ShowMessageBox(BoxParent(), QStringLiteral("The text is too long to post."),
-                       BoxIcon::Exclamation);
+    // The whole post is checked again now that the form's own fields are known.
+    const qsizetype over =
+        ToLatin1(form_exchange::SpotPostBody(SummitSettings::Load().callsign, body)).size() -
+        CHttpEngine::kMaxFormBytes;
+    if (over > 0) {
+        const QString text = spot_input::TooLongToPost(over);
+        ShowProblem(spotSelected_ ? commentNote_ : announcementNote_, text);
+        if (PostEnded()) ShowOutcome(QStringLiteral("Not posted: ") + text);
         return;
     }
+    sent_ = t;
     Routes()->PostSummitSpotForm(body);
+}
+
+bool CPageSend::PostEnded() {
+    if (postsUnderWay_ > 0) --postsUnderWay_;
+    return postsUnderWay_ == 0;
+}
+
+void CPageSend::SummitPostEnded(bool posted, const QString& text) {
+    if (postsUnderWay_ == 0) return;
+    // An earlier post that a later one replaced says nothing over the later one.
+    if (!PostEnded() && !posted) return;
+    if (!posted) {
+        // The fields stay for another try.
+        ShowOutcome(text);
+        return;
+    }
+    ShowOutcome(text + QStringLiteral(": ") + sentWhat_);
+    if (sentSpot_) {
+        ForgetSpot(sent_.callsign, true);
+        recent_.push_back({true, sent_.callsign, sent_.frequency.toDouble(), Now(), sentTo_});
+    }
+    ClearSentFields();
 }
 
 QWidget* CPageSend::BoxParent() {

@@ -2,16 +2,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <ctime>
 
@@ -19,9 +22,15 @@
 #include "CDbSearchDialog.h"
 #include "CDetailsDialog.h"
 #include "CHttpEngine.h"
+#include "CLoginDialog.h"
+#include "logbook/LogBook.h"
+#include "prefix/CountryDataNews.h"
+#include "prefix/SharedDxccDatabase.h"
 #include "CSummitUrlDialog.h"
 #include "FormExchange.h"
 #include "HttpUrl.h"
+#include "SpotInput.h"
+#include "StatusLine.h"
 #include "SummitTableModel.h"
 #include "SummitUrlList.h"
 #include "dialogs/CWFileDialog.h"
@@ -33,9 +42,9 @@
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "spots/LogFile.h"
+#include "spots/RigMode.h"
 #include "spots/SpotGrid.h"
 #include "spots/TableAppearance.h"
-#include "spots/RigMode.h"
 #include "station/Station.h"
 
 using namespace platform;
@@ -43,6 +52,8 @@ using namespace platform;
 namespace {
 constexpr int kCallWidth = 80;
 constexpr int kFrequencyWidth = 54;
+constexpr int kNeedWidth = 70;
+constexpr int kLotwWidth = 40;
 constexpr int kMargin = 2;
 constexpr int kStatusHeight = 22;
 constexpr int kLongestCallsign = 31;
@@ -71,7 +82,8 @@ bool EndsWithoutAnswer(int code) {
            (code >= CHttpEngine::kSendFailed && code <= CHttpEngine::kCannotRetrieve) ||
            code == CHttpEngine::kReadFailed || code == CHttpEngine::kWriteFailed ||
            code == CHttpEngine::kFormTooLong ||
-           (code >= CHttpEngine::kCertificateUntrusted && code <= CHttpEngine::kTimedOut);
+           (code >= CHttpEngine::kCertificateUntrusted && code <= CHttpEngine::kTimedOut) ||
+           (code >= CHttpEngine::kCannotReach && code <= CHttpEngine::kProxyLoginNeeded);
 }
 }  // namespace
 
@@ -83,6 +95,11 @@ CPageSummit::CPageSummit(QWidget* parent)
       postUrl_(DefaultPostUrl()),
       searchUrl_(DefaultSearchUrl()) {
     engine_->SetOwnerWindow(Handle());
+    // Each row's entity, for its need status, from the records the DXCC page answers from.
+    model_->SetDatabase(SharedDxccDatabase());
+    connect(
+        &CountryDataNews::Instance(), &CountryDataNews::Replaced, this,
+        [this](std::shared_ptr<const CDxccDatabase> database) { model_->SetDatabase(database); });
     readyTimer_.setSingleShot(true);
     connect(&readyTimer_, &QTimer::timeout, this, [this] { OnTimer(kReadyTimer); });
     connect(&updateTimer_, &QTimer::timeout, this, [this] { OnTimer(kUpdateTimer); });
@@ -96,9 +113,10 @@ void CPageSummit::OnCreatePage() {
     LoadSpecialUrls(spotsUrl_, postUrl_, searchUrl_);
     dpi_ = logicalDpiY() > 0 ? logicalDpiY() : 96;
     CreateTable();
-    status_ = new QLabel(QStringLiteral("Ready"), this);
+    status_ = new StatusLine(QStringLiteral("Status"), this);
     status_->setObjectName(QStringLiteral("static%1").arg(IDC_STATUS));
-    status_->setAccessibleName(QStringLiteral("Status"));
+    // Until something is loaded the page says how to begin.
+    SetSummary(QStringLiteral("Choose Connect... to load spots"), true);
     SetUpTable();
     LoadSettings();
 }
@@ -140,6 +158,10 @@ void CPageSummit::BuildCommandBar() {
     AddToolButton(ID_SEND_SPOT, ToolIcon(Glyph::SendSpot));
     SetCommandEnabled(ID_COLORS, static_cast<bool>(colorsDialog_));
     SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
+    // The tool bar's buttons are reached with Tab as well as by pointer.
+    if (QToolBar* bar = ToolBar())
+        for (QToolButton* button : bar->findChildren<QToolButton*>())
+            button->setFocusPolicy(Qt::TabFocus);
 }
 
 // ---- the table ----
@@ -161,7 +183,10 @@ QTableView* CPageSummit::Table() const { return table_; }
 
 void CPageSummit::ShareColumnWidths() {
     if (!table_) return;
-    const int free = table_->viewport()->width() - kCallWidth - kFrequencyWidth;
+    table_->setColumnWidth(SummitTableModel::kNeedColumn, kNeedWidth);
+    table_->setColumnWidth(SummitTableModel::kLotwColumn, kLotwWidth);
+    const int free =
+        table_->viewport()->width() - kCallWidth - kFrequencyWidth - kNeedWidth - kLotwWidth;
     const int second = kFrequencyWidth + free / 2;
     const int first = kCallWidth + free - free / 2;
     table_->setColumnWidth(0, std::max(first, 1));
@@ -187,6 +212,20 @@ void CPageSummit::ApplyTableAppearance() {
     table_->ApplyRowHeight();
 }
 
+void CPageSummit::SetLogBook(LogBook* book) {
+    if (book_) disconnect(book_, nullptr, this, nullptr);
+    book_ = book;
+    if (!book_) return;
+    model_->SetNeedColours(book_->Settings().colours);
+    model_->SetLotwList(book_->Lotw());
+    model_->SetNeedIndex(book_->Index());
+    connect(book_, &LogBook::IndexChanged, this, [this] { model_->SetNeedIndex(book_->Index()); });
+    connect(book_, &LogBook::LotwChanged, this, [this] { model_->SetLotwList(book_->Lotw()); });
+    connect(book_, &LogBook::SettingsChanged, this,
+            [this] { model_->SetNeedColours(book_->Settings().colours); });
+    connect(book_, &QObject::destroyed, this, [this] { book_ = nullptr; });
+}
+
 void CPageSummit::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
     colorsDialog_ = std::move(colors);
     fontDialog_ = std::move(font);
@@ -197,7 +236,7 @@ void CPageSummit::SetAppearanceDialogs(DialogRunner colors, DialogRunner font) {
 void CPageSummit::ClearTable() {
     model_->Reset(0);
     SetUpTable();
-    rawLines_.clear();
+    EmptyRows();
 }
 
 // ---- settings ----
@@ -206,9 +245,7 @@ void CPageSummit::LoadSettings() {
     updateTimer_.stop();
     ApplyTableAppearance();
     settings_ = SummitSettings::Load();
-    engine_->SetAccessType(settings_.accessType);
-    engine_->SetProxy(settings_.proxyAddress, settings_.proxyPort, settings_.proxyUser,
-                      settings_.proxyPassword);
+    ApplyLogin();
     StartUpdateTimerIfDue();
     SetCommandChecked(ID_AUTO_UPDATE, settings_.autoUpdate);
 }
@@ -220,7 +257,11 @@ void CPageSummit::StartUpdateTimerIfDue() {
 
 void CPageSummit::ShowOptions() {
     CConnectionDialog dialog(BoxParent());
-    if (RunModal(dialog) == QDialog::Accepted) LoadSettings();
+    if (RunModal(dialog) != QDialog::Accepted) return;
+    // The login set in the options is the one to use from now on.
+    sessionUser_.clear();
+    sessionPassword_.clear();
+    LoadSettings();
 }
 
 // ---- commands ----
@@ -312,10 +353,15 @@ void CPageSummit::ConnectToChoice(const QString& chosenUrl) {
                        BoxIcon::Information);
         return;
     }
-    StartRequest(currentUrl_, nullptr, true);
+    StartRequest(currentUrl_, nullptr, Purpose::Listing, QStringLiteral("Connect"));
 }
 
 void CPageSummit::Refresh() {
+    // Nothing chosen yet: Refresh is where a new user begins.
+    if (currentUrl_.isEmpty()) {
+        Connect();
+        return;
+    }
     const bool wasBusy = busy_;
     if (wasBusy &&
         ShowMessageBox(BoxParent(),
@@ -330,17 +376,19 @@ void CPageSummit::Refresh() {
         else
             currentUrl_ = spotsUrl_;
     }
-    // The answer still awaited is given up; busy stays set until the next completion.
-    if (wasBusy) AbandonRequest();
-    if (!currentUrl_.isEmpty()) StartRequest(currentUrl_, nullptr, true);
+    // The answer still awaited is given up, and its sender told so.
+    if (!currentUrl_.isEmpty())
+        StartRequest(currentUrl_, nullptr, Purpose::Listing, QStringLiteral("Refresh"));
 }
 
 void CPageSummit::PeriodicRefresh() {
     // A request that still runs (a slow listing, a form exchange) is not cut short by the
     // clock; the next tick tries again.
-    if (busy_ || currentUrl_.isEmpty() || engine_->IsBusy()) return;
+    if (busy_ || currentUrl_.isEmpty() || engine_->IsBusy() || purpose_ != Purpose::Listing ||
+        loginAsked_)
+        return;
     if (currentUrl_ == searchUrl_ || currentUrl_ == postUrl_) currentUrl_ = lastListingUrl_;
-    if (!currentUrl_.isEmpty()) StartRequest(currentUrl_, nullptr, false);
+    if (!currentUrl_.isEmpty()) StartRequest(currentUrl_, nullptr, Purpose::Listing, {});
 }
 
 void CPageSummit::ToggleAutoUpdate() {
@@ -357,7 +405,8 @@ void CPageSummit::ToggleAutoUpdate() {
 void CPageSummit::OnTimer(int id) {
     if (id == kReadyTimer) {
         readyTimer_.stop();
-        ShowStatus(QStringLiteral("Ready"));
+        // Back to what stays true: when the rows came, or why they are old.
+        ShowStatus(summary_);
     } else if (id == kUpdateTimer) {
         PeriodicRefresh();
     }
@@ -397,25 +446,51 @@ void CPageSummit::SaveSpots() {
 
 // ---- requests ----
 
-bool CPageSummit::StartRequest(const QString& url, const QString* body, bool replaceRunning) {
-    if (engine_->IsBusy()) {
-        if (!replaceRunning) return false;
-        AbandonRequest();
+bool CPageSummit::StartRequest(const QString& url, const QString* body, Purpose purpose,
+                               const QString& by) {
+    const bool user = !by.isEmpty();
+    // What is running, or waits for the user's login answer, is left alone by the clock and
+    // given up for the user's own request.
+    const bool pending = engine_->IsBusy() || purpose_ != Purpose::Listing || loginAsked_;
+    if (pending) {
+        if (!user) return false;
+        AbandonRequest(by);
     }
+    ++requests_;
+    purpose_ = purpose;
+    userRequest_ = user;
+    loginAsked_ = false;
+    searchPending_ = purpose == Purpose::SearchForm;
+    postPending_ = purpose == Purpose::SpotForm;
+    lastRequest_ = {url, body ? *body : QString(), body != nullptr, purpose};
     lastBytes_ = 0;
     tooLarge_ = false;
+    // Set first: a start that fails reports at once, and that report ends the exchange.
+    completionPending_ = true;
     const bool started = body ? engine_->Post(url, *body) : engine_->Get(url);
-    completionPending_ = started;
+    if (!started) {
+        completionPending_ = false;
+        if (purpose_ != Purpose::Listing)
+            RequestFailed(QStringLiteral("The request could not be started"));
+    }
+    // Busy means a form post is running, nothing else.
+    busy_ = started && body != nullptr;
     return started;
 }
 
-void CPageSummit::AbandonRequest() {
+void CPageSummit::AbandonRequest(const QString& by) {
     const bool running = engine_->IsBusy();
     engine_->CloseHandles();
-    // What the abandoned request was fetching will not arrive.
+    completionPending_ = false;
+    loginAsked_ = false;
+    if (purpose_ == Purpose::SpotForm || purpose_ == Purpose::SpotPost)
+        TellSender(false, QStringLiteral("Not posted: cancelled by %1").arg(by));
+    else if (purpose_ == Purpose::SearchForm || purpose_ == Purpose::SearchPost)
+        TellSender(false, QStringLiteral("The search was cancelled by %1").arg(by));
+    purpose_ = Purpose::Listing;
     searchPending_ = false;
     postPending_ = false;
-    completionPending_ = false;
+    busy_ = false;
     if (running && animating_) {
         animating_ = false;
         if (Routes()) Routes()->NetworkActivity(false);
@@ -441,12 +516,12 @@ void CPageSummit::OnHttpStatus(int code, std::intptr_t value) {
     }
     if (code == CHttpEngine::kActivityStart) answerFrom_.clear();
     if (code == CHttpEngine::kRedirectedElsewhere) answerFrom_ = CHttpEngine::ReportText(value);
+    const QString text = CHttpEngine::StatusText(code, value);
     if (code == CHttpEngine::kComplete && !answerFrom_.isEmpty()) {
         // The listing shown came from another server than the one chosen: say which.
-        ShowStatus(CHttpEngine::StatusText(code, value) +
-                   QStringLiteral(" (answer from %1)").arg(answerFrom_));
+        ShowStatus(text + QStringLiteral(" (answer from %1)").arg(answerFrom_));
     } else if (code != CHttpEngine::kActivityStart && code != CHttpEngine::kActivityEnd) {
-        ShowStatus(CHttpEngine::StatusText(code, value));
+        ShowStatus(text);
     }
     if (code == CHttpEngine::kActivityStart) {
         animating_ = true;
@@ -461,38 +536,160 @@ void CPageSummit::OnHttpStatus(int code, std::intptr_t value) {
     }
     readyTimer_.start(kReadyMs);
     if (EndsWithoutAnswer(code)) {
-        // A form that was not fetched must not be handed on by a later download.
-        searchPending_ = false;
-        postPending_ = false;
         completionPending_ = false;
+        busy_ = false;
+        const bool login =
+            code == CHttpEngine::kLoginNeeded || code == CHttpEngine::kProxyLoginNeeded;
+        if (login && userRequest_ && !loginAsked_) {
+            // Asked once the worker has let go of its report; the exchange waits meanwhile.
+            loginAsked_ = true;
+            const bool proxy = code == CHttpEngine::kProxyLoginNeeded;
+            const std::uint64_t request = requests_;
+            QTimer::singleShot(0, this,
+                               [this, proxy, text, request] { AskForLogin(proxy, text, request); });
+            return;
+        }
+        RequestFailed(text);
+        return;
     }
     if (code == CHttpEngine::kComplete || code == CHttpEngine::kConnectionClosed) CompleteRequest();
+}
+
+void CPageSummit::RequestFailed(const QString& reason) {
+    const QString at = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    switch (purpose_) {
+        case Purpose::Listing: {
+            QString summary = QStringLiteral("Refresh failed at %1: %2").arg(at, reason);
+            if (rowsTime_.isValid())
+                summary += QStringLiteral(" (showing rows from %1)")
+                               .arg(rowsTime_.toString(QStringLiteral("HH:mm")));
+            SetSummary(summary, false);
+            break;
+        }
+        case Purpose::SpotForm:
+        case Purpose::SpotPost:
+            SetSummary(QStringLiteral("Not posted: ") + reason, true);
+            TellSender(false, summary_);
+            break;
+        case Purpose::SearchForm:
+        case Purpose::SearchPost:
+            // The rows of an earlier search are not this search's answer.
+            if (rowsFromSearch_) EmptyRows();
+            SetSummary(QStringLiteral("Search failed at %1: %2").arg(at, reason), false);
+            TellSender(false, QStringLiteral("Search failed: ") + reason);
+            break;
+    }
+    purpose_ = Purpose::Listing;
+    searchPending_ = false;
+    postPending_ = false;
+    busy_ = false;
+}
+
+void CPageSummit::TellSender(bool done, const QString& text) {
+    const Purpose purpose = purpose_;
+    purpose_ = Purpose::Listing;
+    if (purpose == Purpose::SpotForm || purpose == Purpose::SpotPost) {
+        if (Routes()) Routes()->SummitPostEnded(done, text);
+    } else if (purpose == Purpose::SearchForm || purpose == Purpose::SearchPost) {
+        if (searchDialog_) searchDialog_->ShowOutcome(text);
+    }
+}
+
+void CPageSummit::AskForLogin(bool proxy, const QString& who, std::uint64_t request) {
+    // Another request has been started meanwhile: this question is no longer asked.
+    if (request != requests_ || !loginAsked_) return;
+    // The request that asked has ended; its worker is gone before the next one starts.
+    engine_->CloseHandles();
+    const QString known = sessionUser_.isEmpty() ? settings_.proxyUser : sessionUser_;
+    CLoginDialog dialog(who, known, BoxParent());
+    const bool given = RunModal(dialog) == QDialog::Accepted;
+    // A request the user started while the question was open has taken its place.
+    if (request != requests_) return;
+    loginAsked_ = false;
+    if (!given) {
+        RequestFailed(who);
+        return;
+    }
+    sessionUser_ = dialog.User()->text().trimmed();
+    sessionPassword_ = dialog.Password()->text();
+    if (dialog.Remember()->isChecked()) {
+        // The settings file is the user's own (0600), as the options' stored login is.
+        if (auto key = RegistryKey::Create(kSummitKey)) {
+            key->WriteString(summit_setting::kProxyUser,
+                             sessionUser_.left(SummitSettings::kLoginLength));
+            key->WriteString(summit_setting::kProxyPassword,
+                             sessionPassword_.left(SummitSettings::kLoginLength));
+        }
+        settings_.proxyUser = sessionUser_;
+        settings_.proxyPassword = sessionPassword_;
+    }
+    ApplyLogin();
+    const Request again = lastRequest_;
+    purpose_ = Purpose::Listing;  // the same exchange goes on: nothing to cancel
+    StartRequest(again.url, again.post ? &again.body : nullptr, again.purpose,
+                 proxy ? QStringLiteral("the proxy login") : QStringLiteral("the login"));
+}
+
+void CPageSummit::ApplyLogin() {
+    engine_->SetAccessType(settings_.accessType);
+    // A login the user gave when asked stands in for the stored one for the rest of the run.
+    const bool given = !sessionUser_.isEmpty();
+    engine_->SetProxy(settings_.proxyAddress, settings_.proxyPort,
+                      given ? sessionUser_ : settings_.proxyUser,
+                      given ? sessionPassword_ : settings_.proxyPassword);
 }
 
 void CPageSummit::CompleteRequest() {
     if (!completionPending_) return;
     completionPending_ = false;
-    if (tooLarge_) {
-        searchPending_ = false;
-        postPending_ = false;
+    if (tooLarge_ && purpose_ != Purpose::SpotPost) {
         ShowStatus(ListingParser::TooLargeText());
-    } else if (searchPending_) {
-        searchPending_ = false;
-        if (searchDialog_) searchDialog_->FormFetched(searchUrl_.left(kFormUrlChars - 1));
-    } else if (postPending_) {
-        postPending_ = false;
-        if (Routes()) Routes()->SpotFormFetched(postUrl_.left(kFormUrlChars - 1));
-        ShowStatus(QStringLiteral("Creating a post request..."));
-    } else {
-        ParseListing();
+        RequestFailed(ListingParser::TooLargeText());
+        emit RequestCompleted();
+        return;
     }
+    switch (purpose_) {
+        case Purpose::SearchForm:
+            searchPending_ = false;
+            purpose_ = Purpose::Listing;
+            if (searchDialog_) searchDialog_->FormFetched(searchUrl_.left(kFormUrlChars - 1));
+            break;
+        case Purpose::SpotForm:
+            postPending_ = false;
+            purpose_ = Purpose::Listing;
+            ShowStatus(QStringLiteral("Creating a post request..."));
+            if (Routes()) Routes()->SpotFormFetched(postUrl_.left(kFormUrlChars - 1));
+            break;
+        case Purpose::SpotPost: {
+            // The server took the form: its answer is the listing that now holds the spot.
+            SetSummary(QStringLiteral("Posted to DX Summit at %1")
+                           .arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))),
+                       true);
+            TellSender(true, summary_);
+            if (!tooLarge_) {
+                std::optional<ListingResult> result = ReadListing();
+                if (result && result->error.isEmpty() && result->fillTable) {
+                    SetRows(std::move(result->rows));
+                    rawLines_ = std::move(result->rawLines);
+                    rowsTime_ = QDateTime::currentDateTime();
+                    rowsFromSearch_ = false;
+                }
+            }
+            break;
+        }
+        case Purpose::SearchPost:
+            CompleteListing(true);
+            break;
+        case Purpose::Listing:
+            CompleteListing(false);
+            break;
+    }
+    purpose_ = Purpose::Listing;
     busy_ = false;
     emit RequestCompleted();
 }
 
-void CPageSummit::ParseListing() {
-    if (parsing_) return;
-    parsing_ = true;
+std::optional<ListingResult> CPageSummit::ReadListing() const {
     ListingPageState state;
     state.currentUrl = currentUrl_;
     state.lastListingUrl = lastListingUrl_;
@@ -501,35 +698,104 @@ void CPageSummit::ParseListing() {
     state.busy = busy_;
     state.searchPending = searchPending_;
     state.postPending = postPending_;
-    std::optional<ListingResult> result =
-        ListingParser::ParseFile(summit::ArchivePathForUrl(currentUrl_.trimmed()), state);
+    return ListingParser::ParseFile(summit::ArchivePathForUrl(currentUrl_.trimmed()), state);
+}
+
+// The answer of a listing or a search: rows that are the answer, or an empty table that says
+// so; an answer that is no listing at all is a failed refresh.
+void CPageSummit::CompleteListing(bool search) {
+    std::optional<ListingResult> result = ReadListing();
+    if (!result) {
+        // An empty answer.
+        result.emplace();
+    }
+    if (!result->error.isEmpty()) {
+        ShowStatus(result->error);
+        RequestFailed(result->error);
+        return;
+    }
+    const QString at = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const bool found = result->fillTable && !result->rows.empty();
+    if (found) {
+        const int count = static_cast<int>(result->rows.size());
+        SetRows(std::move(result->rows));
+        rawLines_ = std::move(result->rawLines);
+        rowsTime_ = QDateTime::currentDateTime();
+        rowsFromSearch_ = search;
+        QString summary = search ? QStringLiteral("Search at %1: %2 found").arg(at).arg(count)
+                                 : QStringLiteral("Updated %1").arg(at);
+        if (!result->note.isEmpty()) summary += QStringLiteral(" (%1)").arg(result->note);
+        SetSummary(summary, false);
+    } else {
+        // Nothing to show is said as such: the rows of the last answer are no longer it.
+        EmptyRows();
+        SetSummary(search ? QStringLiteral("Search at %1: nothing found").arg(at)
+                          : QStringLiteral("No spots (updated %1)").arg(at),
+                   false);
+    }
+    if (!result->note.isEmpty()) ShowStatus(result->note);
+    if (search) TellSender(found, summary_);
+    purpose_ = Purpose::Listing;
+    if (!found && (result->showNotFound || search))
+        ShowMessageBox(BoxParent(),
+                       QStringLiteral("Selected information is not found in the DXSummit "
+                                      "database."),
+                       BoxIcon::Information);
+}
+
+void CPageSummit::ParseListing() {
+    if (parsing_) return;
+    parsing_ = true;
+    std::optional<ListingResult> result = ReadListing();
     if (result && !result->error.isEmpty()) {
         ShowStatus(result->error);
-    } else if (result) {
+    } else if (result && result->fillTable) {
         rawLines_ = std::move(result->rawLines);
-        if (result->fillTable) {
-            model_->SetRows(std::move(result->rows));
-            UpdateSortIndicator(false);
-            ShareColumnWidths();
-        } else if (result->showNotFound) {
-            ShowMessageBox(BoxParent(),
-                           QStringLiteral("Selected information is not found in the DXSummit "
-                                          "database."),
-                           BoxIcon::Information);
-        }
+        SetRows(std::move(result->rows));
         if (!result->note.isEmpty()) ShowStatus(result->note);
     }
     parsing_ = false;
 }
 
+void CPageSummit::SetRows(std::vector<ListingRow> rows) {
+    model_->SetRows(std::move(rows));
+    UpdateSortIndicator(false);
+    UpdateSpans();
+    ShareColumnWidths();
+}
+
+void CPageSummit::EmptyRows() {
+    model_->Reset(table_ ? table_->FillerRows() : 0);
+    rawLines_.clear();
+    rowsTime_ = {};
+    rowsFromSearch_ = false;
+    UpdateSortIndicator(false);
+    UpdateSpans();
+}
+
+// A line shown whole (an announcement, a WWV report) spans both columns.
+void CPageSummit::UpdateSpans() {
+    if (!table_) return;
+    table_->clearSpans();
+    for (int row = 0; row < model_->DataRowCount(); ++row)
+        if (model_->Row(row).wholeLine) table_->setSpan(row, 0, 1, SummitTableModel::kColumnCount);
+}
+
+void CPageSummit::SetSummary(const QString& text, bool showNow) {
+    summary_ = text;
+    if (showNow) ShowStatus(text);
+}
+
 // ---- form exchanges ----
 
-bool CPageSummit::AcceptFormBody(const QString& body) {
+bool CPageSummit::AcceptFormBody(const QString& body, Purpose purpose) {
     EnsureCreated();
     if (body.size() < 2) return false;
     // A form body cut short would post something else than the user wrote.
-    if (body.size() > kMaxCopyChars) {
-        ShowStatus(CHttpEngine::StatusText(CHttpEngine::kFormTooLong));
+    const qsizetype over = ToLatin1(body).size() - CHttpEngine::kMaxFormBytes;
+    if (over > 0) {
+        purpose_ = purpose;
+        RequestFailed(spot_input::TooLongToPost(over));
         readyTimer_.start(kReadyMs);
         return false;
     }
@@ -537,35 +803,48 @@ bool CPageSummit::AcceptFormBody(const QString& body) {
 }
 
 void CPageSummit::PostSearchForm(const QString& body) {
-    if (!AcceptFormBody(body)) return;
+    if (!AcceptFormBody(body, Purpose::SearchPost)) return;
     RememberListing();
     currentUrl_ = searchUrl_;
-    StartRequest(searchUrl_, &body, true);
-    busy_ = true;
+    if (searchDialog_) searchDialog_->ShowOutcome(QStringLiteral("Searching..."));
+    StartRequest(searchUrl_, &body, Purpose::SearchPost, QStringLiteral("a search"));
+}
+
+bool CPageSummit::EnsureCallsign() {
+    EnsureCreated();
+    if (!settings_.callsign.isEmpty()) return true;
+    ShowMessageBox(BoxParent(),
+                   QStringLiteral("DX Summit needs your own callsign to post (Connection "
+                                  "Options)"),
+                   BoxIcon::Exclamation);
+    ShowOptions();
+    return !settings_.callsign.isEmpty();
 }
 
 void CPageSummit::PostSpotForm(const QString& text) {
-    if (!AcceptFormBody(text)) return;
+    EnsureCreated();
     if (settings_.callsign.isEmpty()) {
-        ShowMessageBox(BoxParent(), QStringLiteral("Please enter your Callsign."),
-                       BoxIcon::Exclamation);
-        ShowOptions();
+        // The Send page asks before the form is fetched; a callsign removed since then ends
+        // the post here.
+        purpose_ = Purpose::SpotPost;
+        RequestFailed(
+            QStringLiteral("DX Summit needs your own callsign to post (Connection "
+                           "Options)"));
         return;
     }
-    RememberListing();
     const QString body = form_exchange::SpotPostBody(settings_.callsign, text);
+    if (!AcceptFormBody(body, Purpose::SpotPost)) return;
+    RememberListing();
     currentUrl_ = postUrl_;
-    StartRequest(postUrl_, &body, true);
-    busy_ = true;
+    StartRequest(postUrl_, &body, Purpose::SpotPost, QStringLiteral("a new post"));
 }
 
 void CPageSummit::FetchSearchForm() {
     EnsureCreated();
-    if (engine_->IsBusy()) AbandonRequest();
     RememberListing();
     currentUrl_ = searchUrl_;
-    searchPending_ = true;
-    StartRequest(searchUrl_, nullptr, true);
+    if (searchDialog_) searchDialog_->ShowOutcome(QStringLiteral("Searching..."));
+    StartRequest(searchUrl_, nullptr, Purpose::SearchForm, QStringLiteral("a search"));
 }
 
 void CPageSummit::FetchSpotForm(const QString& note) {
@@ -574,11 +853,9 @@ void CPageSummit::FetchSpotForm(const QString& note) {
     if (note.size() < 2) return;
     CDetailsDialog box(note.left(kMaxCopyChars), true, BoxParent());
     RunModal(box);
-    if (engine_->IsBusy()) AbandonRequest();
     RememberListing();
     currentUrl_ = postUrl_;
-    postPending_ = true;
-    StartRequest(postUrl_, nullptr, true);
+    StartRequest(postUrl_, nullptr, Purpose::SpotForm, QStringLiteral("a new post"));
 }
 
 // ---- the context menu ----
@@ -599,7 +876,9 @@ void CPageSummit::ShowContextMenu() {
     QAction* details = menu.addAction(QStringLiteral("Details..."));
     menu.addSeparator();
     QAction* tune = menu.addAction(QStringLiteral("Tune radio"));
-    tune->setEnabled(station::RigControlOn());
+    tune->setEnabled(station::RigControlOn() && !row.wholeLine);
+    // A line shown whole is no spot: there is no callsign to look up.
+    dxcc->setEnabled(!row.wholeLine);
     const QRect cell = table_->visualRect(model_->index(focused, 0));
     const QPoint where = table_->viewport()->mapToGlobal(cell.center());
     QAction* chosen = popupRunner_ ? popupRunner_(menu, where) : menu.exec(where);
@@ -616,7 +895,15 @@ void CPageSummit::ShowContextMenu() {
 }
 
 void CPageSummit::TuneRadio(int row) {
-    if (row < 0 || row >= model_->DataRowCount()) return;
+    if (row < 0 || row >= model_->DataRowCount() || model_->Row(row).wholeLine) return;
+    if (!station::RigControlOn()) {
+        // Enter or a double click that does nothing would leave the user guessing.
+        ShowStatus(
+            QStringLiteral("Rig control is off (Station... in the Cluster page's Setup "
+                           "menu)"));
+        readyTimer_.start(kReadyMs);
+        return;
+    }
     const QString callsign = model_->Row(row).callsign.trimmed();
     const QString frequency = model_->Row(row).frequency.trimmed();
     if (callsign.isEmpty() || frequency.isEmpty()) return;
@@ -653,7 +940,7 @@ void CPageSummit::ShowDetails(const QString& callsign, const QString& frequency)
 QString CPageSummit::StatusText() const { return status_ ? status_->text() : QString(); }
 
 void CPageSummit::ShowStatus(const QString& text) {
-    if (status_) status_->setText(text);
+    if (status_) status_->Show(text);
 }
 
 QWidget* CPageSummit::BoxParent() {

@@ -5,9 +5,14 @@
 // One request runs at a time. A user's own request (Connect, Refresh, a form hand-over)
 // replaces a request that still runs; the periodic refresh waits for it instead. A request
 // that is replaced tells the page nothing more, so it can never touch the next one, and
-// every request runs the completion step at most once.
+// every request runs the completion step at most once. A post or search always hears how
+// it ended: done, failed and why, or cancelled by what replaced it.
+//
+// The status line shows each step as it comes and then a line that stays: when the rows
+// were updated, or that a refresh failed and how old the rows still shown are.
 #pragma once
 
+#include <QDateTime>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -20,11 +25,12 @@
 #include "platform/PropertyPage.h"
 
 class CHttpEngine;
+class LogBook;
 class QAction;
-class QLabel;
 class QMenu;
 class QTableView;
 class SpotGrid;
+class StatusLine;
 class SummitTableModel;
 
 class CPageSummit : public platform::CPropertyPage, public SearchExchange {
@@ -81,11 +87,17 @@ public:
     // The search dialog's exchange (SearchExchange).
     void FetchSearchForm() override;
     void PostSearchForm(const QString& body) override;
+    // Before a post: true when the user's DX Summit callsign is set, after asking for it in
+    // the Connection Options when it is not.
+    bool EnsureCallsign();
 
     // Runs a modal dialog; true when it closed with OK.
     using DialogRunner = std::function<bool(QWidget* parent)>;
     // The table's colour and font dialogs: each command is offered once its dialog is set.
     void SetAppearanceDialogs(DialogRunner colors, DialogRunner font);
+    // The operator's logs, which give each row its need status and mark the LoTW users.
+    // Outlives the page.
+    void SetLogBook(LogBook* book);
 
     // Shows a pop-up menu and answers the chosen action; tests replace it.
     using PopupRunner = std::function<QAction*(QMenu& menu, const QPoint& where)>;
@@ -97,6 +109,9 @@ public:
     SummitTableModel* Model() const { return model_; }
     QTableView* Table() const;
     QString StatusText() const;
+    StatusLine* Status() const { return status_; }
+    // The line the status line comes back to after each step.
+    const QString& Summary() const { return summary_; }
     const QStringList& RawLines() const { return rawLines_; }
     const QString& CurrentUrl() const { return currentUrl_; }
     const QString& SpotsUrl() const { return spotsUrl_; }
@@ -106,6 +121,8 @@ public:
     bool Busy() const { return busy_; }
     bool SearchPending() const { return searchPending_; }
     bool PostPending() const { return postPending_; }
+    // A server's login question waits to be put to the user (the request then starts again).
+    bool LoginQuestionPending() const { return loginAsked_; }
     std::uint32_t TrafficBytes() const { return trafficBytes_; }
     const SummitSettings& Settings() const { return settings_; }
     const QTimer& UpdateTimer() const { return updateTimer_; }
@@ -127,6 +144,9 @@ protected:
                                 std::intptr_t lParam) override;
 
 private:
+    // What the running request is for, and so whom its end is told.
+    enum class Purpose { Listing, SpotForm, SpotPost, SearchForm, SearchPost };
+
     void BuildCommandBar();
     void CreateTable();
     void ShareColumnWidths();
@@ -151,19 +171,37 @@ private:
 
     void OnHttpStatus(int code, std::intptr_t value);
     void CompleteRequest();
-    // A form body handed over: too long ones are refused with the status line's word.
-    bool AcceptFormBody(const QString& body);
+    void CompleteListing(bool search);
+    // The stored answer of the current URL read as a listing; nullopt when there is none.
+    std::optional<ListingResult> ReadListing() const;
+    // The running request ended without an answer to use: its sender hears why, the status
+    // line keeps saying it.
+    void RequestFailed(const QString& reason);
+    // Tells the sender of a post or search how it ended, and forgets the exchange.
+    void TellSender(bool done, const QString& text);
+    // A form body handed over: false (and the sender told) when it cannot be posted.
+    bool AcceptFormBody(const QString& body, Purpose purpose);
     void RememberListing();
-    // Starts a GET or (with a body) a POST. A user's request replaces one that still runs;
-    // otherwise a running request makes this a no-op. True when the request started.
-    bool StartRequest(const QString& url, const QString* body, bool replaceRunning);
-    void AbandonRequest();
+    // Starts a GET or (with a body) a POST for `purpose`. A user's request (`by` names it:
+    // "Refresh", "Connect"...) replaces one that still runs; the periodic refresh (`by`
+    // empty) does nothing while one runs. True when the request started.
+    bool StartRequest(const QString& url, const QString* body, Purpose purpose, const QString& by);
+    // Gives up the running request; a post or search waiting for it hears that `by`
+    // cancelled it.
+    void AbandonRequest(const QString& by);
+    // The server or proxy asked for a login on a user's request: ask, then try once more.
+    void AskForLogin(bool proxy, const QString& who, std::uint64_t request);
+    void ApplyLogin();
+    void SetRows(std::vector<ListingRow> rows);
+    void EmptyRows();
+    void UpdateSpans();
+    void SetSummary(const QString& text, bool showNow);
     QWidget* BoxParent();
 
     std::unique_ptr<CHttpEngine> engine_;
     SummitTableModel* model_ = nullptr;
     SpotGrid* table_ = nullptr;
-    QLabel* status_ = nullptr;
+    StatusLine* status_ = nullptr;
     QTimer readyTimer_;
     QTimer updateTimer_;
 
@@ -183,6 +221,22 @@ private:
 
     // The running request waits for its completion step.
     bool completionPending_ = false;
+    Purpose purpose_ = Purpose::Listing;
+    bool userRequest_ = false;    // started by the user, not by the periodic refresh
+    std::uint64_t requests_ = 0;  // counts started requests: a late login answer finds its own
+    struct Request {
+        QString url;
+        QString body;
+        bool post = false;
+        Purpose purpose = Purpose::Listing;
+    } lastRequest_;
+    bool loginAsked_ = false;  // a login question is on its way for the last request
+    // The login the user gave when a server asked: used for the rest of the run (and
+    // stored only when "Remember" was ticked).
+    QString sessionUser_, sessionPassword_;
+    QString summary_;
+    QDateTime rowsTime_;           // when the rows shown arrived; invalid: none
+    bool rowsFromSearch_ = false;  // the rows shown are a search's answer
     // The running request's answer grew past what the page reads: it was stopped.
     bool tooLarge_ = false;
     bool animating_ = false;
@@ -194,4 +248,5 @@ private:
     PopupRunner popupRunner_;
     DialogRunner colorsDialog_;
     DialogRunner fontDialog_;
+    LogBook* book_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "LabelledComboBox.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -13,10 +14,10 @@ const QString kLastSummitLink = QStringLiteral("LastSummitLink");
 
 CSummitUrlDialog::CSummitUrlDialog(QWidget* parent, const QString& path)
     : QDialog(parent), path_(path) {
-    setWindowTitle(QString());
-    list_ = new QComboBox(this);
+    // Named, so that a screen reader can say what the window is for.
+    setWindowTitle(QStringLiteral("Connect to DX Summit"));
+    list_ = new LabelledComboBox(QStringLiteral("DX Summit page"), this);
     list_->setObjectName(QStringLiteral("1109"));
-    list_->setAccessibleName(QStringLiteral("DX Summit page"));
     connect_ = new QPushButton(QStringLiteral("Connect"), this);
     connect_->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);

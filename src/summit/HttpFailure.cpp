@@ -2,7 +2,9 @@
 
 #include <sys/socket.h>
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <cerrno>
 #include <cstring>
 
 #include "CHttpEngine.h"
@@ -89,6 +91,40 @@ QString VerificationProblem(const HttpFailureFacts& facts) {
     return ShownServerText(why);
 }
 
+// The system's reason for a connection that could not be made, in a user's words.
+QString ConnectProblem(long osErrno) {
+    switch (osErrno) {
+        case 0:
+            return QStringLiteral("the connection could not be made");
+        case ECONNREFUSED:
+            return QStringLiteral("connection refused");
+        case ENETUNREACH:
+            return QStringLiteral("the network cannot be reached");
+        case EHOSTUNREACH:
+            return QStringLiteral("there is no route to it");
+        default: {
+            QString text = QString::fromLocal8Bit(std::strerror(static_cast<int>(osErrno)));
+            if (!text.isEmpty()) text[0] = text[0].toLower();
+            return text;
+        }
+    }
+}
+
+// "host:port" that libcurl names in "Failed to connect to HOST port PORT ...": the server, or
+// the proxy in front of it. Empty when its words say no such thing.
+QString FailedPlace(const QString& errorText) {
+    static const QRegularExpression kFailed(QStringLiteral("connect to (\\S+) port (\\d+)"));
+    const QRegularExpressionMatch m = kFailed.match(errorText);
+    if (!m.hasMatch()) return {};
+    return m.captured(1).toLower() + QLatin1Char(':') + m.captured(2);
+}
+
+// The name libcurl could not look up ("Could not resolve host: NAME").
+QString UnknownName(const QString& errorText) {
+    const qsizetype colon = errorText.lastIndexOf(QLatin1String(": "));
+    return colon < 0 ? QString() : errorText.mid(colon + 2).trimmed();
+}
+
 }  // namespace
 
 QString ShownServerText(const QString& text, int longest) {
@@ -122,6 +158,30 @@ std::optional<HttpFailure> DescribeFailure(CURL* failed, const HttpFailureFacts&
                                QStringLiteral("The server redirected to %1, which is not "
                                               "followed: only http and https are")
                                    .arg(ShownServerText(facts.location))};
+        case CURLE_COULDNT_CONNECT: {
+            // libcurl names the place it could not reach; another than the server asked is
+            // the proxy in front of it.
+            QString where = FailedPlace(facts.errorText);
+            const bool proxy = !where.isEmpty() && !facts.place.isEmpty() &&
+                               where.compare(facts.place, Qt::CaseInsensitive) != 0;
+            if (where.isEmpty()) where = facts.place;
+            if (where.isEmpty()) return std::nullopt;
+            return HttpFailure{CHttpEngine::kCannotReach,
+                               QStringLiteral("Cannot connect to %1%2: %3")
+                                   .arg(proxy ? QStringLiteral("the proxy ") : QString(),
+                                        ShownServerText(where), ConnectProblem(facts.osErrno))};
+        }
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: {
+            const bool proxy = facts.result == CURLE_COULDNT_RESOLVE_PROXY;
+            QString name = UnknownName(facts.errorText);
+            if (name.isEmpty() && !proxy) name = facts.place.section(QLatin1Char(':'), 0, -2);
+            if (name.isEmpty()) return std::nullopt;
+            return HttpFailure{CHttpEngine::kNameUnknown,
+                               QStringLiteral("Cannot find the %1 %2: its name is not known")
+                                   .arg(proxy ? QStringLiteral("proxy") : QStringLiteral("server"),
+                                        ShownServerText(name))};
+        }
         case CURLE_OPERATION_TIMEDOUT:
             if (facts.connected)
                 return HttpFailure{CHttpEngine::kTimedOut,

@@ -1,6 +1,7 @@
 // Why a request failed, told so that a user can act on it: a certificate that is not trusted
 // (whose, and why), a header line too long to take, a redirect to a scheme that is not
-// followed, a time limit that ran out. Other failures keep the plain send failure.
+// followed, a time limit that ran out, a server or proxy that refused the connection or
+// whose name is not known. Other failures keep the plain send failure.
 #pragma once
 
 #include <curl/curl.h>
@@ -21,6 +22,8 @@ struct HttpFailureFacts {
     bool headersDone = false;  // the final answer's header had arrived
     bool connected = false;    // a request went out on a connection
     QString location;          // the last redirect's Location, as sent
+    QString place;             // host:port of the server asked last
+    long osErrno = 0;          // the system's reason for a connection that failed
     int connectSeconds = 60;
     int silentSeconds = 120;
 };

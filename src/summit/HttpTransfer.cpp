@@ -40,6 +40,21 @@ bool StartsWithNoCase(const char* data, std::size_t size, const char* prefix) {
     return true;
 }
 
+// The realm="..." of an authentication header: the name the server gives the protected
+// place, shown when the user is asked for a login.
+QString RealmOf(const QString& header) {
+    const qsizetype at = header.indexOf(QLatin1String("realm="), 0, Qt::CaseInsensitive);
+    if (at < 0) return {};
+    QString value = header.mid(at + 6).trimmed();
+    if (value.startsWith(QLatin1Char('"'))) {
+        const qsizetype close = value.indexOf(QLatin1Char('"'), 1);
+        value = close < 0 ? value.mid(1) : value.mid(1, close - 1);
+    } else {
+        value = value.section(QLatin1Char(','), 0, 0).trimmed();
+    }
+    return ShownServerText(value, 60);
+}
+
 }  // namespace
 
 HttpTransfer::HttpTransfer(HttpRequest request, HttpStatusChannel channel)
@@ -181,7 +196,12 @@ void HttpTransfer::Exchange() {
     if (!endCodes_.empty()) {
         CloseFile();
         std::vector<int> codes = endCodes_;
-        for (int code : codes) channel_.Send(code);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            if (i + 1 == codes.size() && !endText_.isEmpty())
+                channel_.Send(codes[i], endText_);
+            else
+                channel_.Send(codes[i]);
+        }
         return Cleanup();
     }
     if (stage_ == Stage::Body && (stoppedInBody_ || !done)) {
@@ -260,6 +280,10 @@ std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
     } else if (StartsWithNoCase(data, n, "content-length:")) {
         std::string value(data + 15, n - 15);
         t->contentLength_ = std::strtoll(value.c_str(), nullptr, 10);
+    } else if (StartsWithNoCase(data, n, "www-authenticate:") ||
+               StartsWithNoCase(data, n, "proxy-authenticate:")) {
+        t->realm_ = RealmOf(
+            QString::fromLatin1(data, static_cast<qsizetype>(std::min<std::size_t>(n, 1024))));
     } else if (StartsWithNoCase(data, n, "location:")) {
         t->hasLocation_ = true;
         // Kept to say where a redirect that is not followed pointed; a long one is cut.
@@ -302,15 +326,23 @@ bool HttpTransfer::HeadersComplete() {
             return true;
         }
         case 401:
-        case 407:
+        case 407: {
             if (attempt_ == 1 && !request_.login.isEmpty()) {
                 retryAsProxy_ = status_ == 407;
                 stage_ = Stage::Discard;
                 return true;
             }
-            // Without a login, or refused again: the page is not ours to have.
-            endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kCannotRetrieve};
+            // Without a login, or refused again: the owner may ask the user for one.
+            const bool proxy = status_ == 407;
+            const QString who = proxy ? QStringLiteral("The proxy")
+                                      : QStringLiteral("The server ") + ShownServerText(place_);
+            endText_ = attempt_ > 1 ? who + QStringLiteral(" did not accept the login")
+                                    : who + QStringLiteral(" asks for a login");
+            if (!realm_.isEmpty()) endText_ += QStringLiteral(" (\"%1\")").arg(realm_);
+            endCodes_ = {CHttpEngine::kActivityEnd,
+                         proxy ? CHttpEngine::kProxyLoginNeeded : CHttpEngine::kLoginNeeded};
             return false;
+        }
         case 404:
             endCodes_ = {CHttpEngine::kActivityEnd, CHttpEngine::kNotFound};
             return false;
@@ -391,6 +423,9 @@ void HttpTransfer::FinishFailed(int result) {
     facts.headersDone = stage_ != Stage::Waiting;
     facts.connected = connected_;
     facts.location = location_;
+    facts.place = place_;
+    long osErrno = 0;
+    if (curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno) == CURLE_OK) facts.osErrno = osErrno;
     facts.connectSeconds = request_.connectSeconds;
     facts.silentSeconds = request_.silentSeconds;
     std::optional<HttpFailure> failure = DescribeFailure(easy_, facts, running_);

@@ -91,6 +91,8 @@ private:
     QString place_;           // host:port of the server asked last
     char errorText_[CURL_ERROR_SIZE] = {};
     std::vector<int> endCodes_;  // set by a callback that ended the transfer
+    QString endText_;            // the text of the last of endCodes_, when it has one
+    QString realm_;              // what the last login request called the protected place
     bool stoppedInBody_ = false;
     std::uint32_t total_ = 0;
 };

@@ -212,6 +212,10 @@ ListingResult ListingParser::Parse(const QByteArray& file, const ListingPageStat
         result.fillTable = true;
         result.rows.reserve(static_cast<std::size_t>(result.rawLines.size()));
         for (const QString& line : result.rawLines) result.rows.push_back(RowOf(line));
+    } else if (announcementPage && !result.rawLines.isEmpty()) {
+        result.fillTable = true;
+        result.rows.reserve(static_cast<std::size_t>(result.rawLines.size()));
+        for (const QString& line : result.rawLines) result.rows.push_back({line, {}, true});
     } else {
         result.showNotFound =
             state.currentUrl == state.searchUrl && !state.searchPending && !state.postPending;

@@ -23,12 +23,17 @@ struct ListingPageState {
 struct ListingRow {
     QString callsign;   // column 0, left-aligned
     QString frequency;  // column 1, right-aligned
+    // A listing line that is no spot (an announcement, a WWV report): `callsign` holds the
+    // whole line, shown across the row.
+    bool wholeLine = false;
 };
 
 struct ListingResult {
     QStringList rawLines;          // replaces the page's listing lines
     bool fillTable = false;        // the rows below replace the table's data rows
-    std::vector<ListingRow> rows;  // one per raw line when fillTable is set
+    // One per raw line when fillTable is set; the lines of an announcement or WWV page are
+    // rows of their own, each shown whole.
+    std::vector<ListingRow> rows;
     bool showNotFound = false;     // "Selected information is not found..." is due
     // Set when the answer cannot be read as a listing at all: the page keeps its lines and
     // table as they are and shows this in its status line.

@@ -46,4 +46,12 @@ bool IsFrequencyKHz(const QString& text) {
     return kHz >= kLowestKHz && kHz <= kHighestKHz;
 }
 
+QString Characters(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
+}
+
+QString TooLongToPost(qsizetype over) {
+    return QStringLiteral("The text is too long to post (%1 over)").arg(Characters(over));
+}
+
 }  // namespace spot_input

@@ -17,6 +17,11 @@ bool IsPlausibleCallsign(const QString& callsign);
 // 250 GHz.
 bool IsFrequencyKHz(const QString& text);
 
+// "1 character", "2 characters".
+QString Characters(qsizetype count);
+// What a post that does not fit is told: "The text is too long to post (N characters over)".
+QString TooLongToPost(qsizetype over);
+
 constexpr double kLowestKHz = 100.0;
 constexpr double kHighestKHz = 250e6;
 constexpr int kLongestCallsign = 20;

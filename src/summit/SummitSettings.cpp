@@ -7,7 +7,8 @@ using namespace summit_setting;
 
 int SummitSettings::IntervalFromText(const QString& text) {
     const long long minutes = platform::IntegerValue(text);
-    return minutes >= 1 && minutes <= 99 ? static_cast<int>(minutes) : 3;
+    return minutes >= kShortestInterval && minutes <= kLongestInterval ? static_cast<int>(minutes)
+                                                                       : kDefaultInterval;
 }
 
 SummitSettings SummitSettings::Load() {

@@ -6,7 +6,8 @@
 
 struct SummitSettings {
     bool autoUpdate = true;
-    int updateInterval = 1;  // minutes
+    // Minutes; the options dialog shows the same when nothing is stored.
+    int updateInterval = kDefaultInterval;
     int accessType = 0;      // 0 system settings, 1 direct, 2 named proxy
     QString proxyAddress;
     QString proxyPort;
@@ -15,12 +16,15 @@ struct SummitSettings {
     QString callsign;
 
     // The page's reading: missing values and texts longer than their limit keep the defaults
-    // above; an interval outside 1 to 99 counts as 3.
+    // above; an interval outside 1 to 99 counts as 3, as a missing one does.
     static SummitSettings Load();
 
     // A stored interval text read as minutes: outside 1 to 99 (or not a number) gives 3.
     static int IntervalFromText(const QString& text);
 
+    static constexpr int kDefaultInterval = 3;
+    static constexpr int kShortestInterval = 1;
+    static constexpr int kLongestInterval = 99;
     static constexpr int kCallsignLength = 19;
     static constexpr int kIntervalLength = 19;
     static constexpr int kAddressLength = 199;

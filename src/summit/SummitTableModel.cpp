@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QColor>
+
+#include "logbook/LogBookSettings.h"
+#include "logbook/LotwList.h"
 #include "platform/Text.h"
 #include "spots/TableSortRule.h"
 
-SummitTableModel::SummitTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+SummitTableModel::SummitTableModel(QObject* parent) : QAbstractTableModel(parent) {
+    needColours_.fill(kNoRowColour);
+}
 
 int SummitTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : DataRowCount();
@@ -18,17 +24,91 @@ int SummitTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SummitTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= DataRowCount()) return {};
-    const ListingRow& row = Row(index.row());
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return index.column() == kCallColumn ? row.callsign : row.frequency;
+            return CellText(index.row(), index.column());
         case Qt::TextAlignmentRole:
             return index.column() == kCallColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+                   : index.column() == kFrequencyColumn
+                       ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                       : QVariant(Qt::AlignCenter);
+        case Qt::BackgroundRole:
+            return NeedColour(index.row(), false);
+        case Qt::ForegroundRole:
+            return NeedColour(index.row(), true);
         default:
             return {};
     }
+}
+
+QString SummitTableModel::CellText(int dataRow, int column) const {
+    const ListingRow& row = Row(dataRow);
+    switch (column) {
+        case kCallColumn:
+            return row.callsign;
+        case kFrequencyColumn:
+            return row.frequency;
+        case kNeedColumn:
+            return QString::fromLatin1(NeedStatusText(RowNeed(dataRow)));
+        case kLotwColumn: {
+            const QByteArray call = row.callsign.trimmed().toLatin1();
+            return lotw_ && !call.isEmpty() &&
+                           lotw_->Uploads(std::string_view(call.constData(),
+                                                           static_cast<std::size_t>(call.size())))
+                       ? QStringLiteral("LoTW")
+                       : QString();
+        }
+        default:
+            return {};
+    }
+}
+
+// The listing names no mode: the band plan's for the frequency stands in.
+NeedStatus SummitTableModel::RowNeed(int dataRow) const {
+    const ListingRow& row = Row(dataRow);
+    const QByteArray call = row.callsign.trimmed().toLatin1();
+    if (call.isEmpty() || !judge_.HasIndex()) return NeedStatus::None;
+    const long long kHz = platform::IntegerValue(row.frequency);
+    return judge_.StatusOf(
+        std::string_view(call.constData(), static_cast<std::size_t>(call.size())), kHz,
+        ModeFromFrequency(kHz));
+}
+
+QVariant SummitTableModel::NeedColour(int dataRow, bool text) const {
+    const NeedStatus need = RowNeed(dataRow);
+    if (need == NeedStatus::None) return {};
+    const std::uint32_t value = needColours_[static_cast<std::size_t>(need) - 1];
+    if (value & 0xFF000000u) return {};
+    const QColor background(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    if (!text) return background;
+    const double luminance =
+        0.299 * background.red() + 0.587 * background.green() + 0.114 * background.blue();
+    return luminance > 140 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
+
+void SummitTableModel::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
+    judge_.SetDatabase(std::move(database));
+    NeedsChanged();
+}
+
+void SummitTableModel::SetNeedIndex(std::shared_ptr<const LogIndex> index) {
+    judge_.SetIndex(std::move(index));
+    NeedsChanged();
+}
+
+void SummitTableModel::SetLotwList(std::shared_ptr<const LotwList> list) {
+    lotw_ = std::move(list);
+    NeedsChanged();
+}
+
+void SummitTableModel::SetNeedColours(const std::array<std::uint32_t, kNeedStatusCount>& colours) {
+    needColours_ = colours;
+    NeedsChanged();
+}
+
+void SummitTableModel::NeedsChanged() {
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(DataRowCount() - 1, kColumnCount - 1));
 }
 
 QVariant SummitTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -46,6 +126,8 @@ Qt::ItemFlags SummitTableModel::flags(const QModelIndex& index) const {
 QString SummitTableModel::ColumnTitle(int column) {
     if (column == kCallColumn) return QStringLiteral("DX");
     if (column == kFrequencyColumn) return QStringLiteral("KHz");
+    if (column == kNeedColumn) return QStringLiteral("Need");
+    if (column == kLotwColumn) return QStringLiteral("LoTW");
     return {};
 }
 
@@ -78,9 +160,9 @@ void SummitTableModel::Sort(int column, bool ascending) {
     const std::size_t count = rows_.size();
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t{0});
-    auto text = [&](std::size_t i) -> const QString& {
-        return column == kCallColumn ? rows_[i].callsign : rows_[i].frequency;
-    };
+    std::vector<QString> texts(count);
+    for (std::size_t i = 0; i < count; ++i) texts[i] = CellText(static_cast<int>(i), column);
+    auto text = [&](std::size_t i) -> const QString& { return texts[i]; };
     // The empty filler rows stay below the spots whichever way the spots are sorted.
     auto blank = [&](std::size_t i) {
         return rows_[i].callsign.isEmpty() && rows_[i].frequency.isEmpty();

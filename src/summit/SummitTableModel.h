@@ -1,16 +1,28 @@
-// The rows of the Summit page's table (DX callsign, frequency) with the sort rules the
-// Spots table uses, as a Qt table model.
+// The rows of the Summit page's table (DX callsign, frequency, and what the spot is to the
+// operator's log) with the sort rules the Spots table uses, as a Qt table model.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "ListingParser.h"
+#include "spots/NeedJudge.h"
+
+class CDxccDatabase;
+class LotwList;
 
 class SummitTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column : int { kCallColumn = 0, kFrequencyColumn = 1, kColumnCount = 2 };
+    enum Column : int {
+        kCallColumn = 0,
+        kFrequencyColumn = 1,
+        kNeedColumn = 2,
+        kLotwColumn = 3,
+        kColumnCount = 4
+    };
 
     explicit SummitTableModel(QObject* parent = nullptr);
 
@@ -42,8 +54,24 @@ public:
     bool IsNumericColumn(int column) const;
 
     static QString ColumnTitle(int column);
+    QString CellText(int dataRow, int column) const;
+
+    // The prefix data, the operator's logs and the LoTW list that give the Need and LoTW
+    // columns; a row's status is judged when it is shown (a listing holds a few hundred).
+    void SetDatabase(std::shared_ptr<const CDxccDatabase> database);
+    void SetNeedIndex(std::shared_ptr<const LogIndex> index);
+    void SetLotwList(std::shared_ptr<const LotwList> list);
+    // Row backgrounds by need status (0x00BBGGRR, New first; kNoRowColour: none).
+    void SetNeedColours(const std::array<std::uint32_t, kNeedStatusCount>& colours);
+    NeedStatus RowNeed(int dataRow) const;
 
 private:
+    void NeedsChanged();
+    QVariant NeedColour(int dataRow, bool text) const;
+
+    NeedJudge judge_;
+    std::shared_ptr<const LotwList> lotw_;
+    std::array<std::uint32_t, kNeedStatusCount> needColours_{};
     std::vector<ListingRow> rows_;
     int sortColumn_ = -1;
     bool ascending_ = true;

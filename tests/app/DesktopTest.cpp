@@ -440,6 +440,24 @@ TEST_F(DesktopTest, SilentFailuresSayWhatHappened) {
     EXPECT_TRUE(boxes[2].contains(QStringLiteral("/no/such/log.txt could not be read")));
 }
 
+// On a screen with room, the first start shows every column of the Spots table at once.
+TEST_F(DesktopTest, AFirstStartOnAWideScreenShowsEverySpotsColumn) {
+    TempHome::ResetSettings();
+    CCePropertySheet first;
+    first.AddStandardPages();
+    first.resize(window_state::FirstStartSize(
+        window_state::TerminalWidth(window_state::TerminalFont()), QRect(0, 0, 1920, 1080)));
+    first.show();
+    first.SetActivePage(PageId::Spots);
+    first.Feed().ProcessText(kSpotLine);
+    Pump(200);
+    QTableView* table = first.SpotsPage()->Table();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << first.width();
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        EXPECT_FALSE(table->isColumnHidden(c)) << c;
+}
+
 TEST_F(DesktopTest, WindowPlaceSizeAndPageComeBackAndAFirstStartShowsAWholeLine) {
     // A first start: a whole terminal line of 80 columns fits, and the window fits the screen.
     TempHome::ResetSettings();
@@ -463,8 +481,9 @@ TEST_F(DesktopTest, WindowPlaceSizeAndPageComeBackAndAFirstStartShowsAWholeLine)
         int content;
         QRect screen;
         QSize size;
-    } sizes[] = {{700, QRect(0, 0, 1280, 1024), QSize(700, 720)},
-                 {300, QRect(0, 0, 1280, 1024), QSize(480, 720)},
+    } sizes[] = {{700, QRect(0, 0, 1280, 1024), QSize(1280, 720)},
+                 {300, QRect(0, 0, 1024, 768), QSize(1024, 720)},
+                 {1300, QRect(0, 0, 1920, 1080), QSize(1300, 720)},
                  {900, QRect(0, 0, 640, 480), QSize(640, 480)}};
     for (const auto& c : sizes) EXPECT_EQ(window_state::FirstStartSize(c.content, c.screen), c.size);
 

@@ -77,8 +77,9 @@ TEST_F(MainWindowTest, ClusterMenuAndToolBarAreComplete) {
               (QStringList{"Exit", "-", "Setup", "-", "Control", "-", "File", "Edit", "-",
                            "Auto Scroll", "-", "About..."}));
     QMenu* setup = page->PageMenu()->actions()[2]->menu();
-    EXPECT_EQ(MenuTexts(setup), (QStringList{"Options...", "-", "Filters", "Sounds", "-", "Font...",
-                                             "Colors...", "Clusters...", "Station..."}));
+    EXPECT_EQ(MenuTexts(setup),
+              (QStringList{"Options...", "-", "Filters", "Sounds", "-", "Font...", "Colors...",
+                           "Clusters...", "Station...", "Log Book..."}));
     QMenu* control = page->PageMenu()->actions()[4]->menu();
     EXPECT_EQ(MenuTexts(control),
               (QStringList{"Connect", "Disconnect", "Disconnect All", "-", "Connect to Internet"}));

@@ -12,10 +12,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/CCePropertySheet.h"
 #include "cluster/CPageTelnet.h"
+#include "cluster/ClusterReplyWatch.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
@@ -69,10 +72,12 @@ protected:
         RegistryKey::Create(kClusterKey)->WriteString("Callsign", "Q1TEST");
         SetMessageBoxHook([this](const MessageBoxCall& c) {
             boxes << c.text;
-            return BoxAnswer::Yes;
+            events << c.text;
+            return boxAnswer;
         });
         SetModalHook([this](QDialog& d) {
             modals << d.metaObject()->className();
+            events << d.metaObject()->className();
             if (auto* note = dynamic_cast<CDetailsDialog*>(&d)) {
                 notes << note->TextField()->toPlainText();
                 EXPECT_TRUE(note->SelfClosing());
@@ -94,6 +99,13 @@ protected:
         sheet->show();
         sheet->SetActivePage(PageId::Send);
         PumpFor(20);
+    }
+    // summit.txt with the spot form at `post` (a path of the loopback server, or a whole URL).
+    void WriteSummitList(const QString& post) {
+        const QString url = post.startsWith("http") ? post : server_->Url(post);
+        Write("summit.txt", "HTML=" + server_->Url("/fixtures/DxSpots.aspx?count=25&range=1") +
+                                "\n*Post=" + url +
+                                "\n*Search=" + server_->Url("/forms/Search.aspx") + "\n");
     }
     void Write(const char* name, const QString& text) {
         QFile f(folder.path() + "/url/" + name);
@@ -130,6 +142,8 @@ protected:
     QStringList boxes;
     QStringList notes;
     QStringList modals;
+    QStringList events;  // boxes and dialogs, in the order they came
+    BoxAnswer boxAnswer = BoxAnswer::Yes;
     std::function<int(QDialog&)> onModal;
 };
 HttpTestServer* SendPage::server_ = nullptr;
@@ -139,7 +153,7 @@ HttpTestServer* SendPage::server_ = nullptr;
 TEST_F(SendPage, SpotsAndAnnouncementsToTheCluster) {
     ConnectCluster();
     EXPECT_FALSE(Send()->SummitTarget());
-    EXPECT_EQ(Send()->Target()->text(), "DX Cluster");
+    EXPECT_EQ(Send()->Target()->currentText(), "DX Cluster");
     struct Case {
         bool spot;
         QString call, freq, text;
@@ -164,7 +178,13 @@ TEST_F(SendPage, SpotsAndAnnouncementsToTheCluster) {
             << c.sent;
         EXPECT_EQ(sheet->ActivePage(), PageId::Send);  // the page stays where it is
     }
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+    // The same spot twice within minutes is asked about (answered Yes here).
+    ASSERT_EQ(boxes.size(), 1) << boxes.join("|").toStdString();
+    EXPECT_TRUE(QRegularExpression("^K1ABC on 7005 was sent to FAKE at \\d\\d:\\d\\d\\. Send the "
+                                   "same spot again\\?$")
+                    .match(boxes[0])
+                    .hasMatch())
+        << boxes[0].toStdString();
     EXPECT_EQ(fake.Received().find("\r"), std::string::npos);
 }
 
@@ -206,7 +226,7 @@ TEST_F(SendPage, NothingIsSentWhenNotConnectedOrWhenTheFieldsAreWrong) {
 
 TEST_F(SendPage, SpotToDxSummitThroughTheFormExchange) {
     Send()->SetSummitTarget(true);
-    EXPECT_EQ(Send()->Target()->text(), "DX Summit");
+    EXPECT_EQ(Send()->Target()->currentText(), "DX Summit");
     Spot("VP8PJ", "14025.5", "CW up 2 & +10dB");
     Send()->TriggerCommand(CPageSend::ID_SEND);
     EXPECT_EQ(sheet->ActivePage(), PageId::Summit);
@@ -223,6 +243,15 @@ TEST_F(SendPage, SpotToDxSummitThroughTheFormExchange) {
     // The server's answer is shown as a listing.
     EXPECT_EQ(Summit()->Model()->DataRowCount(), 25);
     EXPECT_FALSE(Summit()->Busy());
+    // Both pages say it went; the fields are empty for the next spot.
+    EXPECT_TRUE(
+        QRegularExpression("^Posted to DX Summit at \\d\\d:\\d\\d: spot VP8PJ on 14025\\.5$")
+            .match(Send()->OutcomeText())
+            .hasMatch())
+        << Send()->OutcomeText().toStdString();
+    EXPECT_TRUE(Summit()->StatusText().startsWith("Posted to DX Summit at "));
+    EXPECT_TRUE(Send()->Callsign()->text().isEmpty());
+    EXPECT_TRUE(Send()->Frequency()->text().isEmpty());
 
     // An announcement goes the same way, with the fields the form had.
     Announcement("QRV 6m");
@@ -235,17 +264,34 @@ TEST_F(SendPage, SpotToDxSummitThroughTheFormExchange) {
                   "&__EVENTARGUMENT=&__EVENTTARGET=\r\n");
 }
 
-TEST_F(SendPage, WithoutADxSummitCallsignTheOptionsOpenInstead) {
+// Without the user's own DX Summit callsign the question comes first, before anything is
+// fetched; the post goes on once it is given.
+TEST_F(SendPage, WithoutADxSummitCallsignItIsAskedForFirst) {
     RegistryKey::Create(kSummitKey)->DeleteValue("Callsign");
     Summit()->EnsureCreated();
     Summit()->LoadSettings();
     Send()->SetSummitTarget(true);
     Spot("VP8PJ", "14025.5", "");
+    const QString question = "DX Summit needs your own callsign to post (Connection Options)";
+    // Cancelled: nothing is fetched, and the page says why.
     Send()->Send();
-    ASSERT_TRUE(PumpUntil([&] { return boxes.contains("Please enter your Callsign."); }, 20000));
-    EXPECT_TRUE(modals.contains("CConnectionDialog"));
-    PumpFor(1200);
-    EXPECT_TRUE(server_->Posts().isEmpty());
+    EXPECT_EQ(events, (QStringList{question, "CConnectionDialog"}));
+    EXPECT_EQ(Send()->OutcomeText(), "Not posted: " + question);
+    EXPECT_EQ(Send()->Callsign()->text(), "VP8PJ");
+
+    events.clear();
+    onModal = [](QDialog& d) {
+        auto* options = dynamic_cast<CConnectionDialog*>(&d);
+        if (!options) return int(QDialog::Rejected);
+        options->Callsign()->setText("Q1TEST");
+        options->Store();
+        return options->result();
+    };
+    Send()->Send();
+    ASSERT_TRUE(Posted(1));
+    EXPECT_EQ(events.mid(0, 3), (QStringList{question, "CConnectionDialog", "CDetailsDialog"}));
+    EXPECT_TRUE(server_->Posts()[0].startsWith("ctl00$content$callSign=Q1TEST&"));
+    EXPECT_TRUE(PumpUntil([&] { return Send()->OutcomeText().startsWith("Posted to DX Summit"); }));
 }
 
 TEST_F(SendPage, DatabaseSearchFillsTheSummitTable) {
@@ -305,8 +351,8 @@ TEST_F(SendPage, SendChoicesAreKeptAcrossRuns) {
     Open();
     EXPECT_TRUE(Send()->SpotChoice()->isChecked());
     Send()->AnnouncementChoice()->click();
-    Send()->Target()->click();
-    EXPECT_EQ(Send()->Target()->text(), "DX Summit");
+    Send()->Target()->setCurrentIndex(Send()->Target()->findText("DX Summit"));
+    EXPECT_TRUE(Send()->SummitTarget());
     sheet->EndWithoutQuestion();
     key = RegistryKey::Open(kClusterKey);
     EXPECT_EQ(key->ReadDword("SendSpots").value_or(9), 0u);
@@ -314,14 +360,228 @@ TEST_F(SendPage, SendChoicesAreKeptAcrossRuns) {
 
     Open();
     EXPECT_TRUE(Send()->AnnouncementChoice()->isChecked());
-    EXPECT_TRUE(Send()->Target()->isChecked());
-    EXPECT_EQ(Send()->Target()->text(), "DX Summit");
+    EXPECT_EQ(Send()->Target()->currentText(), "DX Summit");
+    EXPECT_TRUE(Send()->SummitTarget());
     // "Send Spot" on the Summit page comes here with DX Summit chosen.
-    Send()->Target()->click();
+    Send()->Target()->setCurrentIndex(Send()->Target()->findText("DX Cluster"));
     EXPECT_FALSE(Send()->SummitTarget());
     sheet->SetActivePage(PageId::Summit);
     Summit()->TriggerCommand(CPageSummit::ID_SEND_SPOT);
     EXPECT_EQ(sheet->ActivePage(), PageId::Send);
-    EXPECT_TRUE(Send()->Target()->isChecked());
-    EXPECT_EQ(Send()->Target()->text(), "DX Summit");
+    EXPECT_EQ(Send()->Target()->currentText(), "DX Summit");
+    EXPECT_TRUE(Send()->SummitTarget());
+}
+
+namespace {
+
+bool Matches(const QString& text, const QString& pattern) {
+    return QRegularExpression(pattern).match(text).hasMatch();
+}
+
+}  // namespace
+
+// The node's answer to a spot shows on the page; the fields go only when the node took it.
+TEST_F(SendPage, TheNodesAnswerDecidesWhetherTheFieldsGo) {
+    ConnectCluster();
+    sheet->ReplyWatch().SetWaitMs(400);
+    // Taken: other stations' traffic first, then the user's own spot coming back.
+    Spot("K1ABC", "14025.0", "cq");
+    Send()->Send();
+    ASSERT_TRUE(fake.WaitForReceived("DX 14025.0 K1ABC cq\n"));
+    EXPECT_TRUE(
+        Matches(Send()->OutcomeText(), "^Sent to FAKE at \\d\\d:\\d\\d: DX 14025\\.0 K1ABC cq$"))
+        << Send()->OutcomeText().toStdString();
+    EXPECT_EQ(Send()->Callsign()->text(), "K1ABC");  // not before the node has answered
+    fake.Send(
+        "DX de W1AW:      7005.0  ZZ9ZZ        cw                             1200Z\r\n"
+        "To ALL de W1AW: QRT\r\n");
+    fake.Send("DX de Q1TEST:    14025.0  K1ABC        cq                             1201Z\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return Send()->NodeReplyText().contains("Q1TEST"); }));
+    EXPECT_TRUE(Send()->NodeReplyText().startsWith("FAKE: DX de Q1TEST:"));
+    EXPECT_TRUE(Send()->Callsign()->text().isEmpty());
+    EXPECT_TRUE(Send()->Frequency()->text().isEmpty());
+
+    // Refused: the node's words, and the fields stay for another try. A command typed on
+    // the Cluster page meanwhile (shown in the terminal) is not the node's answer.
+    Spot("K1ABC", "14025.0", "");
+    Send()->Send();
+    ASSERT_EQ(boxes.size(), 1);  // the same spot again so soon: asked (Yes)
+    Cluster()->SendTypedCommand("sh/dx 5");
+    ASSERT_TRUE(fake.WaitForReceived("sh/dx 5\n"));
+    PumpFor(100);
+    EXPECT_EQ(Send()->NodeReplyText(), "Waiting for the answer of FAKE...");
+    fake.Send("Sorry, this is a duplicate\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return Send()->NodeReplyText().contains("duplicate"); }));
+    EXPECT_EQ(Send()->NodeReplyText(), "FAKE refused it: Sorry, this is a duplicate");
+    EXPECT_EQ(Send()->Callsign()->text(), "K1ABC");
+    EXPECT_EQ(Send()->Frequency()->text(), "14025.0");
+
+    // Silence: the node did not refuse it.
+    boxes.clear();
+    Spot("VP8PJ", "7005", "");
+    Send()->Send();
+    EXPECT_TRUE(boxes.isEmpty());  // a refused spot may go again at once
+    ASSERT_TRUE(PumpUntil([&] { return Send()->NodeReplyText() == "FAKE did not answer"; }));
+    EXPECT_TRUE(Send()->Callsign()->text().isEmpty());
+}
+
+// The same spot twice within five minutes is asked about; after that it goes without a word.
+TEST_F(SendPage, TheSameSpotAgainSoonIsAskedAbout) {
+    ConnectCluster();
+    QDateTime now = QDateTime::currentDateTime();
+    Send()->SetClock([&] { return now; });
+    Spot("K1ABC", "14025.0", "");
+    Send()->Send();
+    ASSERT_TRUE(fake.WaitForReceived("DX 14025.0 K1ABC\n"));
+    boxAnswer = BoxAnswer::No;
+    now = now.addSecs(4 * 60);
+    Spot("k1abc", "14025.4", "again");  // the same spot: the same call within 1 kHz
+    Send()->Send();
+    ASSERT_EQ(boxes.size(), 1);
+    PumpFor(200);
+    EXPECT_EQ(fake.Received().find("again"), std::string::npos);
+    EXPECT_EQ(Send()->Callsign()->text(), "k1abc");
+    // Another frequency is another spot.
+    Spot("K1ABC", "14030", "");
+    Send()->Send();
+    EXPECT_EQ(boxes.size(), 1);
+    ASSERT_TRUE(fake.WaitForReceived("DX 14030 K1ABC\n"));
+    now = now.addSecs(2 * 60);  // six minutes after the first
+    Spot("K1ABC", "14025.0", "later");
+    Send()->Send();
+    EXPECT_EQ(boxes.size(), 1);
+    ASSERT_TRUE(fake.WaitForReceived("DX 14025.0 K1ABC later\n"));
+}
+
+// Typing into a box chooses its kind, Return in the comment sends, and the page says what it
+// sent.
+TEST_F(SendPage, TypingChoosesTheKindAndReturnSends) {
+    ConnectCluster();
+    Spot("K1ABC", "14025.0", "last spot");
+    Send()->Send();
+    ASSERT_TRUE(fake.WaitForReceived("DX 14025.0 K1ABC last spot\n"));
+    // The spot's fields still hold it (no answer yet); typing an announcement chooses it.
+    QTest::keyClicks(Send()->Announcement(), "QRV 6m");
+    EXPECT_TRUE(Send()->AnnouncementChoice()->isChecked());
+    EXPECT_TRUE(Send()->OutcomeText().isEmpty());  // an edit ends the last outcome
+    Send()->Send();
+    ASSERT_TRUE(fake.WaitForReceived("announce full QRV 6m\n"));
+    EXPECT_TRUE(
+        Matches(Send()->OutcomeText(), "^Sent to FAKE at \\d\\d:\\d\\d: announce full QRV 6m$"));
+    // The old spot did not go again.
+    const std::string received = fake.Received();
+    EXPECT_EQ(received.find("K1ABC"), received.rfind("K1ABC"));
+
+    QTest::keyClicks(Send()->Callsign(), "x");
+    EXPECT_TRUE(Send()->SpotChoice()->isChecked());
+    Send()->Callsign()->setText("VP8PJ");
+    Send()->Frequency()->setText("7005");
+    Send()->Comment()->setText("up 2");
+    QTest::keyClick(Send()->Comment(), Qt::Key_Return);
+    ASSERT_TRUE(fake.WaitForReceived("DX 7005 VP8PJ up 2\n"));
+}
+
+// What a target cannot take is said beside the field before anything goes, and what was
+// accepted goes whole.
+TEST_F(SendPage, WhatATargetCannotTakeIsSaidBeforeSending) {
+    ConnectCluster();
+    Spot("K1ABC", "14025", QString(101, 'c'));
+    EXPECT_EQ(Send()->CommentProblem(), "1 character too many: a comment holds 100");
+    Send()->Send();
+    Spot("K1ABC", "14025", QString::fromUtf8("мы QRV"));
+    EXPECT_EQ(Send()->CommentProblem(),
+              QString::fromUtf8("A cluster cannot take м, ы: it would arrive as \"?\""));
+    Send()->Send();
+    EXPECT_EQ(Send()->OutcomeText(), "Not sent: " + Send()->CommentProblem());
+    // DX Summit takes it.
+    Send()->SetSummitTarget(true);
+    EXPECT_TRUE(Send()->CommentProblem().isEmpty());
+    Send()->SetSummitTarget(false);
+
+    // "announce full " counts: 1009 characters fit a cluster line, 1010 do not.
+    Announcement(QString(1010, 'a'));
+    EXPECT_EQ(Send()->AnnouncementProblem(), "1 character too many for a cluster line");
+    Send()->Send();
+    PumpFor(200);
+    EXPECT_EQ(fake.Received().find("DX "), std::string::npos);
+    EXPECT_EQ(fake.Received().find("announce"), std::string::npos);
+    Announcement(QString(1009, 'a'));
+    EXPECT_TRUE(Send()->AnnouncementProblem().isEmpty());
+    Send()->Send();
+    EXPECT_TRUE(fake.WaitForReceived("announce full " + std::string(1009, 'a') + "\n"));
+
+    // To DX Summit the whole post, encoded, must fit: said at once, nothing fetched.
+    Send()->SetSummitTarget(true);
+    Announcement(QString(400, QChar(0x436)));  // ж: six characters each once encoded
+    EXPECT_TRUE(Matches(Send()->AnnouncementProblem(),
+                        "^The text is too long to post \\(\\d+ characters over\\)$"))
+        << Send()->AnnouncementProblem().toStdString();
+    modals.clear();
+    Send()->Send();
+    EXPECT_TRUE(modals.isEmpty());  // no note: nothing is fetched
+    EXPECT_EQ(sheet->ActivePage(), PageId::Send);
+    EXPECT_EQ(Send()->OutcomeText(), "Not posted: " + Send()->AnnouncementProblem());
+}
+
+// Posting with the server down, slow and replaced ends with the right words on the Send
+// page (and the fields stay for another try when nothing was posted).
+TEST_F(SendPage, EveryPostEndsWithItsOutcomeOnTheSendPage) {
+    unsigned closedPort;
+    {
+        HttpTestServer gone(HttpTestServer::SupportFolder() + "/../summit/fixtures");
+        closedPort = gone.Port();
+    }
+    struct Case {
+        QString post;
+        bool refresh;  // Refresh on the Summit page while the post runs
+        QString outcome;
+    } cases[] = {
+        {QStringLiteral("http://127.0.0.1:%1/forms/SendSpot.aspx").arg(closedPort), false,
+         QStringLiteral("^Not posted: Cannot connect to 127\\.0\\.0\\.1:%1: connection refused$")
+             .arg(closedPort)},
+        {"/forms/SendSpot.aspx?delay=1500", false,
+         "^Posted to DX Summit at \\d\\d:\\d\\d: spot VP8PJ on 14025\\.5$"},
+        {"/forms/SendSpot.aspx?delay=20000", true, "^Not posted: cancelled by Refresh$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.post.toStdString());
+        sheet.reset();
+        WriteSummitList(c.post);
+        Open();
+        Send()->SetSummitTarget(true);
+        Spot("VP8PJ", "14025.5", "");
+        Send()->Send();
+        EXPECT_EQ(Send()->OutcomeText(), "Posting the spot VP8PJ on 14025.5 to DX Summit...");
+        if (c.refresh) {
+            ASSERT_TRUE(PumpUntil([&] { return Summit()->Engine().IsBusy(); }));
+            Summit()->TriggerCommand(CPageSummit::ID_REFRESH);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !Send()->OutcomeText().startsWith("Posting"); }, 30000));
+        EXPECT_TRUE(Matches(Send()->OutcomeText(), c.outcome))
+            << Send()->OutcomeText().toStdString();
+        const bool posted = Send()->OutcomeText().startsWith("Posted");
+        EXPECT_EQ(Send()->Callsign()->text().isEmpty(), posted);
+        EXPECT_FALSE(Summit()->Busy());
+        ASSERT_TRUE(RunUntilIdle([&] { return Summit()->Engine().IsBusy(); }));
+    }
+}
+
+// A second Send while the first post still fetches its form replaces it: the page ends with
+// the second one's outcome, not the first one's cancellation.
+TEST_F(SendPage, ASecondPostReplacesTheFirstAndItsOutcomeIsShown) {
+    sheet.reset();
+    WriteSummitList("/forms/SendSpot.aspx?delay=800");
+    Open();
+    Send()->SetSummitTarget(true);
+    Spot("VP8PJ", "14025.5", "");
+    Send()->Send();
+    ASSERT_TRUE(PumpUntil([&] { return Summit()->Engine().IsBusy(); }));
+    Send()->Send();
+    ASSERT_TRUE(Posted(1));
+    ASSERT_TRUE(PumpUntil([&] { return !Send()->OutcomeText().startsWith("Posting"); }, 20000));
+    EXPECT_TRUE(Send()->OutcomeText().startsWith("Posted to DX Summit at "))
+        << Send()->OutcomeText().toStdString();
+    PumpFor(300);
+    EXPECT_EQ(server_->Posts().size(), 1);
+    EXPECT_TRUE(Send()->OutcomeText().startsWith("Posted to DX Summit at "));
 }

@@ -3,6 +3,8 @@
 // outcome, and a watched call raises a desktop notification (a private D-Bus bus).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
@@ -264,4 +266,28 @@ TEST_F(Station, RigFailuresStayUntilTheRadioWorksAgain) {
     ASSERT_TRUE(PumpUntil([&] { return Status() == "Radio tuned to 14025.5 kHz"; }))
         << Status().toStdString();
     EXPECT_TRUE(PumpUntil([&] { return Status().isEmpty(); }, 3000));
+}
+
+// The status line's frequency is read out by screen readers as the text it shows.
+TEST_F(Station, ScreenReadersReadTheRadiosFrequency) {
+    Rigctld daemon(FreeLoopbackPort());
+    ASSERT_TRUE(daemon.Ready()) << "rigctld (Debian libhamlib-utils) is needed";
+    station::StationSettings settings;
+    settings.rigControl = true;
+    settings.rigPort = daemon.Port();
+    settings.pollFrequency = true;
+    ASSERT_TRUE(settings.Save());
+    Rigctld::Ask(daemon.Port(), "F 14025000");
+    Open();
+    QLabel* frequency = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (QLabel* label : sheet->statusBar()->findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("Radio "))) frequency = label;
+        return frequency != nullptr;
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return frequency->text() == QStringLiteral("Radio 14025.0 kHz"); }))
+        << frequency->text().toStdString();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(frequency);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Radio 14025.0 kHz"));
 }

@@ -72,6 +72,16 @@ TEST_F(SummitWiring, TheIconNoteShowsTheTrafficOfTheActivePage) {
     ASSERT_TRUE(icon->TrafficNote());
     EXPECT_EQ(icon->TrafficNote()->Text(), "Traffic: 1.5 kb");
     icon->ToggleTrafficNote();
+
+    // Once the cluster has sent text, the pages between show the cluster's count.
+    sheet->Feed().ProcessText(std::string(3072, 'x') + "\r\n");
+    for (PageId page : {PageId::Spots, PageId::Send, PageId::Dxcc}) {
+        sheet->SetActivePage(page);
+        icon->ToggleTrafficNote();
+        ASSERT_TRUE(icon->TrafficNote());
+        EXPECT_EQ(icon->TrafficNote()->Text(), "Traffic: 3.0 kb") << int(page);
+        icon->ToggleTrafficNote();
+    }
 }
 
 TEST_F(SummitWiring, ConnectToInternetOpensTheInternetDialog) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,29 @@ TEST_F(ClusterFiles, EditorSavesSortedCutRowsAndOnlyIntoAnExistingFile) {
               QByteArray("ALPHA-CLUSTER-Lalpha.example.org        12345\r\n"
                          "ZULU           zulu.example.org         7300\r\n"));
     EXPECT_EQ(t->rowCount(), 3);  // the incomplete row stays in the table
+}
+
+// Pressing "New" is the start of typing a cluster's name: its first cell is open for it.
+TEST_F(ClusterFiles, EditorNewRowTakesTheTypingAtOnce) {
+    Write("clusters.txt", "ZULU           zulu.example.org         7300\r\n");
+    CClustersDialog editor;
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QPushButton* add = nullptr;
+    for (QPushButton* b : editor.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("New")) add = b;
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTableWidget* t = editor.Table();
+    ASSERT_EQ(t->rowCount(), 2);
+    // The keys go to the name cell's editor, not to the button just pressed.
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(typing) && t->isAncestorOf(typing));
+    QTest::keyClicks(typing, "NEWNODE");
+    QTest::keyClick(typing, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor hands its text over in a queued call
+    EXPECT_EQ(t->item(1, 0)->text(), QStringLiteral("NEWNODE"));
 }
 
 TEST_F(ClusterFiles, EditorKeepsStartUpCommandsBesideTheListAndRefusesAColonInANames) {

@@ -305,7 +305,8 @@ TEST_F(Session, NulBytesAreDroppedAloneAndFailuresSayWhy) {
         deadPort = gone.Port();
     }
     ASSERT_TRUE(session->Connect("DEAD", "127.0.0.1", deadPort));
-    EXPECT_TRUE(Shows("*** Telnet connection to " + Where("DEAD", deadPort) +
+    // Stamped with the time, as the other connection lines are.
+    EXPECT_TRUE(Shows(" GMT\r\n*** Telnet connection to " + Where("DEAD", deadPort) +
                       " failed: connection refused ***\r\n"));
     ASSERT_TRUE(PumpUntil([&] { return !session->IsBusy(); }));
     ASSERT_TRUE(session->Connect("NOWHERE", "no-such-host.invalid", 7300));
@@ -334,7 +335,7 @@ TEST_F(Session, NulBytesAreDroppedAloneAndFailuresSayWhy) {
     Pump(300);
     ASSERT_TRUE(session->IsConnecting());
     clock.Advance(ClusterSession::kConnectTimeoutMs);
-    EXPECT_TRUE(Shows("*** Telnet connection to " + Where("BUSY", busyPort) +
+    EXPECT_TRUE(Shows(" GMT\r\n*** Telnet connection to " + Where("BUSY", busyPort) +
                       " failed: timed out ***\r\n"));
     EXPECT_FALSE(session->IsConnected());
     EXPECT_TRUE(PumpUntil([&] { return !session->IsBusy(); }));
@@ -394,13 +395,13 @@ TEST_F(Session, ACloseMidFloodShowsEverythingThenReconnectsAndLogsInAgain) {
     EXPECT_NE(screen.terminal.find(kNodePrompt + "\r\nsh/dx 2\r\nset/skimmer\r\n"),
               std::string::npos)
         << screen.terminal;
-    // The node's answer to sh/dx fills the spot list.
+    // The node's answer to sh/dx fills the spot list, oldest first.
     fake.Send(
         "\r\n  14025.0 K1ABC       13-Dec-2026 1353Z cw 599 test                   <G4ABC>\r\n"
         "   7003.5 JA1XYZ      13-Dec-2026 1350Z                               <DL1ABC>\r\n");
     ASSERT_TRUE(PumpUntil([&] { return stream.Spots().size() == 2; }));
-    EXPECT_EQ(stream.Spots()[0].dxCall(), "K1ABC");
-    EXPECT_EQ(stream.Spots()[1].freqText(), "7003.5");
+    EXPECT_EQ(stream.Spots()[0].dxCall(), "JA1XYZ");
+    EXPECT_EQ(stream.Spots()[1].freqText(), "14025.0");
 
     std::string block;
     for (int i = 0; i < 50; ++i) block += kSpot + "\r\n";

@@ -5,6 +5,8 @@
 // operator reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QString>
 #include <memory>
 
@@ -155,15 +157,20 @@ TEST(SpotLayouts, EveryLayoutGivesTheRightColumns) {
     for (std::size_t i = 0; i < std::size(kLayouts); ++i) {
         const Layout& l = kLayouts[i];
         SCOPED_TRACE(l.what);
-        EXPECT_EQ(stream.Spots()[i].dxCall(), l.call);
-        EXPECT_EQ(stream.Spots()[i].freqKHz, l.kHz);
+        // The listing's rows go in among the live spots by their times: found by call.
+        const auto spot = std::find_if(stream.Spots().begin(), stream.Spots().end(),
+                                       [&](const DxSpot& s) { return s.dxCall() == l.call; });
+        ASSERT_NE(spot, stream.Spots().end());
+        EXPECT_EQ(spot->freqKHz, l.kHz);
         // The table's DX column shows the first kLongestCellText characters of a call.
         const std::string_view shown = std::string_view(l.call).substr(0, M::kLongestCellText);
         int row = -1;
         for (int r = 0; r < model.DataRowCount(); ++r)
             if (model.RowText(r, M::kCallColumn) == shown) row = r;
         ASSERT_GE(row, 0);
-        EXPECT_EQ(model.CellText(row, M::kTimeColumn), QLatin1String(l.time));
+        // A listed spot of another day shows its date before the time.
+        EXPECT_TRUE(model.CellText(row, M::kTimeColumn).endsWith(QLatin1String(l.time)))
+            << model.CellText(row, M::kTimeColumn).toStdString();
         EXPECT_EQ(model.CellText(row, M::kBandColumn), QLatin1String(l.band));
         EXPECT_EQ(model.CellText(row, M::kModeColumn), QLatin1String(l.mode));
         EXPECT_EQ(model.CellText(row, M::kSpotterColumn), QLatin1String(l.spotter));

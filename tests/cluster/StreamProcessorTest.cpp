@@ -378,14 +378,16 @@ TEST(StreamProcessor, ShowDxAnswerLinesJoinTheSpotList) {
         " 14025.0 K1ABC is here <G4ABC>\r\n";  // no date and time: just a line
     p.ProcessText(listing);
     EXPECT_EQ(sink.terminal, listing);  // shown as they came
+    // Oldest first (the node lists newest first), each with the date the node gave it.
     ASSERT_EQ(p.Spots().size(), 2u);
-    EXPECT_EQ(p.Spots()[0].dxCall(), "K1ABC");
-    EXPECT_EQ(p.Spots()[0].freqText(), "14025.0");
-    EXPECT_EQ(p.Spots()[0].freqKHz, 14025);
-    EXPECT_EQ(p.Spots()[0].line,
-              "DX de G4ABC:     14025.0  K1ABC        cw 599 test                    1353Z");
-    EXPECT_EQ(p.Spots()[1].dxCall(), "JA1XYZ");
-    EXPECT_EQ(p.Spots()[1].freqKHz, 7003);
+    EXPECT_EQ(p.Spots()[1].dxCall(), "K1ABC");
+    EXPECT_EQ(p.Spots()[1].freqText(), "14025.0");
+    EXPECT_EQ(p.Spots()[1].freqKHz, 14025);
+    EXPECT_EQ(p.Spots()[1].line,
+              "DX de G4ABC:     14025.0  K1ABC        cw 599 test                    1353Z "
+              "13-Dec-2026");
+    EXPECT_EQ(p.Spots()[0].dxCall(), "JA1XYZ");
+    EXPECT_EQ(p.Spots()[0].freqKHz, 7003);
     EXPECT_EQ(sink.rowCounts, std::vector<std::size_t>{2});
     // Old spots make no sound and are not spoken.
     for (const std::string& e : sink.events) EXPECT_EQ(e, "animation");

@@ -103,3 +103,26 @@ TEST_F(SoundOutputTest, HookRecordsInsteadOfPlaying) {
     EXPECT_EQ(recorder.Texts(), (std::vector<QString>{QStringLiteral("file:/x/y.wav"),
                                                       QStringLiteral("id:146 sync")}));
 }
+
+// Words are spoken between alerts: a word waits for the alert that plays, and an alert that
+// comes while a word is heard plays after it. Neither is cut; the device's own format
+// (16-bit, 22050 Hz) lets the exact samples be found.
+TEST_F(SoundOutputTest, SpokenWordsAndAlertsTakeTurnsAndAreHeardWhole) {
+    const QByteArray alert = MakeWave(22050, 16, 4410, 1111);  // 0.2 s
+    const QByteArray word = MakeWave(22050, 16, 3300, 2222);
+    const QByteArray longWord = MakeWave(22050, 16, 6615, 3333);  // 0.3 s
+    const QByteArray later = MakeWave(22050, 16, 2205, 4444);
+    DiskAudioCapture capture;
+    ASSERT_TRUE(PlayWaveData(alert, PlayMode::Async));
+    ASSERT_TRUE(PlayWaveData(word, PlayMode::SyncInTurn));  // returns when it was heard
+    EXPECT_FALSE(SoundPlaying());
+
+    std::thread speaker([&] { PlayWaveData(longWord, PlayMode::SyncInTurn); });
+    EXPECT_TRUE(WaitForSound(true));
+    EXPECT_TRUE(PlayWaveData(later, PlayMode::Async));
+    const SoundTicket laterTicket = LastSoundStarted();
+    speaker.join();
+    EXPECT_TRUE(SoundPlaying(laterTicket));  // the word was heard; the alert is still due
+    ASSERT_TRUE(WaitForSound(false));
+    EXPECT_TRUE(HeardWholeInOrder(capture.Finish(), {alert, word, longWord, later}));
+}

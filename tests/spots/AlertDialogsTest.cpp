@@ -109,7 +109,7 @@ TEST_F(AlertDialogsTest, CustomDialogDefaultKeepsTheCallsigns) {
     alerts.LoadAlertSettings();
     EXPECT_TRUE(alerts.Settings().customSoundOn);
     EXPECT_TRUE(alerts.Settings().customMarkerOn);
-    EXPECT_EQ(alerts.CustomCalls().Entries(), (std::vector<std::string>{"JA1", " K1ABC"}));
+    EXPECT_EQ(alerts.CustomCalls().Entries(), (std::vector<std::string>{"JA1", "K1ABC"}));
 
     CCustomDialog dialog(alerts.Builtins());
     EXPECT_EQ(dialog.Callsigns()->toPlainText(), "JA1, K1ABC");

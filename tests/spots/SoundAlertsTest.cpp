@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 
 #include "platform/Registry.h"
 #include "spots/SoundAlerts.h"
+#include "spots/VoicePack.h"
+#include "spots/VoiceWords.h"
 #include "support/SoundFixtures.h"
 #include "support/TempHome.h"
 
@@ -111,13 +114,15 @@ TEST_F(SoundAlertsTest, CustomListCommaRules) {
     } cases[] = {
         {"", {}},
         {"K1ABC", {"K1ABC"}},
-        {" K1ABC ", {" K1ABC "}},                  // no comma: kept as typed
-        {"k1abc, w2xyz", {"K1ABC", " W2XYZ"}},     // held in upper case
-        {"K1ABC, W2XYZ", {"K1ABC", " W2XYZ"}},     // the blank after a comma stays
+        {" K1ABC ", {"K1ABC"}},                    // no callsign holds a blank
+        {"   ", {}},
+        {"k1abc, w2xyz", {"K1ABC", "W2XYZ"}},      // held in upper case
+        {"VP8ABC, 3Y0X", {"VP8ABC", "3Y0X"}},      // the blank after a comma goes
         {"K1ABC,,W2XYZ", {"K1ABC", "", "W2XYZ"}},  // two commas: an empty entry
+        {"K1ABC, ,W2XYZ", {"K1ABC", "", "W2XYZ"}},
         {",K1ABC", {"", "K1ABC"}},
         {"K1ABC,W2XYZ,  ", {"K1ABC", "W2XYZ"}},  // trailing blanks after a comma go
-        {"K1ABC,W2XYZ ,JA1", {"K1ABC", "W2XYZ ", "JA1"}},
+        {"K1ABC,W2XYZ ,JA1", {"K1ABC", "W2XYZ", "JA1"}},
         {"K1ABC,", {"K1ABC"}},
     };
     for (const Case& c : cases)
@@ -206,6 +211,58 @@ TEST_F(SoundAlertsTest, BuiltInSoundReallyPlaysThroughTheDiskDriver) {
     alerts.Builtins().Play(BuiltinSounds::DxSpot, true);
     QByteArray raw = capture.Finish();
     EXPECT_GE(raw.indexOf(wav.mid(44)), 0);
+}
+
+// With spelling on (the default), a watched spot's tone is heard whole first, then the voice
+// spells the call; an announcement's alert that comes while a word is spoken waits for it.
+TEST_F(SoundAlertsTest, AlertsAndTheVoiceTakeTurnsWithoutCuttingEachOther) {
+    QTemporaryDir words;
+    std::map<int, QByteArray> word;
+    for (int n = 200; n <= 253; ++n) {
+        word[n] = MakeWave(22050, 16, 1100, 3000 + 7 * n);  // 0.05 s each
+        ASSERT_TRUE(WriteBytes(words.filePath(QStringLiteral("%1.wav").arg(n)), word[n]));
+    }
+    const QByteArray tone = MakeWave(22050, 16, 6615, 555);  // 0.3 s
+    const QByteArray announcement = MakeWave(22050, 16, 2205, 777);
+    const QString toneFile = dir.filePath("tone.wav"), announcementFile = dir.filePath("ann.wav");
+    ASSERT_TRUE(WriteBytes(toneFile, tone));
+    ASSERT_TRUE(WriteBytes(announcementFile, announcement));
+    Store("EnableSound", 1);
+    Store("Content", "Q1XYZ");
+    Store("Sound4", toneFile);
+    Store("Sound2", announcementFile);
+    SoundAlerts quick(SpeechTiming{std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    ASSERT_TRUE(quick.LoadBuiltinSounds());
+    quick.LoadAlertSettings();
+    ASSERT_TRUE(quick.SpellOn());
+    quick.Speaker().SetVoicePack(VoicePack::Load(words.path()));
+    auto spelled = [&](std::string_view call) {
+        std::vector<QByteArray> out;
+        for (char c : call) out.push_back(word[voice::WordNumber(c)]);
+        return out;
+    };
+
+    {
+        DiskAudioCapture capture;
+        quick.RaiseCustomAlerts(kSpot, 1, false);
+        quick.EnqueueSpot(kSpot, false);
+        EXPECT_TRUE(quick.Speaker().WaitUntilIdle(std::chrono::seconds(5)));
+        EXPECT_TRUE(WaitForSound(false));
+        std::vector<QByteArray> heard{tone};
+        for (const QByteArray& w : spelled("Q1XYZ")) heard.push_back(w);
+        EXPECT_TRUE(HeardWholeInOrder(capture.Finish(), heard));
+    }
+    {
+        DiskAudioCapture capture;
+        quick.EnqueueSpot(kSpot, false);
+        EXPECT_TRUE(WaitForSound(true));  // the first word is on its way
+        quick.PlayAnnouncementAlert(false);
+        EXPECT_TRUE(quick.Speaker().WaitUntilIdle(std::chrono::seconds(5)));
+        EXPECT_TRUE(WaitForSound(false));
+        const QByteArray raw = capture.Finish();
+        EXPECT_TRUE(HeardWholeInOrder(raw, spelled("Q1XYZ")));
+        EXPECT_TRUE(HeardWholeInOrder(raw, {word[voice::WordNumber('Q')], announcement}));
+    }
 }
 
 }  // namespace

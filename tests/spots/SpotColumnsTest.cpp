@@ -2,6 +2,7 @@
 // duplicates, the continent, mode and skimmer filters, watched calls and hidden columns.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <map>
 
 #include "platform/Modal.h"
@@ -198,6 +200,23 @@ TEST_F(SpotColumns, DuplicatesFoldWithinTheWindow) {
     EXPECT_EQ(Filled(),
               (Texts{"JA1ABC 14027.0", "JA1ABC 7010.0", "VK2ABC 21011.0", "ZL1ABC 28011.0"}));
     EXPECT_EQ(model.CellText(0, M::kSpottersColumn), QStringLiteral("3"));
+}
+
+// One call on one band in two modes is two stations to work: CW, phone and data fold apart.
+TEST_F(SpotColumns, SpotsFoldWithinTheirModeGroupOnly) {
+    Arrive({
+        Line("DL1AA", "14074.0", "JA1ABC", "FT8 -12 dB", "1200Z"),
+        Line("DL2BB", "14025.0", "JA1ABC", "CW 599", "1201Z"),  // CW: a row of its own
+        Line("DL3CC", "14080.0", "JA1ABC", "FT4", "1202Z"),     // data again: folds with FT8
+        Line("DL4DD", "14195.0", "JA1ABC", "", "1203Z"),        // phone by the band plan
+        Line("DL5EE", "14200.0", "JA1ABC", "AM", "1204Z"),      // phone: folds with it
+        Line("DL6FF", "14026.0", "JA1ABC", "", "1205Z"),        // CW by the band plan: folds
+    });
+    EXPECT_EQ(Filled(), (Texts{"JA1ABC 14080.0", "JA1ABC 14026.0", "JA1ABC 14200.0"}));
+    EXPECT_EQ(model.CellText(0, M::kModeColumn), QStringLiteral("FT4"));
+    EXPECT_EQ(model.CellText(1, M::kModeColumn), QStringLiteral("CW"));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(model.CellText(row, M::kSpottersColumn), QStringLiteral("2")) << row;
 }
 
 TEST_F(SpotColumns, FiltersApplyToListedAndNewSpots) {
@@ -513,6 +532,59 @@ TEST_F(SpotsPageColumns, StatusSaysHowManySpotsTheFiltersHide) {
     EXPECT_EQ(page->StatusText(), QString());
     EXPECT_TRUE(page->StatusLine()->isHidden());
     EXPECT_EQ(page->Table()->geometry(), full);
+}
+
+// A screen reader meets the columns the user sees, with their titles, and reads the status
+// line's text, not only what it is.
+TEST_F(SpotsPageColumns, ScreenReadersMeetTheShownColumnsAndTheStatusText) {
+    Arrive({Line("DL1AA", "14025.0", "JA1ABC", "CW", "1200Z")});
+    SpotTableSettings settings;
+    settings.hiddenColumns = (1u << M::kBandColumn) | (1u << M::kCountryColumn);
+    settings.modeGroups &= ~(1u << static_cast<unsigned>(SpotModeGroup::Phone));
+    WriteSpotTableSettings(settings);
+    page->ApplyTableSettings();
+    Arrive({Line("DL1AA", "14195.0", "JA1SSB", "SSB", "1201Z")});  // hidden by the mode filter
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(page->Table());
+    ASSERT_TRUE(table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_TRUE(cells);
+    QStringList shown;
+    for (int c = 0; c < M::kColumnCount; ++c)
+        if (c != M::kBandColumn && c != M::kCountryColumn) shown << M::ColumnTitle(c);
+    ASSERT_EQ(cells->columnCount(), shown.size());
+    for (int c = 0; c < cells->columnCount(); ++c) {
+        EXPECT_EQ(cells->columnDescription(c), shown[c]);
+        QAccessibleInterface* cell = cells->cellAt(0, c);
+        ASSERT_TRUE(cell && cell->tableCellInterface()) << c;
+        const QList<QAccessibleInterface*> header = cell->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(header.size(), 1);
+        EXPECT_EQ(header[0]->text(QAccessible::Name), shown[c]);
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), c);
+    }
+    EXPECT_EQ(cells->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("JA1ABC"));
+    EXPECT_EQ(cells->cellAt(0, 3)->text(QAccessible::Name), QStringLiteral("CW"));  // Mode
+    // The cells keep the numbers Qt's view gives them in its events: (row + 1) x (columns + 1)
+    // + column + 1; a hidden column's cells say they are not there.
+    auto number = [](int row, int column) {
+        return (row + 1) * (M::kColumnCount + 1) + column + 1;
+    };
+    EXPECT_EQ(table->child(number(0, M::kModeColumn))->text(QAccessible::Name),
+              QStringLiteral("CW"));
+    EXPECT_EQ(table->indexOfChild(cells->cellAt(0, 3)), number(0, M::kModeColumn));
+    EXPECT_TRUE(table->child(number(0, M::kBandColumn))->state().invisible);
+    EXPECT_TRUE(table->child(number(-1, M::kCountryColumn))->state().invisible);
+    EXPECT_FALSE(table->child(number(-1, M::kModeColumn))->state().invisible);
+    // Rows are selected whole through the table.
+    EXPECT_TRUE(cells->selectRow(0));
+    EXPECT_EQ(cells->selectedRows(), QList<int>{0});
+    EXPECT_EQ(cells->selectedCellCount(), shown.size());
+
+    // The status line follows with the next view update.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !page->StatusLine()->isHidden(); }, 5000));
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(page->StatusLine());
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("1 spot hidden by filters"));
 }
 
 TEST_F(SpotsPageColumns, FilterDialogStoresWhatThePageApplies) {

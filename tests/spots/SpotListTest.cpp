@@ -112,3 +112,40 @@ TEST(SpotList, ALineLongerThanABlockAfterTheFrontLeftReadsBackWhole) {
     for (const std::string& line : lines) bytes += line.size();
     EXPECT_EQ(list.TextBytes(), bytes);
 }
+
+// The newest spots leave from the back (a node's listing goes in among them) in steps of every
+// size, across block ends, while spots come and go at the front as well: what stays reads as it
+// came and keeps its text in place, and the spots appended after them read as they came.
+TEST(SpotList, DropsTheNewestAndUsesTheirRoomAgain) {
+    SpotList list;
+    std::deque<std::string> lines;
+    int next = 0;
+    const std::size_t backs[] = {1, 0, 700, 3, 2000, 1499, 10000};
+    for (std::size_t back : backs) {
+        for (int k = 0; k < 1500; ++k, ++next) {
+            lines.push_back(SpotText(next));
+            list.AppendLine(lines.back());
+        }
+        list.DropFront(100);
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(
+                                                       std::min<std::size_t>(100, lines.size())));
+        const DxSpot* first = list.empty() ? nullptr : &list.front();
+        const char* text = first ? first->line.data() : nullptr;
+        list.DropBack(back);
+        lines.erase(lines.end() - static_cast<std::ptrdiff_t>(std::min(back, lines.size())),
+                    lines.end());
+        ExpectSame(list, lines);
+        std::size_t bytes = 0;  // the length limit counts the text that stays
+        for (const std::string& line : lines) bytes += line.size();
+        EXPECT_EQ(list.TextBytes(), bytes);
+        if (!list.empty()) {
+            EXPECT_EQ(list.front().line.data(), text);
+        }
+    }
+    EXPECT_TRUE(list.empty());
+    for (int k = 0; k < 3000; ++k) {
+        lines.push_back(SpotText(k));
+        list.AppendLine(lines.back());
+    }
+    ExpectSame(list, lines);
+}

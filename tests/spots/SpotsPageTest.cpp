@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "spots/CPageTable.h"
+#include "spots/SoundAlerts.h"
 #include "spots/SpotFileSaving.h"
 #include "spots/SpotTableModel.h"
 #include "spots/SpotTableSettings.h"
@@ -134,7 +135,11 @@ TEST_F(SpotsPageTest, FreshTableShowsHeaderAndEmptyRowsAndTheFirstSpotLandsInRow
     EXPECT_EQ(table->accessibleName(), QStringLiteral("Spots"));
     EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("DX"));
     EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("KHz"));
-    EXPECT_EQ(table->geometry(), QRect(2, 2, 236, 296));
+    // The margin on every side; below the whole rows, less than a row of it more.
+    EXPECT_EQ(table->geometry().topLeft(), QPoint(2, 2));
+    EXPECT_EQ(table->width(), 236);
+    EXPECT_GT(table->height(), 296 - page->RowHeight());
+    EXPECT_LE(table->height(), 296);
     EXPECT_EQ(page->RowHeight(), 18);  // 90 % of the button
     EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(table->horizontalHeader()->height(), 18);
@@ -407,7 +412,10 @@ TEST_F(SpotsPageTest, ResizeKeepsTheMarginAndTellsTheWindow) {
     page->show();
     page->resize(300, 400);
     Pump();
-    EXPECT_EQ(page->Table()->geometry(), QRect(2, 2, 296, 396));
+    EXPECT_EQ(page->Table()->geometry().topLeft(), QPoint(2, 2));
+    EXPECT_EQ(page->Table()->width(), 296);
+    EXPECT_GT(page->Table()->height(), 396 - page->RowHeight());
+    EXPECT_LE(page->Table()->height(), 396);
     // The filler rows follow the taller table below the spots already shown.
     EXPECT_EQ(Model().DataRowCount(), ExpectedFillerRows());
     EXPECT_EQ(Rows()[0], "Q1XYZ 14025.0");
@@ -459,4 +467,51 @@ TEST_F(SpotsPageTest, SpotsBeforeThePageIsShownAreKept) {
     ASSERT_GT(late.Model()->DataRowCount(), 1);
     EXPECT_EQ(late.Model()->RowText(0, 0), "Q1XYZ");
     EXPECT_TRUE(late.Model()->RowEmpty(1));
+}
+
+// The list as people type it, with a blank after each comma: every call on it is highlighted,
+// as every one of them sounds, marks and notifies.
+TEST_F(SpotsPageTest, EveryWatchedCallOfTheStoredListIsHighlighted) {
+    {
+        auto key = RegistryKey::Create(kAlertsKey);
+        ASSERT_TRUE(key);
+        key->WriteString(QStringLiteral("Content"), QStringLiteral("VP8ABC, 3Y0X"));
+        key->WriteDword(QStringLiteral("EnableSound"), 1);
+    }
+    page->show();  // the list is read whenever the page shows
+    Arrive({{"14025.0", "VP8ABC"}, {"14026.0", "Q1XYZ"}, {"14027.0", "3Y0X"}});
+    std::vector<std::string> highlighted;
+    for (int r = 0; r < Model().DataRowCount(); ++r)
+        if (Model().data(Model().index(r, 0), Qt::BackgroundRole).isValid())
+            highlighted.emplace_back(Model().RowText(r, 0));
+    EXPECT_EQ(highlighted, (Texts{"VP8ABC", "3Y0X"}));
+
+    SoundAlerts alerts;
+    alerts.LoadAlertSettings();
+    for (const char* call : {"VP8ABC", "3Y0X"})
+        EXPECT_EQ(alerts.CustomCalls().Matches(SpotLine("14025.0", call)),
+                  std::vector<std::string>{call});
+}
+
+// Scrolled to the newest spot, the table shows whole rows: the top one is not cut by the
+// header, at heights that are no whole number of rows and with the sideways scroll bar.
+TEST_F(SpotsPageTest, ScrolledToTheNewestSpotTheTopRowIsWhole) {
+    page->show();
+    for (int i = 0; i < 200; ++i) spots.AppendLine(SpotLine("14025.0", "K" + std::to_string(i)));
+    page->SpotsAppended(spots);
+    QTableView* table = page->Table();
+    QScrollBar* bar = table->verticalScrollBar();
+    for (int height : {300, 301, 309, 317, 450}) {
+        page->resize(240, height);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
+        Pump(20);
+        const int top = table->rowAt(0), last = Model().DataRowCount() - 1;
+        EXPECT_EQ(table->rowViewportPosition(top), 0) << height;
+        EXPECT_EQ(table->rowViewportPosition(last) + table->rowHeight(last),
+                  table->viewport()->height())
+            << height;
+        EXPECT_TRUE(table->horizontalScrollBar()->isVisible());
+        EXPECT_LE(table->geometry().bottom(), height - 2);
+    }
 }

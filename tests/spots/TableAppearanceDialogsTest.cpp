@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <climits>
 
 #include "dialogs/CColourPicker.h"
 #include "dialogs/FontChoice.h"
@@ -131,6 +132,9 @@ TEST(TableAppearanceTest, PointsAndPixelsBothWays) {
             EXPECT_EQ(CTableFontDialog::PointsForHeight(c.height, c.dpi), c.points) << c.points;
         }
     }
+    // Sizes typed with nineteen digits and more: what the preview showed, no overflow.
+    for (long long huge : {LLONG_MAX, 1000000000000000000LL, -LLONG_MAX, 100000LL})
+        EXPECT_EQ(FontHeightForPoints(huge, 96), huge > 0 ? -133333 : 133333) << huge;
     EXPECT_EQ(CTableFontDialog::PointsForHeight(-11, 96), 8);  // 8.25
     EXPECT_EQ(CTableFontDialog::PointsForHeight(-14, 96), 11);  // 10.5 rounds up
 }
@@ -152,7 +156,8 @@ TEST_F(TableAppearanceDialogsTest, TableAppliesTheStoredFontAtItsResolution) {
                  {"Courier New,12", "Courier New", 12},
                  {"Courier New,13", "Courier New", 13},
                  {"Courier New 12", "Tahoma", 9},
-                 {"Tahoma,48", "Tahoma", 48}};
+                 {"Tahoma,48", "Tahoma", 48},
+                 {"Tahoma,99999999999999999999", "Tahoma", 100000}};
     for (const auto& c : cases) {
         TempHome::ResetSettings();
         if (c.stored) StoreFont(QLatin1String(c.stored));

@@ -198,6 +198,26 @@ TEST_F(SpeakerTest, NothingIsQueuedDuringReplayOrWithSpellingOff) {
     EXPECT_TRUE(events.empty());
 }
 
+// A spot the operator's logs need, with the voice chosen for its status, is spoken whole
+// although spelling is off; the ordinary spots around it are not.
+TEST_F(SpeakerTest, NeededSpotsAreSpokenWithSpellingOff) {
+    VoiceSettings off;
+    off.spellOn = false;
+    speaker.ApplySettings(off);
+    speaker.EnqueueSpot(Spot("W2", "14025.0"), false);
+    const std::string needed = Spot("K1", "14025.0");
+    const std::string_view line(needed);
+    speaker.EnqueueNeededSpots(std::span(&line, 1));
+    ASSERT_TRUE(speaker.WaitUntilIdle(5s));
+    EXPECT_EQ(events, Words({"221", "201"}));
+    // Turning spelling off while it waits keeps it.
+    speaker.ApplySettings(VoiceSettings{});
+    speaker.EnqueueNeededSpots(std::span(&line, 1));
+    speaker.ApplySettings(off);
+    ASSERT_TRUE(speaker.WaitUntilIdle(5s));
+    EXPECT_EQ(events, Words({"221", "201", "221", "201"}));
+}
+
 TEST_F(SpeakerTest, SpellingOffFinishesTheCurrentSpotAndDropsTheQueue) {
     // The first word holds the speaker until spelling has been turned off.
     std::mutex gateMutex;

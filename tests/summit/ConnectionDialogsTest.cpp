@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "summit/CConnectionDialog.h"
 #include "summit/CInternetDialog.h"
@@ -23,6 +24,7 @@ TEST(ConnectionDialog, ShowsTheStoredValuesAndStoresThemAsTyped) {
     {
         CConnectionDialog fresh;
         EXPECT_EQ(fresh.Interval()->text(), "3");
+        EXPECT_EQ(SummitSettings::Load().updateInterval, 3);  // what the page uses, too
         EXPECT_EQ(fresh.AccessType()->currentIndex(), 0);
         EXPECT_EQ(fresh.AccessType()->count(), 3);
         EXPECT_EQ(fresh.Password()->echoMode(), QLineEdit::Password);
@@ -56,17 +58,32 @@ TEST(ConnectionDialog, ShowsTheStoredValuesAndStoresThemAsTyped) {
     key->WriteDword("AccessType", 5);
     EXPECT_EQ(CConnectionDialog().AccessType()->currentIndex(), 0);
 
-    // OK stores what was typed (the interval is checked only when read) and closes with OK.
+    // An interval the page would not use is refused, and nothing is stored.
+    QStringList boxes;
+    SetMessageBoxHook([&](const MessageBoxCall& c) {
+        boxes << c.text;
+        return BoxAnswer::Ok;
+    });
     dialog.Callsign()->setText("");
     QTest::keyClicks(dialog.Callsign(), "q2xyz");
     EXPECT_EQ(dialog.Callsign()->text(), "Q2XYZ");  // callsigns are capitals
-    dialog.Interval()->setText("0");
     dialog.AccessType()->setCurrentIndex(1);
+    for (const char* refused : {"0", "100", ""}) {
+        dialog.Interval()->setText(refused);
+        dialog.Store();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << refused;
+    }
+    EXPECT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes.value(0), "The AutoUpdate interval is a number of minutes from 1 to 99.");
+    EXPECT_EQ(RegistryKey::Open(kSummitKey)->ReadString("Callsign", 19).value_or(""), "Q1ABC");
+    // OK stores what was typed and closes with OK.
+    dialog.Interval()->setText("99");
     dialog.Store();
+    SetMessageBoxHook(nullptr);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     key = RegistryKey::Open(kSummitKey);
     EXPECT_EQ(key->ReadString("Callsign", 19).value_or(""), "Q2XYZ");
-    EXPECT_EQ(key->ReadString("UpdateInterval", 19).value_or(""), "0");
+    EXPECT_EQ(key->ReadString("UpdateInterval", 19).value_or(""), "99");
     EXPECT_EQ(key->ReadDword("AccessType").value_or(9), 1u);
     EXPECT_EQ(key->ReadString("ProxyPassword", 199).value_or(""), "radio73");
 }
@@ -102,6 +119,20 @@ TEST(InternetDialog, LogForAHostThatAnswersAndOneThatDoesNot) {
                   "Connected directly to the network successfully\r\n"
                   "Connection released\r\n");
         EXPECT_TRUE(dialog.LogField()->toPlainText().contains("Connection released"));
+    }
+    {
+        // "Use Proxy" with no proxy set up: the log says it goes directly, as it does.
+        CInternetDialog dialog(nullptr, there);
+        dialog.UseProxy()->setChecked(true);
+        dialog.Connect();
+        ASSERT_TRUE(Settled(dialog));
+        dialog.reject();
+        EXPECT_EQ(dialog.Connection().Log(),
+                  "\r\nEstablishing Internet connection, without proxy (none is set up in the "
+                  "Connection Options)...\r\n"
+                  "We are waiting for the connection\r\n"
+                  "Connected directly to the network successfully\r\n"
+                  "Connection released\r\n");
     }
 
     // Nobody listens on the port the server had: the connection is refused.

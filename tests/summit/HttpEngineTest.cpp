@@ -77,7 +77,7 @@ TEST_F(HttpEngineTest, StatusSequencesAndStoredFiles) {
         {"/status/404", {7, 8, 11}, "404", -1},
         {"/status/500", {7, 8, 12}, "500", -1},
         {"/status/204", {7, 8, 12}, "204", -1},
-        {"/auth", {7, 8, 12}, "auth", -1},          // no stored login
+        {"/auth", {7, 8, 35}, "auth", -1},          // no stored login: the owner may ask
         {"/cut", {7, 13, 14, 8, 16}, "cut", 2000},  // read failure leaves the partial file
     };
     for (const Case& c : cases) {
@@ -215,7 +215,7 @@ TEST_F(HttpEngineTest, RefusedConnectionFailsTheSend) {
     }
     ASSERT_TRUE(engine_.Get(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort)));
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(recorder_.SentCodes(), (Codes{7, 8, 9}));
+    EXPECT_EQ(recorder_.SentCodes(), (Codes{7, 8, 33}));
 }
 
 TEST_F(HttpEngineTest, StopBeforeTheRequestIsSent) {
@@ -388,6 +388,19 @@ TEST_F(HttpEngineTest, RequestHeaders) {
 }
 
 TEST_F(HttpEngineTest, ServerLoginIsGivenWhenAsked) {
+    // Without a login the owner hears who asks for one (to ask the user), not a plain
+    // "cannot be retrieved".
+    std::vector<QString> texts;
+    recorder_.onCode = [&](int code, std::intptr_t value) {
+        texts.push_back(CHttpEngine::StatusText(code, value));
+    };
+    ASSERT_TRUE(engine_.Get(Url("/auth")));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(recorder_.SentCodes(), (Codes{7, 8, 35}));
+    EXPECT_EQ(texts.back(), QStringLiteral("The server 127.0.0.1:%1 asks for a login (\"summit\")")
+                                .arg(server_->Port()));
+
+    recorder_.codes.clear();
     engine_.SetProxy("", "", "ham", "radio73");
     ASSERT_TRUE(engine_.Get(Url("/auth")));
     ASSERT_TRUE(Idle());
@@ -399,7 +412,10 @@ TEST_F(HttpEngineTest, ServerLoginIsGivenWhenAsked) {
     engine_.SetProxy("", "", "ham", "wrong");
     ASSERT_TRUE(engine_.Get(Url("/auth")));
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(recorder_.SentCodes(), (Codes{7, 8, 12}));  // asked once more, then given up
+    EXPECT_EQ(recorder_.SentCodes(), (Codes{7, 8, 35}));  // asked once more, then given up
+    EXPECT_EQ(texts.back(),
+              QStringLiteral("The server 127.0.0.1:%1 did not accept the login (\"summit\")")
+                  .arg(server_->Port()));
     EXPECT_FALSE(QFileInfo::exists(Archived("auth")));
 }
 

@@ -140,7 +140,7 @@ TEST(HttpFaults, HostilePagesAndBrokenConnectionsEndWithAReport) {
     for (const Page& p : hostile)
         cases.push_back({server.Url(QStringLiteral("/fixtures/") + p.name), {7, 13, 14, 8, 18}});
     cases.push_back({server.Url("/reset"), {7, 13, 14, 8, 16}});  // the partial file stays
-    cases.push_back({QStringLiteral("http://no-such-host.invalid/DxSpots.aspx"), {7, 8, 9}});
+    cases.push_back({QStringLiteral("http://no-such-host.invalid/DxSpots.aspx"), {7, 8, 34}});
     ListingPageState state;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
@@ -155,8 +155,8 @@ TEST(HttpFaults, HostilePagesAndBrokenConnectionsEndWithAReport) {
     }
 }
 
-// Each failure says what happened instead of one text for all; a connection refused keeps the
-// plain send failure.
+// Each failure says what happened instead of one text for all: also a connection refused and
+// a name that is not known, of the server or of the proxy in front of it.
 TEST_F(HttpFailureTest, EachFailureSaysWhichItIs) {
     unsigned closedPort;
     {
@@ -166,28 +166,48 @@ TEST_F(HttpFailureTest, EachFailureSaysWhichItIs) {
     FullListener full;
     ASSERT_NE(full.Port(), 0u);
     engine_.SetTimeLimits(2, 2);
+    const QString refusedPlace = QStringLiteral("127.0.0.1:%1").arg(closedPort);
     const struct {
         QString url;
         Codes sent;
         QString text;
+        QString proxy;  // a named proxy to go through; empty: direct
     } cases[] = {
         {server_.Url("/big-header"),
          {7, 8, 29},
-         "The server's answer has a header line that is too long"},
+         "The server's answer has a header line that is too long",
+         {}},
         {server_.Url("/redirect-file"),
          {7, 8, 30},
          "The server redirected to file:///etc/passwd, which is not followed: only http and "
-         "https are"},
-        {server_.Url("/stall-headers"), {7, 8, 31}, "The server sent nothing for 2 seconds"},
+         "https are",
+         {}},
+        {server_.Url("/stall-headers"), {7, 8, 31}, "The server sent nothing for 2 seconds", {}},
         {QStringLiteral("http://127.0.0.1:%1/x").arg(full.Port()),
          {7, 8, 31},
-         "No connection to the server within 2 seconds"},
+         "No connection to the server within 2 seconds",
+         {}},
         {QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort),
-         {7, 8, 9},
-         "Cannot send a request to the server"},
+         {7, 8, 33},
+         "Cannot connect to " + refusedPlace + ": connection refused",
+         {}},
+        {QStringLiteral("http://no-such-host.invalid/x"),
+         {7, 8, 34},
+         "Cannot find the server no-such-host.invalid: its name is not known",
+         {}},
+        {server_.Url("/fixtures/DxSpots.aspx"),
+         {7, 8, 33},
+         "Cannot connect to the proxy " + refusedPlace + ": connection refused",
+         refusedPlace},
+        {server_.Url("/fixtures/DxSpots.aspx"),
+         {7, 8, 34},
+         "Cannot find the proxy no-such-proxy.invalid: its name is not known",
+         "no-such-proxy.invalid:3128"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
+        engine_.SetAccessType(c.proxy.isEmpty() ? 1 : 2);
+        engine_.SetProxy(c.proxy, {}, {}, {});
         EXPECT_EQ(Get(c.url), c.sent);
         EXPECT_EQ(LastText(), c.text);
     }

@@ -116,7 +116,7 @@ TEST_F(HttpProxyTest, ProxyLoginIsGivenWhenAsked) {
     ASSERT_TRUE(guarded.Running());
     engine_.SetAccessType(2);
     engine_.SetProxy("127.0.0.1", QString::number(guarded.Port()), "", "");
-    EXPECT_EQ(Run(false, server_->Url("/headers")), (Codes{7, 8, 12}));
+    EXPECT_EQ(Run(false, server_->Url("/headers")), (Codes{7, 8, 36}));  // the proxy asks
     engine_.SetProxy("127.0.0.1", QString::number(guarded.Port()), "ham", "radio73");
     EXPECT_EQ(Run(false, server_->Url("/headers")), (Codes{7, 13, 14, 8, 18}));
     EXPECT_TRUE(Proxied(Stored("headers")));

@@ -167,8 +167,17 @@ TEST(ListingParser, AnnouncementPageKeepsEveryLineWhole) {
     ListingResult r = Parse("<pre>\n" + longLine + "\n\n  WWV short  \r\nlast line</pre>",
                             Listing("http://s/ann25.html"));
     EXPECT_EQ(r.rawLines, (QStringList{longLine, "WWV short", "last line"}));
-    EXPECT_FALSE(r.fillTable);  // the table keeps its rows
+    // Each line is a row of its own, shown whole: these pages have no spots to list.
+    ASSERT_TRUE(r.fillTable);
+    ASSERT_EQ(r.rows.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(r.rows[i].wholeLine);
+        EXPECT_EQ(r.rows[i].callsign, r.rawLines[i]);
+        EXPECT_TRUE(r.rows[i].frequency.isEmpty());
+    }
     EXPECT_FALSE(r.showNotFound);
+    // A spot page without spots still shows nothing.
+    EXPECT_FALSE(Parse("<pre>\n" + longLine + "\n</pre>").fillTable);
 }
 
 TEST(ListingParser, LinesEndAtCarriageReturnsWhenNoLineFeedIsLeft) {

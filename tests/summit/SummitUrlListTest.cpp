@@ -82,12 +82,17 @@ TEST(SummitUrlList, ShippedFileOffersTheListingPages) {
     SummitUrlList list = SummitUrlList::Load(shipped);
     ASSERT_TRUE(list.Loaded()) << shipped.toStdString();
     EXPECT_EQ(list.ChooserNames(),
-              (QStringList{"DX Spots", "100 DX Spots (JSON)", "25DX Spots", "100 DX Spots",
-                           "1000 DX Spots", "Announcements", "WWV"}));
-    // The first entries, which a new user is offered first, are the site's JSON spot list.
-    EXPECT_TRUE(json_listing::IsJsonListingUrl(list.UrlOf("DX Spots")));
-    EXPECT_TRUE(json_listing::IsJsonListingUrl(list.UrlOf("100 DX Spots (JSON)")));
-    EXPECT_FALSE(json_listing::IsJsonListingUrl(list.UrlOf("25DX Spots")));
+              (QStringList{"25 DX Spots (JSON)", "100 DX Spots (JSON)", "25DX Spots (web page)",
+                           "100 DX Spots (web page)", "1000 DX Spots (web page)",
+                           "Announcements (web page)", "WWV (web page)"}));
+    // The first entries, which a new user is offered first, are the site's JSON spot list;
+    // every name tells the JSON list from the HTML pages.
+    EXPECT_TRUE(json_listing::IsJsonListingUrl(list.UrlOf("25 DX Spots (JSON)")));
+    for (const QString& name : list.ChooserNames()) {
+        const bool json = json_listing::IsJsonListingUrl(list.UrlOf(name));
+        EXPECT_EQ(name.endsWith(" (JSON)"), json) << name.toStdString();
+        EXPECT_EQ(name.endsWith(" (web page)"), !json) << name.toStdString();
+    }
     QString spots, post, search;
     list.ApplySpecialUrls(spots, post, search);
     EXPECT_EQ(spots, DefaultSpotsUrl());

@@ -27,11 +27,21 @@ public:
     QWidget* Window() override { return window; }
     void LookUpCallsign(const QString& callsign) override { lookedUp << callsign; }
     void FindInLog(const QString& text) override { found << text; }
-    void SendClusterCommand(const QString& command) override { commands << command; }
+    platform::ClusterSendOutcome SendClusterCommand(const QString& command) override {
+        commands << command;
+        return clusterOutcome;
+    }
     void ChooseSummitTarget() override { ++summitTargetChosen; }
     void FetchSummitSpotForm(const QString& note) override { spotFormNotes << note; }
     void PostSummitSpotForm(const QString& body) override { spotFormBodies << body; }
     void SpotFormFetched(const QString& url) override { fetchedForms << url; }
+    bool EnsureSummitCallsign() override {
+        ++callsignChecks;
+        return summitCallsignSet;
+    }
+    void SummitPostEnded(bool posted, const QString& text) override {
+        postOutcomes.emplace_back(posted, text);
+    }
     void NetworkActivity(bool running) override { activity.push_back(running); }
 
     PageId active = PageId::Cluster;
@@ -42,4 +52,9 @@ public:
     QStringList lookedUp, found, commands, spotFormNotes, spotFormBodies, fetchedForms;
     int summitTargetChosen = 0;
     std::vector<bool> activity;
+    platform::ClusterSendOutcome clusterOutcome{platform::ClusterSendResult::Sent,
+                                                QStringLiteral("NODE")};
+    bool summitCallsignSet = true;
+    int callsignChecks = 0;
+    std::vector<std::pair<bool, QString>> postOutcomes;
 };

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <chrono>
+#include <thread>
 
 namespace {
 void RestoreEnv(const char* name, const QByteArray& old) {
@@ -61,6 +63,28 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+bool WaitForSound(bool playing) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(5);
+    while (platform::SoundPlaying() != playing) {
+        if (steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    if (!playing) std::this_thread::sleep_for(milliseconds(100));  // a device buffer or two
+    return true;
+}
+
+bool HeardWholeInOrder(const QByteArray& raw, const std::vector<QByteArray>& wavs) {
+    qsizetype from = 0;
+    for (const QByteArray& wav : wavs) {
+        const QByteArray samples = wav.mid(44);
+        const qsizetype at = raw.indexOf(samples, from);
+        if (at < 0) return false;
+        from = at + samples.size();
+    }
+    return true;
+}
+
 SoundRecorder::SoundRecorder() {
     platform::SetSoundHook([this](const platform::SoundRequest& r) {
         std::lock_guard lock(mutex_);
@@ -81,6 +105,7 @@ std::vector<QString> SoundRecorder::Texts() const {
         QString t = r.file.isEmpty() ? QStringLiteral("id:%1").arg(r.soundId)
                                      : QStringLiteral("file:") + r.file;
         if (r.mode == platform::PlayMode::Sync) t += QStringLiteral(" sync");
+        if (r.mode == platform::PlayMode::SyncInTurn) t += QStringLiteral(" in turn");
         texts.push_back(t);
     }
     return texts;

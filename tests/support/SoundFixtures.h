@@ -17,6 +17,12 @@ void UseTestAudioDriver();
 // A mono PCM WAV of `frames` samples; 8-bit samples are unsigned, 16-bit signed.
 QByteArray MakeWave(int rate, int bits, int frames, int sample);
 bool WriteBytes(const QString& path, const QByteArray& bytes);
+// Waits (a few seconds at most) until a sound is queued, or until none is and the device's
+// last chunk has had time to be heard; false when that did not come.
+bool WaitForSound(bool playing);
+// Whether the PCM a device played holds the samples of each WAV whole, one after the other
+// in this order (WAVs in the device's own format, their samples after a 44-byte header).
+bool HeardWholeInOrder(const QByteArray& raw, const std::vector<QByteArray>& wavs);
 
 // Records every requested sound while it lives (nothing plays meanwhile).
 class SoundRecorder {
@@ -24,7 +30,8 @@ public:
     SoundRecorder();
     ~SoundRecorder();
     std::vector<platform::SoundRequest> Requests() const;
-    // "file:<path>" or "id:<number>", with " sync" for synchronous plays.
+    // "file:<path>" or "id:<number>", with " sync" for synchronous plays and " in turn" for
+    // spoken words.
     std::vector<QString> Texts() const;
     void Clear();
 

@@ -23,7 +23,8 @@ Routes:
   /big?mb=N          N megabytes of listing text, sent as it is made
   /lines?count=N     an HTML listing of N spot lines
   /forms/<name>      GET: the form page <name> of --root; POST: the body is recorded (see
-                     --record) and the answer is <name>.answer of --root, else DxSpots.aspx
+                     --record) and the answer is <name>.answer of --root, else DxSpots.aspx;
+                     ?delay=MS answers either only after that many milliseconds
   POST any path      the request body as the body (the bytes as they came)
   an absolute URI    (a request through a proxy) "PROXIED <uri>"
 
@@ -47,6 +48,15 @@ RECORD = None
 STALL_SECONDS = 60
 POSTS = 0
 POSTS_LOCK = threading.Lock()
+
+
+def form_delay(path):
+    """The pause a /forms/ request asks for with ?delay=MS, in seconds."""
+    query = path.split("?", 1)[1] if "?" in path else ""
+    for part in query.split("&"):
+        if part.startswith("delay="):
+            return int(part[len("delay="):]) / 1000.0
+    return 0.0
 
 
 def spot_line(i):
@@ -121,6 +131,7 @@ class Handler(BaseHTTPRequestHandler):
             body = b"<html><body><pre>\r\n" + b"\r\n".join(spot_line(i) for i in range(count))
             return self.answer(200, body + b"\r\n</pre></body></html>\r\n")
         if bare.startswith("/forms/"):
+            time.sleep(form_delay(path))
             body = self.fixture(bare[len("/forms/"):])
             if body is None:
                 return self.answer(404, b"<html>not found</html>")
@@ -214,6 +225,7 @@ class Handler(BaseHTTPRequestHandler):
                     number = POSTS
                 with open(os.path.join(RECORD, "post-%d" % number), "wb") as f:
                     f.write(body)
+            time.sleep(form_delay(self.path))
             answer = self.fixture(name + ".answer") or self.fixture("DxSpots.aspx")
             return self.answer(200, answer, [("Content-Type", "text/html")])
         return self.answer(200, body)

@@ -159,3 +159,32 @@ TEST_F(ClusterLexerTest, LexerIsChosenByNumberOrName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of a node's spot listing (sh/dx) are spots, coloured as spots, whole and in pieces;
+// lines that only begin like them stay plain.
+TEST_F(ClusterLexerTest, ListingRowsAreSpots) {
+    const std::vector<LexCase> cases = {
+        {"DXSpider's row",
+         {{"  14025.0 K1ABC       13-Dec-2026 1353Z cw 599 test           <G4ABC>\r", 1},
+          {"\n", 0}}},
+        {"one-digit day, skimmer spotter",
+         {{"   7003.5 JA1XYZ       3-Dec-2026 0101Z                 <DL1ABC-#>\r", 1}, {"\n", 0}}},
+        {"pyCluster's row, at the very end", {{"1296000 VK2/K1ABC 13-dec-2026 2359Z de G4ABC", 1}}},
+        {"no date", {{" 14025.0 K1ABC is here <G4ABC>\r\n", 0}}},
+        {"a number and a word", {{"14025 kHz 13-Dec-2026 1353 Z\r\n", 0}}},
+        {"the row runs on into the next line", {{"  14025.0 K1ABC\r\n13-Dec-2026 1353Z\r\n", 0}}},
+        {"a node's prompt", {{"Q1TEST de GB7MBC 13-Dec-2026 1015Z dxspider >\r\n", 0}}},
+    };
+    for (const LexCase& c : cases) {
+        const std::string text = TextOf(c);
+        terminal_.ClearText();
+        terminal_.AppendToTerminal(text);
+        EXPECT_EQ(Styles(), StylesOf(c)) << c.name;
+        for (size_t cut = 1; cut < text.size(); ++cut)
+            EXPECT_EQ(StylesAppended(text, {cut}), StylesOf(c)) << c.name << ", cut at " << cut;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "CountryDataNews.h"
+
+CountryDataNews& CountryDataNews::Instance() {
+    static CountryDataNews news;
+    return news;
+}
