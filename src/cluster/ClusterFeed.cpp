@@ -189,6 +189,7 @@ void ClusterFeed::SetLogBook(LogBook* book) {
 
 void ClusterFeed::EnqueueSpots(std::span<const DxSpot* const> spots) {
     if (replaying_) return;
+    Tell([spots](FeedObserver& o) { o.NewSpotsListed(spots); });
     needAlerts_.Judge(spots);
     if (!alerts_.SpellOn()) return;
     // Only the newest few can be said in time; the speaker keeps no more than these.

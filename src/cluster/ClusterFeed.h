@@ -42,6 +42,9 @@ public:
     virtual void CustomAlertMarked() {}
     // An announcement to everyone or a group was listed (not while replaying).
     virtual void AnnouncementListed(std::string_view /*line*/) {}
+    // New spots of a received text were listed: those the filter passed, neither another
+    // node's repeats nor ignored ones, nor the node's listing (not while replaying).
+    virtual void NewSpotsListed(std::span<const DxSpot* const> /*spots*/) {}
 };
 
 // The questions the feed asks the user, through the Cluster page.

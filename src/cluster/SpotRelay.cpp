@@ -13,8 +13,6 @@ SpotRelay::SpotRelay(ClusterFeeds& feeds)
           }
           platform::PostMessage(Handle(), WM_RELAY_LINE);
       }) {
-    taken_ = feeds_.Spots().Spots().size();
-    feeds_.Spots().AddSpotObserver(this);
     for (std::size_t i = 0; i < feeds_.Count(); ++i) feeds_.At(i).AddObserver(this);
     feeds_.AddObserver(this);
 }
@@ -24,7 +22,6 @@ SpotRelay::~SpotRelay() {
     server_.Stop();
     feeds_.RemoveObserver(this);
     for (std::size_t i = 0; i < feeds_.Count(); ++i) feeds_.At(i).RemoveObserver(this);
-    feeds_.Spots().RemoveSpotObserver(this);
 }
 
 QString SpotRelay::Apply(const station::StationSettings& settings) {
@@ -48,30 +45,14 @@ QString SpotRelay::Apply(const station::StationSettings& settings) {
         .arg(QString::fromLocal8Bit(error.c_str()));
 }
 
-bool SpotRelay::AnyReplaying() const {
-    for (std::size_t i = 0; i < feeds_.Count(); ++i)
-        if (feeds_.At(i).Replaying()) return true;
-    return false;
-}
-
-void SpotRelay::SpotsAppended(const SpotList& spots) {
-    if (spots.size() < taken_) taken_ = 0;  // emptied without a word
-    const std::size_t first = taken_;
-    taken_ = spots.size();
-    // A replayed log's spots are old news to a logging program.
-    if (!server_.HasListeners() || AnyReplaying()) return;
-    const IgnoreLists* ignored = feeds_.Spots().Ignored();
-    const bool ignoring = ignored && !ignored->Empty();
+// The feeds hand over only live spots: a replayed log's spots are old news to a logging
+// program, and so is a node's listing.
+void SpotRelay::NewSpotsListed(std::span<const DxSpot* const> spots) {
+    if (!server_.HasListeners()) return;
     batch_.clear();
-    for (std::size_t i = first; i < spots.size(); ++i) {
-        const DxSpot& spot = spots[i];
-        if (ignoring && ignored->Ignores(spot)) continue;
-        batch_.append(spot.line).append("\r\n");
-    }
+    for (const DxSpot* spot : spots) batch_.append(spot->line).append("\r\n");
     server_.Publish(batch_);
 }
-
-void SpotRelay::SpotsDropped(std::size_t count) { taken_ -= std::min(count, taken_); }
 
 void SpotRelay::AnnouncementListed(std::string_view line) {
     if (!announcements_ || !server_.HasListeners()) return;

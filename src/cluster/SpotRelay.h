@@ -1,7 +1,8 @@
-// The spot relay as the window runs it: the spots of the merged list that the filter and the
-// ignore lists let through go to the relay's clients as "DX de" lines, each once whichever
-// nodes brought it; announcements too when chosen; and what a client sends goes to the
-// connection chosen for it. It follows the station settings.
+// The spot relay as the window runs it: the new spots of the merged list that the filter and
+// the ignore lists let through go to the relay's clients as "DX de" lines, each once whichever
+// nodes brought it (a node's listing is old news and stays behind); announcements too when
+// chosen; and what a client sends goes to the connection chosen for it. It follows the
+// station settings.
 #pragma once
 
 #include <QString>
@@ -15,7 +16,6 @@
 #include "station/StationSettings.h"
 
 class SpotRelay : public platform::MessageTarget,
-                  private SpotFeedObserver,
                   private FeedObserver,
                   private ClusterFeedsObserver {
 public:
@@ -37,22 +37,15 @@ private:
     enum : unsigned { WM_RELAY_LINE = platform::WM_APP_PRIVATE + 1 };
     std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
-    // SpotFeedObserver (the merged list)
-    void SpotsAppended(const SpotList& spots) override;
-    void SpotsDropped(std::size_t count) override;
-    void SpotListCleared() override { taken_ = 0; }
-    void SpotsRefilled(const SpotList& spots) override { taken_ = spots.size(); }
     // FeedObserver (every connection)
+    void NewSpotsListed(std::span<const DxSpot* const> spots) override;
     void AnnouncementListed(std::string_view line) override;
     // ClusterFeedsObserver
     void FeedAdded(ClusterFeed& feed) override { feed.AddObserver(this); }
     void FeedRemoved(ClusterFeed& feed) override { feed.RemoveObserver(this); }
 
-    bool AnyReplaying() const;
-
     ClusterFeeds& feeds_;
     RelayServer server_;
-    std::size_t taken_ = 0;  // spots of the list seen so far
     bool announcements_ = false;
     QString forwardTo_;
     std::string address_;

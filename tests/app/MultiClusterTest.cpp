@@ -219,6 +219,35 @@ TEST_F(MultiCluster, TwoNodesShowInTheirOwnTerminalsAndTheirSpotsAreOneList) {
     EXPECT_EQ(List().size(), 3u);  // the spots stay
 }
 
+TEST_F(MultiCluster, ANodesListingGoesInByTimeAndEverySpotKeepsItsSource) {
+    Open();
+    ConnectAndLogIn("ANODE", a);
+    ConnectAndLogIn("BNODE", b);
+    for (std::size_t i = 0; i < sheet->Feeds().Count(); ++i)
+        sheet->Feeds().At(i).SetUtcClock([] { return std::int64_t{1797164100}; });  // 12:15Z
+    a.Send(Spot("DL1AA", "14025.0", "JA1ABC", "1200Z") + "\r\n" +
+           Spot("DL1AA", "7005.0", "R1FJ", "1210Z") + "\r\n");
+    ASSERT_TRUE(Shows(0, "R1FJ"));
+    // B's listing: one spot between A's two, one A brought already (one spot, two nodes).
+    b.Send("  10105.0 PY1OLD       13-Dec-2026 1205Z cw                   <G4ABC>\r\n"
+           "   7005.0 R1FJ         13-Dec-2026 1210Z CW                   <DL1AA>\r\n");
+    ASSERT_TRUE(Shows(1, "PY1OLD"));
+    Pump(100);
+    ASSERT_EQ(List().size(), 3u);
+    EXPECT_EQ(List()[1].dxCall(), "PY1OLD");
+    EXPECT_EQ(Model().CellText(RowOf("JA1ABC"), M::kSourceColumn), "ANODE");
+    EXPECT_EQ(Model().CellText(RowOf("PY1OLD"), M::kSourceColumn), "BNODE");
+    EXPECT_EQ(Model().CellText(RowOf("R1FJ"), M::kSourceColumn), "ANODE, BNODE");
+    // Spots that come later from either node are still told apart and merged.
+    b.Send(Spot("DL1AA", "14025.0", "JA1ABC", "1200Z") + "\r\n" +
+           Spot("G4XYZ", "3505.0", "ZS1NEW", "1214Z") + "\r\n");
+    ASSERT_TRUE(Shows(1, "ZS1NEW"));
+    Pump(100);
+    EXPECT_EQ(List().size(), 4u);
+    EXPECT_EQ(Model().CellText(RowOf("JA1ABC"), M::kSourceColumn), "ANODE, BNODE");
+    EXPECT_EQ(Model().CellText(RowOf("ZS1NEW"), M::kSourceColumn), "BNODE");
+}
+
 TEST_F(MultiCluster, TheSameSpotWithinAndOutsideTheWindowAndItsAlertOnce) {
     Open();
     ConnectAndLogIn("ANODE", a);
@@ -380,5 +409,17 @@ TEST_F(MultiCluster, TheRelayHandsALoggingProgramEachSpotOnceAndItsCommandsToThe
     LoopbackServer::SendAll(program, "sh/dx 5\r\n");
     ASSERT_TRUE(PumpUntil([&] { return b.Received().find("sh/dx 5\n") != std::string::npos; }));
     EXPECT_EQ(a.Received().find("sh/dx 5"), std::string::npos);
+
+    // The node's listing comes with a live spot in one piece: the live spot goes on, the
+    // listing's spots (old news, placed among the others by their times) do not.
+    const std::string s3 = Spot("DL1AA", "21025.0", "VK2ABC", "1205Z");
+    b.Send("  18075.0 ZL1OLD       13-Dec-2026 1150Z cw                   <G4ABC>\r\n" + s3 +
+           "\r\n  10105.0 PY1OLD       13-Dec-2026 1149Z cw                   <G4ABC>\r\n");
+    ASSERT_TRUE(read(s3 + "\r\n"));
+    ASSERT_TRUE(Shows(1, "PY1OLD"));
+    Pump(100);
+    read("");
+    EXPECT_EQ(Count(got, "ZL1OLD"), 0);
+    EXPECT_EQ(Count(got, "PY1OLD"), 0);
     ::close(program);
 }
