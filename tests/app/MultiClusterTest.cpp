@@ -229,8 +229,9 @@ TEST_F(MultiCluster, ANodesListingGoesInByTimeAndEverySpotKeepsItsSource) {
            Spot("DL1AA", "7005.0", "R1FJ", "1210Z") + "\r\n");
     ASSERT_TRUE(Shows(0, "R1FJ"));
     // B's listing: one spot between A's two, one A brought already (one spot, two nodes).
-    b.Send("  10105.0 PY1OLD       13-Dec-2026 1205Z cw                   <G4ABC>\r\n"
-           "   7005.0 R1FJ         13-Dec-2026 1210Z CW                   <DL1AA>\r\n");
+    b.Send(
+        "  10105.0 PY1OLD       13-Dec-2026 1205Z cw                   <G4ABC>\r\n"
+        "   7005.0 R1FJ         13-Dec-2026 1210Z CW                   <DL1AA>\r\n");
     ASSERT_TRUE(Shows(1, "PY1OLD"));
     Pump(100);
     ASSERT_EQ(List().size(), 3u);
