@@ -67,14 +67,16 @@ void CPageTelnet::AddConnection(ClusterFeed& feed) {
     connect(&terminal, &TerminalView::ContextMenuRequested, this, &CPageTelnet::ShowTerminalMenu);
     connect(&terminal, &TerminalView::DoubleClicked, this,
             [&feed, &terminal](const QPoint& at) { feed.TuneRadio(terminal.LineAt(at)); });
-    // A connection opened after the page's start gets its terminal at once.
+    // A connection opened after the page's start gets its terminal at once; the others give
+    // it room.
+    ApplyTerminalLineShare();
     if (command_) SetUpTerminal(connection);
     UpdateTabs();
 }
 
 void CPageTelnet::SetUpTerminal(FeedTerminal& connection) {
     TerminalView& terminal = connection.Terminal();
-    terminal.SetLineLimit(static_cast<long>(settings_.terminalLines));
+    terminal.SetLineLimit(static_cast<long>(TerminalLineShare()));
     terminal.SetLineWidth(static_cast<long>(settings_.terminalLineWidth));
     if (!terminal.IsLoaded() && !terminal.Load(this)) return;
     terminal.View()->setAccessibleName(connections_.size() > 1 && IndexOf(connection) > 0
@@ -85,6 +87,18 @@ void CPageTelnet::SetUpTerminal(FeedTerminal& connection) {
     terminal.SetWordWrap(wordWrap_);
     terminal.SetAutoScroll(!settings_.disableTextScroll);
     terminal.View()->setVisible(&connection == &Shown());
+}
+
+std::uint32_t CPageTelnet::TerminalLineShare() const {
+    const std::uint32_t all = settings_.terminalLines;
+    const auto count = static_cast<std::uint32_t>(std::max<std::size_t>(connections_.size(), 1));
+    if (all == 0 || count == 1) return all;
+    return std::max((all + count - 1) / count, ClusterSettings::kFewestLines);
+}
+
+void CPageTelnet::ApplyTerminalLineShare() {
+    for (const auto& connection : connections_)
+        connection->Terminal().SetLineLimit(static_cast<long>(TerminalLineShare()));
 }
 
 int CPageTelnet::IndexOf(const FeedTerminal& connection) const {
@@ -101,6 +115,7 @@ void CPageTelnet::FeedRemoved(ClusterFeed& feed) {
         if (shown_ == i) ShowConnection(i - 1);
         connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(i));
         if (shown_ > i) --shown_;
+        ApplyTerminalLineShare();
         UpdateTabs();
         OnSize(width(), height());
         return;
@@ -434,7 +449,7 @@ void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
     for (const auto& connection : connections_) {
         TerminalView& terminal = connection->Terminal();
-        terminal.SetLineLimit(static_cast<long>(settings_.terminalLines));
+        terminal.SetLineLimit(static_cast<long>(TerminalLineShare()));
         terminal.SetLineWidth(static_cast<long>(settings_.terminalLineWidth));
         terminal.ApplyTerminalStyles(Styles());
         terminal.SetAutoScroll(!settings_.disableTextScroll);
@@ -574,7 +589,7 @@ void CPageTelnet::ReplayLater(const QString& path) {
 void CPageTelnet::ReplayLog() {
     replayTimer_.stop();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = Feed().ReplayLog(logPath_, settings_.terminalLines);
+    const bool read = Feed().ReplayLog(logPath_, TerminalLineShare());
     // The replayed text has come to rest: the terminal goes back to its line limit exactly.
     Terminal().RestartScrollTimer();
     update();

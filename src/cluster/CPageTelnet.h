@@ -156,6 +156,11 @@ private:
     FeedTerminal& Shown() const { return *connections_[shown_]; }
     int IndexOf(const FeedTerminal& connection) const;
     void AddConnection(ClusterFeed& feed);
+    // The terminals together keep the lines the settings allow (TerminalLines): with several
+    // connections each keeps its share, so that a further node costs no more memory than the
+    // first one's terminal did. One connection keeps them all, as always.
+    std::uint32_t TerminalLineShare() const;
+    void ApplyTerminalLineShare();
     // Makes a connection's terminal ready: loaded, styled and wired to the page.
     void SetUpTerminal(FeedTerminal& connection);
     void UpdateTabs();

@@ -161,6 +161,9 @@ TEST_F(MultiCluster, TwoNodesShowInTheirOwnTerminalsAndTheirSpotsAreOneList) {
     EXPECT_EQ(Cluster()->ShownConnection(), 1u);
     EXPECT_EQ(Cluster()->ConnectionTabs()->tabText(0), "ANODE (logged in)");
     EXPECT_EQ(Cluster()->ConnectionTabs()->tabText(1), "BNODE (logged in)");
+    // The terminals share the scrollback the settings allow.
+    EXPECT_EQ(Cluster()->Connection(0).Terminal().LineLimit(), 25000);
+    EXPECT_EQ(Cluster()->Connection(1).Terminal().LineLimit(), 25000);
     CIconWnd* icon = sheet->StatusIcon()->Icon();
     EXPECT_EQ(icon->ConnectedCount(), 2);
     EXPECT_EQ(icon->accessibleDescription(), "2 connected");
@@ -216,6 +219,7 @@ TEST_F(MultiCluster, TwoNodesShowInTheirOwnTerminalsAndTheirSpotsAreOneList) {
     EXPECT_TRUE(Cluster()->CloseConnection(1));
     EXPECT_EQ(Cluster()->ConnectionCount(), 1u);
     EXPECT_TRUE(Cluster()->ConnectionTabs()->isHidden());
+    EXPECT_EQ(Cluster()->Terminal().LineLimit(), 50000);  // all of them again
     EXPECT_EQ(List().size(), 3u);  // the spots stay
 }
 
