@@ -257,6 +257,7 @@ private:
 };
 
 void CCePropertySheet::WatchRepliesOn(ClusterFeed& feed) {
+    const int waitMs = replyWatch_ ? replyWatch_->WaitMs() : ClusterReplyWatch::kWaitMs;
     replyWatch_.reset();
     replyWatch_ = std::make_unique<ClusterReplyWatch>(
         feed, [this](ClusterReplyWatch::Outcome outcome, const QString& line) {
@@ -269,6 +270,7 @@ void CCePropertySheet::WatchRepliesOn(ClusterFeed& feed) {
                                            : ClusterReply::ConnectionLost;
             send_->ClusterReplied(reply, line);
         });
+    replyWatch_->SetWaitMs(waitMs);
 }
 
 CPropertyPage* CCePropertySheet::Page(PageId id) const {

@@ -20,6 +20,7 @@
 #include "app/CIconWnd.h"
 #include "app/StatusIconController.h"
 #include "cluster/CPageTelnet.h"
+#include "cluster/ClusterReplyWatch.h"
 #include "cluster/ClusterFeeds.h"
 #include "cluster/SpotRelay.h"
 #include "platform/MessageBox.h"
@@ -251,6 +252,24 @@ TEST_F(MultiCluster, ANodesListingGoesInByTimeAndEverySpotKeepsItsSource) {
     EXPECT_EQ(List().size(), 4u);
     EXPECT_EQ(Model().CellText(RowOf("JA1ABC"), M::kSourceColumn), "ANODE, BNODE");
     EXPECT_EQ(Model().CellText(RowOf("ZS1NEW"), M::kSourceColumn), "BNODE");
+}
+
+TEST_F(MultiCluster, TheSendPagesSpotIsAnsweredByTheConnectionItWentTo) {
+    Open();
+    ConnectAndLogIn("ANODE", a);
+    ConnectAndLogIn("BNODE", b);
+    sheet->ReplyWatch().SetWaitMs(60000);
+    // The command line sends to B, the connection shown; B's answer is the one awaited.
+    const auto outcome = sheet->SendClusterCommand("DX 14025.0 JA1ABC tnx QSO");
+    EXPECT_EQ(outcome.node, "BNODE");
+    ASSERT_TRUE(PumpUntil([&] { return b.Received().find("DX 14025.0 JA1ABC") != std::string::npos; }));
+    EXPECT_TRUE(sheet->ReplyWatch().Waiting());
+    a.Send(Spot("DL1AA", "7005.0", "R1FJ") + "\r\nHello from A\r\n");
+    ASSERT_TRUE(Shows(0, "Hello from A"));
+    EXPECT_TRUE(sheet->ReplyWatch().Waiting());  // A's lines are no answer
+    b.Send(Spot("Q1TEST", "14025.0", "JA1ABC", "1200Z", "tnx QSO") + "\r\n");
+    EXPECT_TRUE(PumpUntil([&] { return !sheet->ReplyWatch().Waiting(); }));
+    EXPECT_EQ(sheet->ReplyWatch().WaitMs(), 60000);  // the watch moved with its wait
 }
 
 TEST_F(MultiCluster, TheSameSpotWithinAndOutsideTheWindowAndItsAlertOnce) {
