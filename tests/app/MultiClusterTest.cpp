@@ -20,8 +20,8 @@
 #include "app/CIconWnd.h"
 #include "app/StatusIconController.h"
 #include "cluster/CPageTelnet.h"
-#include "cluster/ClusterReplyWatch.h"
 #include "cluster/ClusterFeeds.h"
+#include "cluster/ClusterReplyWatch.h"
 #include "cluster/SpotRelay.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -262,7 +262,8 @@ TEST_F(MultiCluster, TheSendPagesSpotIsAnsweredByTheConnectionItWentTo) {
     // The command line sends to B, the connection shown; B's answer is the one awaited.
     const auto outcome = sheet->SendClusterCommand("DX 14025.0 JA1ABC tnx QSO");
     EXPECT_EQ(outcome.node, "BNODE");
-    ASSERT_TRUE(PumpUntil([&] { return b.Received().find("DX 14025.0 JA1ABC") != std::string::npos; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return b.Received().find("DX 14025.0 JA1ABC") != std::string::npos; }));
     EXPECT_TRUE(sheet->ReplyWatch().Waiting());
     a.Send(Spot("DL1AA", "7005.0", "R1FJ") + "\r\nHello from A\r\n");
     ASSERT_TRUE(Shows(0, "Hello from A"));
