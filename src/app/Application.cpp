@@ -42,7 +42,8 @@ const char kUsage[] =
     "              [--lookup QUERY] [--version] [--help]\n"
     "\n"
     "  --program-folder DIR  read data files from DIR/url instead of the program's folder\n"
-    "  --connect NAME        connect to the cluster NAME of clusters.txt after start\n"
+    "  --connect NAME        connect to the cluster NAME of clusters.txt after start (given\n"
+    "                        several times, to each of them at once)\n"
     "  --summit NAME         show the DX Summit page NAME of summit.txt after start\n"
     "  --replay FILE         replay a saved log after start\n"
     "  --lookup QUERY        print the DXCC information for a callsign or IOTA reference\n"
@@ -51,7 +52,7 @@ const char kUsage[] =
 
 struct Options {
     QString programFolder;
-    QString connect;
+    QStringList connect;
     QString summit;
     QString replay;
     QString lookup;
@@ -81,7 +82,9 @@ int ParseArguments(int argc, char** argv, Options& options) {
         if (arg == QLatin1String("--program-folder")) {
             if (!value(options.programFolder)) return 2;
         } else if (arg == QLatin1String("--connect")) {
-            if (!value(options.connect)) return 2;
+            QString name;
+            if (!value(name)) return 2;
+            options.connect << name;
         } else if (arg == QLatin1String("--summit")) {
             if (!value(options.summit)) return 2;
         } else if (arg == QLatin1String("--replay")) {
@@ -191,14 +194,15 @@ int Run(int argc, char** argv) {
             }
         });
     }
-    if (!options.connect.isEmpty()) {
-        QTimer::singleShot(0, &sheet, [&sheet, name = options.connect] {
-            if (CPageTelnet* cluster = sheet.ClusterPage()) {
-                cluster->EnsureCreated();
-                cluster->ConnectTo(name);
-            }
-        });
-    }
+    // The clusters named on the command line, one connection each, then those the cluster
+    // list marks "Connect at start".
+    QTimer::singleShot(0, &sheet, [&sheet, names = options.connect] {
+        if (CPageTelnet* cluster = sheet.ClusterPage()) {
+            cluster->EnsureCreated();
+            for (const QString& name : names) cluster->ConnectTo(name);
+            cluster->ConnectAtStart();
+        }
+    });
     if (!options.summit.isEmpty()) {
         QTimer::singleShot(0, &sheet, [&sheet, name = options.summit] {
             sheet.SetActivePage(platform::PageId::Summit);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,8 +19,9 @@
 #include "WindowState.h"
 #include "bandmap/BandMapWindows.h"
 #include "cluster/CPageTelnet.h"
-#include "cluster/ClusterFeed.h"
+#include "cluster/ClusterFeeds.h"
 #include "cluster/ClusterReplyWatch.h"
+#include "cluster/SpotRelay.h"
 #include "logbook/LogBook.h"
 #include "platform/Modal.h"
 #include "prefix/CPageInfo.h"
@@ -31,6 +33,7 @@
 #include "spots/SpotDetails.h"
 #include "spots/BandPlan.h"
 #include "station/StationServices.h"
+#include "station/StationSettings.h"
 #include "summit/CInternetDialog.h"
 #include "summit/CPageSend.h"
 #include "summit/CPageSummit.h"
@@ -48,7 +51,8 @@ void ApplyTableAppearanceTo(QWidget* page) {
 CCePropertySheet::CCePropertySheet(QWidget* parent)
     : QMainWindow(parent),
       logBook_(std::make_unique<LogBook>(&BandIndexOf)),
-      feed_(std::make_unique<ClusterFeed>()) {
+      feeds_(std::make_unique<ClusterFeeds>()),
+      relay_(std::make_unique<SpotRelay>(*feeds_)) {
     setWindowTitle(QStringLiteral("Orvale"));
     // The logs are read on their own thread from the start: the first spots already find
     // their statuses, and the entities of QSOs without a DXCC field come from the prefix data.
@@ -58,7 +62,7 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
             [this](std::shared_ptr<const CDxccDatabase> database) {
                 logBook_->SetDatabase(std::move(database));
             });
-    feed_->SetLogBook(logBook_.get());
+    feeds_->SetLogBook(logBook_.get());
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,22 +87,18 @@ CCePropertySheet::CCePropertySheet(QWidget* parent)
     pageTimer_.setSingleShot(true);
     pageTimer_.setInterval(3000);
     connect(&pageTimer_, &QTimer::timeout, this, &CCePropertySheet::CreateLatePages);
-    replyWatch_ = std::make_unique<ClusterReplyWatch>(
-        *feed_, [this](ClusterReplyWatch::Outcome outcome, const QString& line) {
-            if (!send_) return;
-            using Outcome = ClusterReplyWatch::Outcome;
-            const ClusterReply reply = outcome == Outcome::Accepted  ? ClusterReply::Accepted
-                                       : outcome == Outcome::Refused ? ClusterReply::Refused
-                                       : outcome == Outcome::NoAnswer
-                                           ? ClusterReply::NoAnswer
-                                           : ClusterReply::ConnectionLost;
-            send_->ClusterReplied(reply, line);
-        });
+    replyWatchKeeper_ = std::make_unique<ReplyWatchKeeper>(*this);
+    WatchRepliesOn(feeds_->First());
     // The radio and desktop notifications, for every page; news in the status line.
-    new station::StationServices(this);
-    bandMaps_ = std::make_unique<BandMapWindows>(*feed_);
+    auto* services = new station::StationServices(this);
+    connect(services, &station::StationServices::SettingsReloaded, this,
+            &CCePropertySheet::ApplyRelaySettings);
+    ApplyRelaySettings();
+    // The band maps show the one merged spot list, as the Spots table does.
+    bandMaps_ = std::make_unique<BandMapWindows>(feeds_->Spots());
     bandMaps_->SetLogBook(logBook_.get());
-    statusIcon_ = std::make_unique<StatusIconController>(this, *feed_, [this] { return TrafficCount(); });
+    statusIcon_ =
+        std::make_unique<StatusIconController>(this, *feeds_, [this] { return TrafficCount(); });
     CreateSheetActions();
     qApp->installEventFilter(this);
 }
@@ -165,12 +165,19 @@ void CCePropertySheet::FindNext() {
 CCePropertySheet::~CCePropertySheet() {
     pageTimer_.stop();
     // Nothing the node says from here on goes to a page.
+    replyWatchKeeper_.reset();
     replyWatch_.reset();
     bandMaps_.reset();
     disconnect(tabs_, nullptr, this, nullptr);
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) delete *it;
     pages_.clear();
     statusIcon_.reset();
+    relay_.reset();
+}
+
+void CCePropertySheet::ApplyRelaySettings() {
+    const QString problem = relay_->Apply(station::StationSettings::Load());
+    if (!problem.isEmpty()) statusBar()->showMessage(problem);
 }
 
 void CCePropertySheet::AddPage(CPropertyPage* page, PageId id) {
@@ -188,8 +195,9 @@ void CCePropertySheet::PlaceStatusIcon(CPropertyPage* page, int cx, int cy) {
 
 void CCePropertySheet::AddStandardPages() {
     if (!pages_.empty()) return;
-    cluster_ = new CPageTelnet(*feed_);
-    spots_ = new CPageTable(feed_.get());
+    cluster_ = new CPageTelnet(*feeds_);
+    // The table shows every connection's spots, merged.
+    spots_ = new CPageTable(&feeds_->Spots());
     send_ = new CPageSend;
     dxcc_ = new CPageInfo;
     summit_ = new CPageSummit;
@@ -234,6 +242,44 @@ void CCePropertySheet::AddStandardPages() {
         CInternetDialog dialog(parent);
         return RunModal(dialog) == QDialog::Accepted;
     });
+}
+
+ClusterFeed& CCePropertySheet::Feed() const { return feeds_->First(); }
+
+// The reply watch follows the connection a command went to; when that connection goes, the
+// first one's (which stays) takes over.
+class CCePropertySheet::ReplyWatchKeeper : public ClusterFeedsObserver {
+public:
+    explicit ReplyWatchKeeper(CCePropertySheet& sheet) : sheet_(sheet) {
+        sheet_.feeds_->AddObserver(this);
+    }
+    ~ReplyWatchKeeper() override { sheet_.feeds_->RemoveObserver(this); }
+    ReplyWatchKeeper(const ReplyWatchKeeper&) = delete;
+    ReplyWatchKeeper& operator=(const ReplyWatchKeeper&) = delete;
+    void FeedRemoved(ClusterFeed& feed) override {
+        if (sheet_.replyWatch_ && &sheet_.replyWatch_->Feed() == &feed)
+            sheet_.WatchRepliesOn(sheet_.feeds_->First());
+    }
+
+private:
+    CCePropertySheet& sheet_;
+};
+
+void CCePropertySheet::WatchRepliesOn(ClusterFeed& feed) {
+    const int waitMs = replyWatch_ ? replyWatch_->WaitMs() : ClusterReplyWatch::kWaitMs;
+    replyWatch_.reset();
+    replyWatch_ = std::make_unique<ClusterReplyWatch>(
+        feed, [this](ClusterReplyWatch::Outcome outcome, const QString& line) {
+            if (!send_) return;
+            using Outcome = ClusterReplyWatch::Outcome;
+            const ClusterReply reply = outcome == Outcome::Accepted  ? ClusterReply::Accepted
+                                       : outcome == Outcome::Refused ? ClusterReply::Refused
+                                       : outcome == Outcome::NoAnswer
+                                           ? ClusterReply::NoAnswer
+                                           : ClusterReply::ConnectionLost;
+            send_->ClusterReplied(reply, line);
+        });
+    replyWatch_->SetWaitMs(waitMs);
 }
 
 CPropertyPage* CCePropertySheet::Page(PageId id) const {
@@ -354,7 +400,8 @@ void CCePropertySheet::InitMenuPopup(QMenu* menu, int index) {
 }
 
 std::uint64_t CCePropertySheet::TrafficCount() const {
-    const std::uint64_t cluster = feed_->TrafficCount();
+    std::uint64_t cluster = 0;
+    for (std::size_t i = 0; i < feeds_->Count(); ++i) cluster += feeds_->At(i).TrafficCount();
     const std::uint64_t summit = summit_ ? summit_->TrafficBytes() : 0;
     switch (ActivePage()) {
         case PageId::Cluster:
@@ -386,7 +433,8 @@ ClusterSendOutcome CCePropertySheet::SendClusterCommand(const QString& command) 
     ClusterSendOutcome outcome;
     if (!cluster_) return outcome;
     cluster_->EnsureCreated();
-    outcome.node = feed_->Session().ClusterName();
+    ClusterFeed& feed = cluster_->Feed();  // the connection the command line sends to
+    outcome.node = feed.Session().ClusterName();
     switch (cluster_->SendTypedCommand(command)) {
         case ClusterSession::SendResult::NotConnected:
             outcome.result = ClusterSendResult::NotConnected;
@@ -404,6 +452,7 @@ ClusterSendOutcome CCePropertySheet::SendClusterCommand(const QString& command) 
     const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const bool spot =
         words.size() >= 3 && words[0].compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0;
+    if (&replyWatch_->Feed() != &feed) WatchRepliesOn(feed);
     replyWatch_->Expect(settings.callsign, spot ? words[2] : QString());
     return outcome;
 }

@@ -14,9 +14,11 @@
 
 class BandMapWindows;
 class ClusterFeed;
+class ClusterFeeds;
 class ClusterReplyWatch;
 class FileDownload;
 class LogBook;
+class SpotRelay;
 class StatusIconController;
 class CPageInfo;
 class CPageSend;
@@ -45,13 +47,17 @@ public:
     CPageSend* SendPage() const { return send_; }
     CPageInfo* DxccPage() const { return dxcc_; }
     CPageSummit* SummitPage() const { return summit_; }
-    // The cluster connection's feed: made before the pages, gone after them.
-    ClusterFeed& Feed() const { return *feed_; }
-    // The operator's logs: made before the feed and the pages, gone after them.
+    // The cluster connections' feeds: made before the pages, gone after them. Feed() is the
+    // first connection's.
+    ClusterFeeds& Feeds() const { return *feeds_; }
+    ClusterFeed& Feed() const;
+    // The operator's logs: made before the feeds and the pages, gone after them.
     LogBook& Logs() const { return *logBook_; }
     // The "Band Map" windows over the feed.
     BandMapWindows& BandMaps() const { return *bandMaps_; }
     StatusIconController* StatusIcon() const { return statusIcon_.get(); }
+    // The spot relay for logging programs (off unless the station settings turn it on).
+    SpotRelay& Relay() const { return *relay_; }
     ClusterReplyWatch& ReplyWatch() const { return *replyWatch_; }
     bool ExitRequested() const { return exitRequested_; }
     // Ends the program as Exit does, but without the question; for SIGINT and SIGTERM.
@@ -112,17 +118,23 @@ private:
     void FindNext();
     void CreateLatePages();
     void Finish();
+    void WatchRepliesOn(ClusterFeed& feed);
+    void ApplyRelaySettings();
 
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* commandBars_ = nullptr;
-    // Declared first: destroyed after the feed and the pages that ask it.
+    // Declared first: destroyed after the feeds and the pages that ask it.
     std::unique_ptr<LogBook> logBook_;
-    // Destroyed after the pages that observe it.
-    std::unique_ptr<ClusterFeed> feed_;
-    // Hears the node's answer to what the Send page sent, for the Send page.
+    // Destroyed after the pages that observe them.
+    std::unique_ptr<ClusterFeeds> feeds_;
+    std::unique_ptr<SpotRelay> relay_;
+    // Hears the node's answer to what the Send page sent, for the Send page: on the
+    // connection it went to.
     std::unique_ptr<ClusterReplyWatch> replyWatch_;
     // Observers of the feed as well: gone before it.
     std::unique_ptr<BandMapWindows> bandMaps_;
+    class ReplyWatchKeeper;
+    std::unique_ptr<ReplyWatchKeeper> replyWatchKeeper_;
     std::unique_ptr<StatusIconController> statusIcon_;
     // "Update Country Data..." on the DXCC page downloads through it.
     std::unique_ptr<FileDownload> countryDownload_;

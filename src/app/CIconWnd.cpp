@@ -22,8 +22,20 @@ CIconWnd::~CIconWnd() { CloseNote(); }
 void CIconWnd::SetIcon(int id) {
     if (id == icon_) return;
     icon_ = id;
-    setAccessibleDescription(id == 137 ? QStringLiteral("Disconnected")
-                                       : QStringLiteral("Connected"));
+    setAccessibleDescription(id == 137        ? QStringLiteral("Disconnected")
+                             : connected_ > 1 ? QStringLiteral("%1 connected").arg(connected_)
+                                              : QStringLiteral("Connected"));
+    update();
+}
+
+void CIconWnd::SetConnectedCount(int count) {
+    if (count == connected_) return;
+    connected_ = count;
+    if (icon_ != 137)
+        setAccessibleDescription(connected_ > 1 ? QStringLiteral("%1 connected").arg(connected_)
+                                                : QStringLiteral("Connected"));
+    setToolTip(connected_ > 1 ? QStringLiteral("%1 clusters connected").arg(connected_)
+                              : QString());
     update();
 }
 
@@ -36,6 +48,20 @@ void CIconWnd::paintEvent(QPaintEvent*) {
     icon.setDevicePixelRatio(ratio);
     g.drawPixmap(QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), icon,
                  QRectF(icon.rect()));
+    // The count of connections in the corner; one connection shows as it always did.
+    if (connected_ > 1) {
+        QFont font = g.font();
+        font.setPixelSize(std::max(height() / 2, 7));
+        font.setBold(true);
+        g.setFont(font);
+        const QString count = connected_ > 9 ? QStringLiteral("9+") : QString::number(connected_);
+        const QRectF badge(width() / 2.0, height() / 2.0 - 1, width() / 2.0, height() / 2.0 + 1);
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0, 0, 160));
+        g.drawRoundedRect(badge, 3, 3);
+        g.setPen(Qt::white);
+        g.drawText(badge, Qt::AlignCenter, count);
+    }
 }
 
 void CIconWnd::mouseReleaseEvent(QMouseEvent* event) {

@@ -23,6 +23,9 @@ public:
     // One of the icons 137 (disconnected), 139 (connected), 140-142 (animation frames).
     void SetIcon(int id);
     int Icon() const { return icon_; }
+    // With more than one connection the icon shows how many are connected.
+    void SetConnectedCount(int count);
+    int ConnectedCount() const { return connected_; }
 
     // A tap: opens the traffic note, or closes the open one.
     void ToggleTrafficNote();
@@ -37,6 +40,7 @@ private:
 
     std::function<std::uint64_t()> traffic_;
     int icon_ = 137;
+    int connected_ = 0;
     QPointer<CIconToolTip> note_;
     QTimer noteTimer_;  // timer 1
 };

@@ -11,20 +11,22 @@ constexpr int kDisconnectedIcon = 137;
 constexpr int kConnectedIcon = 139;
 }  // namespace
 
-StatusIconController::StatusIconController(QWidget* window, ClusterFeed& feed,
+StatusIconController::StatusIconController(QWidget* window, ClusterFeeds& feeds,
                                            std::function<std::uint64_t()> traffic)
-    : feed_(feed) {
+    : feeds_(feeds) {
     animationTimer_.setInterval(kAnimationFrameMs);
     connect(&animationTimer_, &QTimer::timeout, this, &StatusIconController::NextAnimationFrame);
     icon_ = new CIconWnd(window, std::move(traffic));
     icon_->SetIcon(kDisconnectedIcon);
     icon_->show();
     icon_->raise();
-    feed_.AddObserver(this);
+    for (std::size_t i = 0; i < feeds_.Count(); ++i) feeds_.At(i).AddObserver(this);
+    feeds_.AddObserver(this);
 }
 
 StatusIconController::~StatusIconController() {
-    feed_.RemoveObserver(this);
+    feeds_.RemoveObserver(this);
+    for (std::size_t i = 0; i < feeds_.Count(); ++i) feeds_.At(i).RemoveObserver(this);
     animationTimer_.stop();
     delete icon_;
 }
@@ -47,9 +49,21 @@ void StatusIconController::NetworkActivity(bool running) {
     }
 }
 
+void StatusIconController::FeedRemoved(ClusterFeed& feed) {
+    feed.RemoveObserver(this);
+    ShowConnectedIcon();
+}
+
+void StatusIconController::ShowConnectedIcon() {
+    if (!icon_) return;
+    icon_->SetConnectedCount(static_cast<int>(feeds_.ConnectedCount()));
+    if (!animationRunning_) icon_->SetIcon(Connected() ? kConnectedIcon : kDisconnectedIcon);
+}
+
 void StatusIconController::StateChanged() {
-    if (feed_.Session().GetState() == ClusterSession::State::Connecting) {
-        // The icon cycles while connecting.
+    if (icon_) icon_->SetConnectedCount(static_cast<int>(feeds_.ConnectedCount()));
+    if (feeds_.ConnectingCount() > 0) {
+        // The icon cycles while a connection is being made.
         animateFlag_ = true;
         if (!animationRunning_) StartAnimation(Animation::Long);
         return;

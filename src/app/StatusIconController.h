@@ -1,6 +1,7 @@
 // The network status icon at the right end of the tab row and its animation: it cycles while
 // a cluster connection is being made or the web half is busy, flashes when text comes or goes,
-// and shows connected or not. Its note tells the traffic of the page that is active.
+// and shows connected or not (with several connections, how many are connected). Its note
+// tells the traffic of the page that is active.
 #pragma once
 
 #include <QObject>
@@ -11,17 +12,19 @@
 
 #include "CIconWnd.h"
 #include "cluster/ClusterFeed.h"
+#include "cluster/ClusterFeeds.h"
 
 class CIconWnd;
 class QWidget;
 
-class StatusIconController : public QObject, public FeedObserver {
+class StatusIconController : public QObject, public FeedObserver, private ClusterFeedsObserver {
     Q_OBJECT
 public:
     enum class Animation { Long, Receive, Send };
 
     // The icon is a child of `window`; `traffic` answers the note's count.
-    StatusIconController(QWidget* window, ClusterFeed& feed, std::function<std::uint64_t()> traffic);
+    StatusIconController(QWidget* window, ClusterFeeds& feeds,
+                         std::function<std::uint64_t()> traffic);
     ~StatusIconController() override;
 
     CIconWnd* Icon() const { return icon_; }
@@ -39,10 +42,15 @@ public:
     void CommandSent() override;
 
 private:
-    void NextAnimationFrame();
-    bool Connected() const { return feed_.Session().IsConnected(); }
+    // ClusterFeedsObserver
+    void FeedAdded(ClusterFeed& feed) override { feed.AddObserver(this); }
+    void FeedRemoved(ClusterFeed& feed) override;
 
-    ClusterFeed& feed_;
+    void NextAnimationFrame();
+    bool Connected() const { return feeds_.ConnectedCount() > 0; }
+    void ShowConnectedIcon();
+
+    ClusterFeeds& feeds_;
     QPointer<CIconWnd> icon_;
     // At most one animation runs; the long one cycles while the flag stays set.
     bool animateFlag_ = false;

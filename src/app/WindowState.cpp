@@ -17,9 +17,9 @@ constexpr int kLongestGeometry = 400;
 constexpr int kTerminalChrome = 16;
 constexpr int kMarkerMargin = 15;
 constexpr int kFirstStartHeight = 720;
-// Wide enough for every column of the Spots table (the log book's Need and LoTW included) in
-// the usual fonts.
-constexpr int kFirstStartWidth = 1200;
+// Wide enough for every column of the Spots table (the log book's Need and LoTW and the
+// connections' Source included) in the usual fonts.
+constexpr int kFirstStartWidth = 1300;
 constexpr int kSmallestSide = 480;
 }  // namespace
 

@@ -11,10 +11,12 @@
 
 #include "CCommandsDialog.h"
 #include "ClusterList.h"
+#include "ClusterSettings.h"
 #include "StartupCommands.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Text.h"
 
 namespace {
 // Kept with the name cell, so that the commands follow their row through sorting.
@@ -24,35 +26,43 @@ QString CommandsFile() { return platform::UrlFile(QStringLiteral("startup.txt"))
 
 CClustersDialog::CClustersDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Clusters"));
-    table_ = new QTableWidget(0, 3, this);
+    table_ = new QTableWidget(0, 5, this);
     table_->setAccessibleName(QStringLiteral("Clusters"));
     table_->setHorizontalHeaderLabels({QStringLiteral("Cluster"), QStringLiteral("Host"),
-                                       QStringLiteral("Port")});
+                                       QStringLiteral("Port"), QStringLiteral("Connect at start"),
+                                       QStringLiteral("Check")});
     table_->setColumnWidth(0, 80);
     table_->setColumnWidth(1, 130);
     table_->setColumnWidth(2, 50);
+    table_->setColumnWidth(kStartColumn, 60);
+    table_->setColumnWidth(kCheckColumn, 110);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->verticalHeader()->hide();
     new_ = new QPushButton(QStringLiteral("New"), this);
     delete_ = new QPushButton(QStringLiteral("Delete"), this);
     commands_ = new QPushButton(QStringLiteral("Commands..."), this);
     commands_->setAccessibleName(QStringLiteral("Start-up commands of the cluster"));
+    check_ = new QPushButton(QStringLiteral("Check"), this);
+    check_->setAccessibleName(QStringLiteral("Check whether each node can be reached"));
     save_ = new QPushButton(QStringLiteral("Save"), this);
     close_ = new QPushButton(QStringLiteral("Close"), this);
     connect(new_, &QPushButton::clicked, this, &CClustersDialog::New);
     connect(delete_, &QPushButton::clicked, this, &CClustersDialog::Delete);
     connect(commands_, &QPushButton::clicked, this, &CClustersDialog::EditCommands);
+    connect(check_, &QPushButton::clicked, this, &CClustersDialog::CheckNodes);
     connect(save_, &QPushButton::clicked, this, &CClustersDialog::Save);
     connect(close_, &QPushButton::clicked, this, &CClustersDialog::reject);
     // Return belongs to the table (it edits the cell), never to a button: it must not add
     // an empty row by pressing "New".
-    for (QPushButton* button : {new_, delete_, commands_, save_, close_}) {
+    for (QPushButton* button : {new_, delete_, commands_, check_, save_, close_}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
     table_->setTabKeyNavigation(false);
     table_->installEventFilter(this);
     const auto commands = startup_commands::Read(CommandsFile());
+    ClusterSettings settings;
+    settings.Load();
     for (const ClusterEntry& e :
          cluster_list::Read(platform::UrlFile(QStringLiteral("clusters.txt")))) {
         int row = table_->rowCount();
@@ -60,9 +70,13 @@ CClustersDialog::CClustersDialog(QWidget* parent) : QDialog(parent) {
         table_->setItem(row, 0, new QTableWidgetItem(e.name));
         table_->setItem(row, 1, new QTableWidgetItem(e.host));
         table_->setItem(row, 2, new QTableWidgetItem(e.portText));
+        AddExtraCells(row, settings.connectAtStart.contains(e.name));
         if (auto it = commands.find(e.name); it != commands.end()) SetRowCommands(row, it->second);
     }
-    connect(table_, &QTableWidget::itemChanged, this, [this] { unsaved_ = true; });
+    // The check's outcomes are no change to the list.
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() != kCheckColumn) unsaved_ = true;
+    });
     unsaved_ = false;
     resize(460, 400);
 }
@@ -100,10 +114,65 @@ void CClustersDialog::reject() {
     QDialog::reject();
 }
 
+void CClustersDialog::AddExtraCells(int row, bool connectAtStart) {
+    auto* start = new QTableWidgetItem;
+    start->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    start->setCheckState(connectAtStart ? Qt::Checked : Qt::Unchecked);
+    start->setData(Qt::AccessibleTextRole, QStringLiteral("Connect at start"));
+    table_->setItem(row, kStartColumn, start);
+    auto* check = new QTableWidgetItem;
+    check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    table_->setItem(row, kCheckColumn, check);
+}
+
+bool CClustersDialog::ConnectsAtStart(int row) const {
+    QTableWidgetItem* item = table_->item(row, kStartColumn);
+    return item && item->checkState() == Qt::Checked;
+}
+
+void CClustersDialog::SetConnectsAtStart(int row, bool on) {
+    if (QTableWidgetItem* item = table_->item(row, kStartColumn))
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void CClustersDialog::CheckNodes() {
+    if (!checker_)
+        checker_ = std::make_unique<NodeCheck>(
+            [this](std::size_t index, const NodeCheck::Result& result) {
+                if (index >= checkedCells_.size() || !checkedCells_[index]) return;
+                checkedCells_[index]->setText(NodeCheck::Describe(result));
+            },
+            checkTimeoutMs_);
+    checker_->Stop();
+    std::vector<NodeCheck::Target> targets;
+    checkedCells_.clear();
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        QTableWidgetItem* cell = table_->item(r, kCheckColumn);
+        if (!cell) {
+            AddExtraCells(r, false);
+            cell = table_->item(r, kCheckColumn);
+        }
+        auto text = [&](int c) {
+            QTableWidgetItem* item = table_->item(r, c);
+            return item ? item->text().trimmed() : QString();
+        };
+        if (text(kHostColumn).isEmpty()) {
+            cell->setText(QString());
+            continue;
+        }
+        targets.push_back(NodeCheck::Target{
+            text(kHostColumn), static_cast<unsigned>(platform::IntegerValue(text(kPortColumn)))});
+        checkedCells_.push_back(cell);
+        cell->setText(QStringLiteral("checking..."));
+    }
+    checker_->Start(std::move(targets));
+}
+
 void CClustersDialog::New() {
     int row = table_->rowCount();
     table_->insertRow(row);
     for (int c = 0; c < 3; ++c) table_->setItem(row, c, new QTableWidgetItem);
+    AddExtraCells(row, false);
     table_->scrollToBottom();
     table_->clearSelection();
     table_->setCurrentCell(row, 0);
@@ -118,6 +187,9 @@ void CClustersDialog::Delete() {
     QTableWidgetItem* focused = table_->currentItem();
     int row = focused ? focused->row() : table_->currentRow();
     if (row < 0) return;
+    // A check still under way no longer has the row's cell to fill.
+    std::replace(checkedCells_.begin(), checkedCells_.end(), table_->item(row, kCheckColumn),
+                 static_cast<QTableWidgetItem*>(nullptr));
     table_->removeRow(row);
     unsaved_ = true;
 }
@@ -188,6 +260,21 @@ bool CClustersDialog::Save() {
     }
     if (!commands.empty() || QFile::exists(CommandsFile()))
         if (!startup_commands::Write(CommandsFile(), commands)) return false;
+    // The rows marked "Connect at start", under the names as written.
+    QStringList atStart;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const ClusterEntry& e = rows[r];
+        if (e.name.isEmpty() || e.host.isEmpty() || e.portText.isEmpty()) continue;
+        const QString name = e.name.left(15).trimmed();
+        if (ConnectsAtStart(r) && !atStart.contains(name)) atStart << name;
+    }
+    if (!ClusterSettings::StoreConnectAtStart(atStart)) {
+        platform::ShowMessageBox(this,
+                                 QStringLiteral("The clusters to connect at start could not be "
+                                                "stored."),
+                                 platform::BoxIcon::Error);
+        return false;
+    }
     unsaved_ = false;
     return true;
 }
@@ -201,6 +288,7 @@ void CClustersDialog::resizeEvent(QResizeEvent* event) {
     new_->setGeometry(2, cy - h - 4, w, h);
     delete_->setGeometry(w + 6, cy - h - 4, w, h);
     commands_->setGeometry(2 * w + 10, cy - h - 4, commands_->sizeHint().width(), h);
+    check_->setGeometry(2 * w + 14 + commands_->sizeHint().width(), cy - h - 4, w, h);
     save_->setGeometry(cx - 2 * w - 6, cy - h - 4, w, h);
     close_->setGeometry(cx - w - 2, cy - h - 4, w, h);
 }

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QToolBar>
 #include <ctime>
 
@@ -23,10 +25,12 @@
 #include "spots/CSpellDialog.h"
 #include "dialogs/CWFileDialog.h"
 #include "CConnectDialog.h"
+#include "ClusterList.h"
 #include "COptionsDialog.h"
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "station/Station.h"
@@ -34,19 +38,143 @@
 using namespace platform;
 
 CPageTelnet::CPageTelnet(ClusterFeed& feed, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Cluster"), parent), feed_(feed) {
+    : CPropertyPage(QStringLiteral("Cluster"), parent) {
     replayTimer_.setSingleShot(true);
     connect(&replayTimer_, &QTimer::timeout, this, &CPageTelnet::ReplayLog);
-    connect(&terminal_, &TerminalView::ContextMenuRequested, this, &CPageTelnet::ShowTerminalMenu);
-    connect(&terminal_, &TerminalView::DoubleClicked, this,
-            [this](const QPoint& at) { feed_.TuneRadio(terminal_.LineAt(at)); });
-    feed_.AddObserver(this);
-    feed_.SetPrompter(this);
+    AddConnection(feed);
+}
+
+CPageTelnet::CPageTelnet(ClusterFeeds& feeds, QWidget* parent)
+    : CPropertyPage(QStringLiteral("Cluster"), parent), feeds_(&feeds) {
+    replayTimer_.setSingleShot(true);
+    connect(&replayTimer_, &QTimer::timeout, this, &CPageTelnet::ReplayLog);
+    for (std::size_t i = 0; i < feeds.Count(); ++i) AddConnection(feeds.At(i));
+    feeds.AddObserver(this);
 }
 
 CPageTelnet::~CPageTelnet() {
-    feed_.SetPrompter(nullptr);
-    feed_.RemoveObserver(this);
+    if (feeds_) feeds_->RemoveObserver(this);
+    connections_.clear();
+}
+
+// --- Connections ------------------------------------------------------------------------
+
+void CPageTelnet::AddConnection(ClusterFeed& feed) {
+    FeedTerminalOwner& owner = *this;
+    connections_.push_back(std::make_unique<FeedTerminal>(feed, owner));
+    FeedTerminal& connection = *connections_.back();
+    TerminalView& terminal = connection.Terminal();
+    connect(&terminal, &TerminalView::ContextMenuRequested, this, &CPageTelnet::ShowTerminalMenu);
+    connect(&terminal, &TerminalView::DoubleClicked, this,
+            [&feed, &terminal](const QPoint& at) { feed.TuneRadio(terminal.LineAt(at)); });
+    // A connection opened after the page's start gets its terminal at once; the others give
+    // it room.
+    ApplyTerminalLineShare();
+    if (command_) SetUpTerminal(connection);
+    UpdateTabs();
+}
+
+void CPageTelnet::SetUpTerminal(FeedTerminal& connection) {
+    TerminalView& terminal = connection.Terminal();
+    terminal.SetLineLimit(static_cast<long>(TerminalLineShare()));
+    terminal.SetLineWidth(static_cast<long>(settings_.terminalLineWidth));
+    if (!terminal.IsLoaded() && !terminal.Load(this)) return;
+    terminal.View()->setAccessibleName(connections_.size() > 1 && IndexOf(connection) > 0
+                                           ? QStringLiteral("Terminal of ") +
+                                                 connection.Feed().Session().ClusterName()
+                                           : QStringLiteral("Terminal"));
+    terminal.SetupTerminal(Styles());
+    terminal.SetWordWrap(wordWrap_);
+    terminal.SetAutoScroll(!settings_.disableTextScroll);
+    terminal.View()->setVisible(&connection == &Shown());
+}
+
+std::uint32_t CPageTelnet::TerminalLineShare() const {
+    const std::uint32_t all = settings_.terminalLines;
+    const auto count = static_cast<std::uint32_t>(std::max<std::size_t>(connections_.size(), 1));
+    if (all == 0 || count == 1) return all;
+    return std::max((all + count - 1) / count, ClusterSettings::kFewestLines);
+}
+
+void CPageTelnet::ApplyTerminalLineShare() {
+    for (const auto& connection : connections_)
+        connection->Terminal().SetLineLimit(static_cast<long>(TerminalLineShare()));
+}
+
+int CPageTelnet::IndexOf(const FeedTerminal& connection) const {
+    for (std::size_t i = 0; i < connections_.size(); ++i)
+        if (connections_[i].get() == &connection) return static_cast<int>(i);
+    return -1;
+}
+
+void CPageTelnet::FeedAdded(ClusterFeed& feed) { AddConnection(feed); }
+
+void CPageTelnet::FeedRemoved(ClusterFeed& feed) {
+    for (std::size_t i = 1; i < connections_.size(); ++i) {
+        if (&connections_[i]->Feed() != &feed) continue;
+        if (shown_ == i) ShowConnection(i - 1);
+        connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (shown_ > i) --shown_;
+        ApplyTerminalLineShare();
+        UpdateTabs();
+        OnSize(width(), height());
+        return;
+    }
+}
+
+bool CPageTelnet::CloseConnection(std::size_t index) {
+    if (!feeds_ || index == 0 || index >= connections_.size()) return false;
+    return feeds_->Remove(connections_[index]->Feed());
+}
+
+// The tab row names each connection and its state; with one connection it stays hidden and
+// the page looks as it always did.
+void CPageTelnet::UpdateTabs() {
+    if (!tabs_) return;
+    const QSignalBlocker quiet(tabs_);
+    while (tabs_->count() > static_cast<int>(connections_.size()))
+        tabs_->removeTab(tabs_->count() - 1);
+    while (tabs_->count() < static_cast<int>(connections_.size())) tabs_->addTab(QString());
+    for (std::size_t i = 0; i < connections_.size(); ++i) {
+        const int tab = static_cast<int>(i);
+        tabs_->setTabText(tab, connections_[i]->Title());
+        // Only a closed further connection can be closed; the first one stays.
+        if (QWidget* close = tabs_->tabButton(tab, QTabBar::RightSide)) {
+            close->setAccessibleName(QStringLiteral("Close ") + connections_[i]->Title());
+            close->setVisible(i > 0 && !ClusterFeeds::Busy(connections_[i]->Feed()));
+        }
+    }
+    tabs_->setCurrentIndex(static_cast<int>(shown_));
+    const bool show = connections_.size() > 1;
+    if (show != tabs_->isVisible() && isVisible()) {
+        tabs_->setVisible(show);
+        OnSize(width(), height());
+    } else {
+        tabs_->setVisible(show);
+    }
+}
+
+void CPageTelnet::ShowConnection(std::size_t index) {
+    if (index >= connections_.size()) return;
+    if (index != shown_) {
+        // The command line stays with its connection.
+        if (command_) {
+            Shown().KeptCommandLine() = {command_->text(),
+                                         command_->echoMode() == QLineEdit::Password};
+            const FeedTerminal::CommandLine kept = connections_[index]->KeptCommandLine();
+            SetCommandText(kept.text, kept.secret);
+            connections_[index]->KeptCommandLine() = {};
+        }
+        shown_ = index;
+    }
+    for (std::size_t i = 0; i < connections_.size(); ++i)
+        if (QWidget* view = connections_[i]->Terminal().View()) view->setVisible(i == shown_);
+    if (tabs_) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(static_cast<int>(shown_));
+    }
+    OnSize(width(), height());
+    ConnectionStateChanged(Shown());
 }
 
 QWidget* CPageTelnet::BoxParent() { return Routes() ? Routes()->Window() : this; }
@@ -72,6 +200,17 @@ void CPageTelnet::OnCreatePage() {
     find_->hide();
     findText_->hide();
     wholeWord_->hide();
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("connections"));
+    tabs_->setAccessibleName(QStringLiteral("Connections"));
+    tabs_->setDocumentMode(true);
+    tabs_->setExpanding(false);
+    tabs_->setTabsClosable(true);
+    tabs_->hide();
+    connect(tabs_, &QTabBar::currentChanged, this,
+            [this](int index) { ShowConnection(static_cast<std::size_t>(std::max(index, 0))); });
+    connect(tabs_, &QTabBar::tabCloseRequested, this,
+            [this](int index) { CloseConnection(static_cast<std::size_t>(index)); });
     connect(send_, &QPushButton::clicked, this, &CPageTelnet::SendCommand);
     connect(find_, &QPushButton::clicked, this, [this] { FindInLog(findText_->text()); });
     connect(findText_, &QLineEdit::returnPressed, this, [this] { FindInLog(findText_->text()); });
@@ -79,19 +218,15 @@ void CPageTelnet::OnCreatePage() {
     // A password (stored or being typed) stays masked until it is sent; other text that was
     // put in the command line masked shows as soon as the user edits it.
     connect(command_, &QLineEdit::textEdited, this, [this] {
-        if (!feed_.Session().PasswordPromptPending()) command_->setEchoMode(QLineEdit::Normal);
+        if (!Feed().Session().PasswordPromptPending()) command_->setEchoMode(QLineEdit::Normal);
     });
 
     if (auto key = RegistryKey::Open(kClusterKey))
         wordWrap_ = key->Switch(QStringLiteral("WordWrap"), false);
     LoadClusterSettings();
 
-    if (terminal_.Load(this)) {
-        terminal_.View()->setAccessibleName(QStringLiteral("Terminal"));
-        terminal_.SetupTerminal(Styles());
-        terminal_.SetWordWrap(wordWrap_);
-        terminal_.SetAutoScroll(!settings_.disableTextScroll);
-        terminal_.View()->show();
+    SetUpTerminal(Shown());
+    if (Terminal().IsLoaded()) {
         ShowSettingsNotices();
     } else {
         ShowMessageBox(BoxParent(),
@@ -99,10 +234,20 @@ void CPageTelnet::OnCreatePage() {
                                       "application may fix this problem."),
                        BoxIcon::Error);
     }
+    for (const auto& connection : connections_)
+        if (connection.get() != &Shown()) SetUpTerminal(*connection);
+    UpdateTabs();
 
-    feed_.LoadAlertSettings();
-    feed_.LoadFilterSettings();
-    feed_.LoadBuiltinSounds();
+    // The filter, alerts and voice are every connection's: loaded once.
+    if (feeds_) {
+        feeds_->LoadAlertSettings();
+        feeds_->LoadFilterSettings();
+        feeds_->LoadBuiltinSounds();
+    } else {
+        Feed().LoadAlertSettings();
+        Feed().LoadFilterSettings();
+        Feed().LoadBuiltinSounds();
+    }
     UpdateMenuState();
 }
 
@@ -131,6 +276,7 @@ void CPageTelnet::BuildCommandBar() {
     QMenu* control = AddPopup(m, QStringLiteral("Control"));
     AddCommand(control, ID_CONNECT, QStringLiteral("Connect"));
     AddCommand(control, ID_DISCONNECT, QStringLiteral("Disconnect"));
+    AddCommand(control, ID_DISCONNECT_ALL, QStringLiteral("Disconnect All"));
     control->addSeparator();
     AddCommand(control, ID_CONNECT_INTERNET, QStringLiteral("Connect to Internet"));
     m->addSeparator();
@@ -165,12 +311,20 @@ void CPageTelnet::BuildCommandBar() {
 
 void CPageTelnet::UpdateMenuState() {
     if (!PageMenu()) return;
-    // Disconnect also stops a reconnection that waits.
-    const ClusterSession& session = feed_.Session();
-    SetCommandEnabled(ID_CONNECT, !session.IsConnected());
-    SetCommandEnabled(ID_LOG_BOOK, feed_.Logs() != nullptr);
+    // Disconnect also stops a reconnection that waits. In the window Connect adds a
+    // connection, so it stays offered while others are open.
+    const ClusterSession& session = Feed().Session();
+    SetCommandEnabled(ID_CONNECT, feeds_ || !session.IsConnected());
+    SetCommandEnabled(ID_LOG_BOOK, Feed().Logs() != nullptr);
     SetCommandEnabled(ID_DISCONNECT, session.IsConnected() ||
                                          session.GetState() == ClusterSession::State::WaitingToReconnect);
+    bool anyOpen = false;
+    for (const auto& connection : connections_) {
+        const ClusterSession& s = connection->Feed().Session();
+        anyOpen =
+            anyOpen || s.IsConnected() || s.GetState() == ClusterSession::State::WaitingToReconnect;
+    }
+    SetCommandEnabled(ID_DISCONNECT_ALL, anyOpen);
     SetCommandChecked(ID_WORD_WRAP, wordWrap_);
     SetCommandChecked(ID_EDIT_FIND, findMode_);
     SetCommandChecked(ID_AUTO_SCROLL, !settings_.disableTextScroll);
@@ -179,11 +333,14 @@ void CPageTelnet::UpdateMenuState() {
 void CPageTelnet::OnCommand(int id) {
     switch (id) {
         case ID_WORD_WRAP:
-            wordWrap_ = terminal_.IsLoaded() ? terminal_.ToggleWordWrap() : !wordWrap_;
+            wordWrap_ = Terminal().IsLoaded() ? Terminal().ToggleWordWrap() : !wordWrap_;
+            for (const auto& connection : connections_)
+                if (connection.get() != &Shown()) connection->Terminal().SetWordWrap(wordWrap_);
             break;
         case ID_AUTO_SCROLL:
             settings_.disableTextScroll = !settings_.disableTextScroll;
-            terminal_.SetAutoScroll(!settings_.disableTextScroll);
+            for (const auto& connection : connections_)
+                connection->Terminal().SetAutoScroll(!settings_.disableTextScroll);
             // Stored at once, so that a reload of the settings keeps the menu's word.
             if (auto key = RegistryKey::Create(kClusterKey))
                 key->WriteDword(QStringLiteral("DisableTextScroll"),
@@ -193,7 +350,7 @@ void CPageTelnet::OnCommand(int id) {
             ClearText();
             break;
         case ID_CLEAR_BOOKMARKS:
-            terminal_.ClearBookmarks();
+            Terminal().ClearBookmarks();
             break;
         case ID_SAVE_LOG:
             SaveFile(log_file::Kind::Log);
@@ -216,38 +373,46 @@ void CPageTelnet::OnCommand(int id) {
         case ID_DISCONNECT:
             Disconnect();
             break;
+        case ID_DISCONNECT_ALL:
+            DisconnectAll();
+            break;
         case ID_OPTIONS:
             ShowOptions();
             break;
         case ID_BANDS: {
             CBandsDialog dialog(BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadFilterSettings();
+            if (RunModal(dialog) == QDialog::Accepted) LoadFilterSettings();
             break;
         }
         case ID_RANGES: {
             CRangesDialog dialog(BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadFilterSettings();
+            if (RunModal(dialog) == QDialog::Accepted) LoadFilterSettings();
             break;
         }
         case ID_ALERTS: {
-            CAlertsDialog dialog(feed_.Alerts().Builtins(), BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadAlertSettings();
+            CAlertsDialog dialog(Feed().Alerts().Builtins(), BoxParent());
+            if (RunModal(dialog) == QDialog::Accepted) Feed().LoadAlertSettings();
             break;
         }
         case ID_VOICE: {
             CSpellDialog dialog(BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadAlertSettings();
+            if (RunModal(dialog) == QDialog::Accepted) Feed().LoadAlertSettings();
             break;
         }
-        case ID_STATION:
-            station::RunStationDialog(BoxParent());
+        case ID_STATION: {
+            QStringList names;
+            for (const ClusterEntry& e :
+                 cluster_list::Read(UrlFile(QStringLiteral("clusters.txt"))))
+                if (!names.contains(e.name)) names << e.name;
+            station::RunStationDialog(BoxParent(), names);
             break;
+        }
         case ID_LOG_BOOK:
-            if (LogBook* book = feed_.Logs()) RunLogBookDialog(BoxParent(), *book);
+            if (LogBook* book = Feed().Logs()) RunLogBookDialog(BoxParent(), *book);
             break;
         case ID_CUSTOM_ALERTS: {
-            CCustomDialog dialog(feed_.Alerts().Builtins(), BoxParent());
-            if (RunModal(dialog) == QDialog::Accepted) feed_.LoadAlertSettings();
+            CCustomDialog dialog(Feed().Alerts().Builtins(), BoxParent());
+            if (RunModal(dialog) == QDialog::Accepted) Feed().LoadAlertSettings();
             break;
         }
         case ID_COLORS: {
@@ -282,18 +447,30 @@ void CPageTelnet::ShowOptions() {
 
 void CPageTelnet::LoadClusterSettings() {
     settings_.Load();
-    terminal_.SetLineLimit(static_cast<long>(settings_.terminalLines));
-    terminal_.SetLineWidth(static_cast<long>(settings_.terminalLineWidth));
-    terminal_.ApplyTerminalStyles(Styles());
-    terminal_.SetAutoScroll(!settings_.disableTextScroll);
-    feed_.ApplySettings(settings_);
+    for (const auto& connection : connections_) {
+        TerminalView& terminal = connection->Terminal();
+        terminal.SetLineLimit(static_cast<long>(TerminalLineShare()));
+        terminal.SetLineWidth(static_cast<long>(settings_.terminalLineWidth));
+        terminal.ApplyTerminalStyles(Styles());
+        terminal.SetAutoScroll(!settings_.disableTextScroll);
+    }
+    if (feeds_)
+        feeds_->ApplySettings(settings_);
+    else
+        Feed().ApplySettings(settings_);
     UpdateMenuState();
-    if (terminal_.IsLoaded()) ShowSettingsNotices();
+    if (Terminal().IsLoaded()) ShowSettingsNotices();
+}
+
+void CPageTelnet::LoadFilterSettings() {
+    // One filter for every connection (and the ignore lists with it).
+    Feed().LoadFilterSettings();
 }
 
 void CPageTelnet::ShowSettingsNotices() {
     for (const QString& notice : settings_.notices)
-        TerminalText(ToLatin1String(QStringLiteral("*** ") + notice + QStringLiteral(" ***\r\n")));
+        Terminal().AppendToTerminal(
+            ToLatin1String(QStringLiteral("*** ") + notice + QStringLiteral(" ***\r\n")));
     settings_.notices.clear();
 }
 
@@ -308,19 +485,21 @@ void CPageTelnet::SetFindMode(bool on) {
 }
 
 void CPageTelnet::FindInLog(const QString& text) {
-    terminal_.FindInLog(ToLatin1String(text), wholeWord_ && wholeWord_->isChecked());
+    Terminal().FindInLog(ToLatin1String(text), wholeWord_ && wholeWord_->isChecked());
 }
 
 void CPageTelnet::ClearText() {
-    terminal_.ClearText();
-    feed_.ClearAnnouncements();
+    Terminal().ClearText();
+    Feed().ClearAnnouncements();
 }
 
 const TerminalStyles& CPageTelnet::Styles() const { return settings_.styles; }
 
 void CPageTelnet::ShowTerminalMenu(const QPoint& globalPosition) {
+    TerminalView& terminal = Terminal();
+    ClusterFeed& feed = Feed();
     const auto items =
-        terminal_.ContextMenuItems(!feed_.Spots().empty(), !feed_.Announcements().empty());
+        terminal.ContextMenuItems(!feed.Spots().empty(), !feed.Announcements().empty());
     if (items.empty()) return;
     QMenu menu(this);
     for (const TerminalMenuItem& item : items) {
@@ -331,7 +510,7 @@ void CPageTelnet::ShowTerminalMenu(const QPoint& globalPosition) {
         menu.addAction(item.text)->setData(item.id);
     }
     // A spot line under the click can tune the radio.
-    const std::string line = terminal_.LineAt(globalPosition);
+    const std::string line = terminal.LineAt(globalPosition);
     if (line.starts_with("DX de ")) {
         menu.addSeparator();
         QAction* tune = menu.addAction(QStringLiteral("Tune radio"));
@@ -342,16 +521,16 @@ void CPageTelnet::ShowTerminalMenu(const QPoint& globalPosition) {
     if (!chosen) return;
     switch (chosen->data().toInt()) {
         case ID_TUNE_RADIO:
-            feed_.TuneRadio(line);
+            feed.TuneRadio(line);
             return;
         case TerminalView::ID_DXCC: {
-            const std::string call = terminal_.SelectedText();
+            const std::string call = terminal.SelectedText();
             if (call.empty() || !Routes()) return;
             Routes()->LookUpCallsign(FromLatin1(call));
             return;
         }
         case TerminalView::ID_COPY_AS_TEXT:
-            terminal_.CopySelectionAsText();
+            terminal.CopySelectionAsText();
             return;
         default:
             OnCommand(chosen->data().toInt());
@@ -364,15 +543,16 @@ void CPageTelnet::SaveFile(log_file::Kind kind) {
     QByteArray content;
     switch (kind) {
         case log_file::Kind::Log: {
-            std::string text = terminal_.Text();
+            std::string text = Terminal().Text();
             content = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
             break;
         }
         case log_file::Kind::Spots:
-            content = log_file::SpotsContent(feed_.Spots());
+            // The one list of every connection's spots.
+            content = log_file::SpotsContent(Feed().Spots());
             break;
         case log_file::Kind::Announcements:
-            content = log_file::AnnouncementsContent(feed_.Announcements());
+            content = log_file::AnnouncementsContent(Feed().Announcements());
             break;
     }
     if (content.isEmpty()) {
@@ -409,9 +589,9 @@ void CPageTelnet::ReplayLater(const QString& path) {
 void CPageTelnet::ReplayLog() {
     replayTimer_.stop();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = feed_.ReplayLog(logPath_, settings_.terminalLines);
+    const bool read = Feed().ReplayLog(logPath_, TerminalLineShare());
     // The replayed text has come to rest: the terminal goes back to its line limit exactly.
-    terminal_.RestartScrollTimer();
+    Terminal().RestartScrollTimer();
     update();
     QGuiApplication::restoreOverrideCursor();
     // A replay that shows nothing must not look like an empty log.
@@ -424,8 +604,10 @@ void CPageTelnet::ReplayLog() {
 
 // --- Connection -----------------------------------------------------------------------
 
+bool CPageTelnet::SingleConnectionBusy() const { return !feeds_ && Feed().Session().IsBusy(); }
+
 void CPageTelnet::Connect() {
-    if (feed_.Session().IsBusy()) {
+    if (SingleConnectionBusy()) {
         ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
                        BoxIcon::Information);
         return;
@@ -436,7 +618,7 @@ void CPageTelnet::Connect() {
 }
 
 void CPageTelnet::ConnectTo(const QString& clusterName) {
-    if (feed_.Session().IsBusy()) {
+    if (SingleConnectionBusy()) {
         ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
                        BoxIcon::Information);
         return;
@@ -444,6 +626,26 @@ void CPageTelnet::ConnectTo(const QString& clusterName) {
     CConnectDialog dialog(BoxParent());
     dialog.Choose(clusterName);
     StartConnection(dialog.Name(), dialog.Host(), dialog.Port());
+}
+
+void CPageTelnet::ConnectAtStart() {
+    if (!feeds_) return;
+    ClusterSettings settings;
+    settings.Load();
+    for (const QString& name : settings.connectAtStart)
+        if (!feeds_->InUse(name)) ConnectTo(name);
+}
+
+ClusterFeed* CPageTelnet::FeedFor(const QString& name) {
+    ClusterFeed* feed = nullptr;
+    if (!feeds_)
+        feed = Feed().Session().IsBusy() ? nullptr : &Feed();
+    else
+        feed = feeds_->FeedFor(name);
+    if (!feed)
+        ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
+                       BoxIcon::Information);
+    return feed;
 }
 
 void CPageTelnet::StartConnection(const QString& name, const QString& host, unsigned port) {
@@ -454,24 +656,35 @@ void CPageTelnet::StartConnection(const QString& name, const QString& host, unsi
                        BoxIcon::Information);
         return;
     }
-    // A reconnection may have started while the connect dialog was open.
-    if (feed_.Session().IsBusy()) {
-        ShowMessageBox(BoxParent(), QStringLiteral("Orvale is alredy connected"),
-                       BoxIcon::Information);
-        return;
-    }
-    feed_.Session().Connect(name, host, port);
+    // A reconnection may have started while the connect dialog was open; in the window
+    // each cluster gets one connection, and a new one its own feed.
+    ClusterFeed* feed = FeedFor(name);
+    if (!feed) return;
+    feed->Session().Connect(name, host, port);
+    for (std::size_t i = 0; i < connections_.size(); ++i)
+        if (&connections_[i]->Feed() == feed) ShowConnection(i);
 }
 
-void CPageTelnet::StateChanged() {
-    const ClusterSession& session = feed_.Session();
+void CPageTelnet::ConnectionStateChanged(FeedTerminal& connection) {
+    UpdateTabs();
+    if (&connection != &Shown()) return;
+    const ClusterSession& session = connection.Feed().Session();
     if (session.GetState() != ClusterSession::State::Connecting && Routes())
         Routes()->SetPageCaption(PageId::Cluster, session.IsConnected() ? session.ClusterName()
                                                                         : QStringLiteral("Cluster"));
     UpdateMenuState();
 }
 
-void CPageTelnet::Disconnect() { feed_.Session().Disconnect(); }
+void CPageTelnet::Disconnect() { Feed().Session().Disconnect(); }
+
+void CPageTelnet::DisconnectAll() {
+    for (const auto& connection : connections_) {
+        ClusterSession& session = connection->Feed().Session();
+        if (session.IsConnected() ||
+            session.GetState() == ClusterSession::State::WaitingToReconnect)
+            session.Disconnect();
+    }
+}
 
 ClusterSession::SendResult CPageTelnet::SendTypedCommand(const QString& text) {
     if (text.isEmpty()) return ClusterSession::SendResult::Failed;
@@ -482,7 +695,7 @@ ClusterSession::SendResult CPageTelnet::SendTypedCommand(const QString& text) {
 }
 
 ClusterSession::SendResult CPageTelnet::SendCommand() {
-    const ClusterSession::SendResult result = feed_.Session().SendCommand(command_->text());
+    const ClusterSession::SendResult result = Feed().Session().SendCommand(command_->text());
     switch (result) {
         case ClusterSession::SendResult::NotConnected:
             ShowMessageBox(BoxParent(), QStringLiteral("Orvale is not connected"),
@@ -499,28 +712,40 @@ ClusterSession::SendResult CPageTelnet::SendCommand() {
     return result;
 }
 
-void CPageTelnet::KeepAliveSent() {
+void CPageTelnet::ConnectionKeepAliveSent(FeedTerminal& connection) {
+    if (&connection != &Shown()) {
+        connection.KeptCommandLine() = {};
+        return;
+    }
     command_->clear();
     command_->setEchoMode(QLineEdit::Normal);
     command_->setFocus();
 }
 
-void CPageTelnet::CallsignNeeded() {
+void CPageTelnet::ConnectionNeedsCallsign(FeedTerminal& connection) {
+    // The question is about this connection: its terminal is the one to watch.
+    const int index = IndexOf(connection);
+    if (index >= 0) ShowConnection(static_cast<std::size_t>(index));
     // Asked outside the processing of the received text, which waits for the answer.
     ShowMessageBox(BoxParent(), QStringLiteral("Please enter your callsign."),
                    BoxIcon::Exclamation);
     ShowOptions();
-    feed_.Session().CallsignAnswered();
+    connection.Feed().Session().CallsignAnswered();
+}
+
+void CPageTelnet::ConnectionCommandLine(FeedTerminal& connection, const QString& text,
+                                        bool secret) {
+    // A node asks for something (a password): its connection comes to the front, so that
+    // what the user types goes to that node and no other.
+    const int index = IndexOf(connection);
+    if (index >= 0) ShowConnection(static_cast<std::size_t>(index));
+    SetCommandText(text, secret);
 }
 
 void CPageTelnet::SetCommandText(const QString& text, bool secret) {
     command_->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
     command_->setText(text);
 }
-
-// --- Received text ----------------------------------------------------------------------
-
-void CPageTelnet::TerminalText(std::string_view text) { terminal_.AppendToTerminal(text); }
 
 // --- Layout and exit --------------------------------------------------------------------
 
@@ -538,7 +763,16 @@ void CPageTelnet::OnSize(int cx, int cy) {
     const int half = (cx - w - 20) / 2;
     findText_->setGeometry(5, cy - h - 5, half, h);
     wholeWord_->setGeometry(half + 10, cy - h - 5, half, h);
-    if (QWidget* view = terminal_.View()) view->setGeometry(1, 2, cx - 2, cy - h - 12);
+    // With several connections their tabs take a row above the terminal.
+    int top = 2;
+    if (tabs_ && !tabs_->isHidden()) {
+        const int tabHeight = tabs_->sizeHint().height();
+        tabs_->setGeometry(1, top, cx - 2, tabHeight);
+        top += tabHeight;
+    }
+    for (const auto& connection : connections_)
+        if (QWidget* view = connection->Terminal().View())
+            view->setGeometry(1, top, cx - 2, cy - h - 10 - top);
     if (command_->isVisible())
         command_->setFocus();
     else
@@ -553,9 +787,15 @@ bool CPageTelnet::QueryExit(bool ask) {
         key->WriteDword(QStringLiteral("DisableGridScroll"),
                         key->Dword(QStringLiteral("DisableGridScroll"), 0));
     }
-    ClusterSession& session = feed_.Session();
-    if (!session.IsConnected()) {
-        session.EndForExit();  // nothing reconnects after the program's end
+    bool connected = false;
+    for (const auto& connection : connections_)
+        connected = connected || connection->Feed().Session().IsConnected();
+    // Nothing reconnects after the program's end.
+    auto endAll = [this] {
+        for (const auto& connection : connections_) connection->Feed().Session().EndForExit();
+    };
+    if (!connected) {
+        endAll();
         return true;
     }
     if (ask && ShowMessageBox(BoxParent(),
@@ -563,7 +803,7 @@ bool CPageTelnet::QueryExit(bool ask) {
                                              "the program anyway?"),
                               BoxIcon::Question, BoxButtons::YesNo) != BoxAnswer::Yes)
         return false;
-    session.EndForExit();
+    endAll();
     return true;
 }
 

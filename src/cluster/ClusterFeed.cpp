@@ -12,16 +12,31 @@
 
 using namespace platform;
 
-ClusterFeed::ClusterFeed()
-    : ownClock_(std::make_unique<QtSessionClock>()), session_(*this, processor_, *ownClock_) {
-    alerts_.SetCustomMarker([this](int) { Tell([](FeedObserver& o) { o.CustomAlertMarked(); }); });
+ClusterFeed::ClusterFeed() : ClusterFeed(nullptr, nullptr) {}
+
+ClusterFeed::ClusterFeed(SessionClock& clock) : ClusterFeed(nullptr, &clock) {}
+
+ClusterFeed::ClusterFeed(FeedCommons& commons, SessionClock* clock)
+    : ClusterFeed(&commons, clock) {}
+
+ClusterFeed::ClusterFeed(FeedCommons* shared, SessionClock* clock)
+    : ownClock_(clock ? nullptr : std::make_unique<QtSessionClock>()),
+      ownCommons_(shared ? nullptr : std::make_unique<FeedCommons>()),
+      commons_(shared ? *shared : *ownCommons_),
+      session_(*this, processor_, clock ? *clock : *ownClock_),
+      filter_(commons_.filter),
+      alerts_(commons_.alerts) {
+    // Every connection lists its spots in the one list; the merge learns of them from the
+    // notices the feed gives its views.
+    processor_.ShareSpotList(&commons_.spots.List());
+    commons_.spots.AddSource(*this, [this] { return session_.ClusterName(); });
 }
 
-ClusterFeed::ClusterFeed(SessionClock& clock) : session_(*this, processor_, clock) {
-    alerts_.SetCustomMarker([this](int) { Tell([](FeedObserver& o) { o.CustomAlertMarked(); }); });
+ClusterFeed::~ClusterFeed() {
+    commons_.spots.RemoveSource(*this);
+    // Shared alerts end with the window's set of feeds.
+    if (ownCommons_) alerts_.Shutdown();
 }
-
-ClusterFeed::~ClusterFeed() { alerts_.Shutdown(); }
 
 void ClusterFeed::AddObserver(FeedObserver* observer) {
     if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
@@ -41,6 +56,13 @@ void ClusterFeed::AddSpotObserver(SpotFeedObserver* observer) {
 void ClusterFeed::RemoveSpotObserver(SpotFeedObserver* observer) {
     spotObservers_.erase(std::remove(spotObservers_.begin(), spotObservers_.end(), observer),
                          spotObservers_.end());
+}
+
+void ClusterFeed::LoadFilterSettings() {
+    filter_.LoadFilterSettings();
+    // The ignore lists are the filter's too; a view of this feed alone hears of them here.
+    if (commons_.spots.LoadIgnoreLists())
+        TellSpotViews([](SpotFeedObserver& o) { o.IgnoreListsChanged(); });
 }
 
 void ClusterFeed::ApplySettings(const ClusterSettings& settings) {
@@ -122,13 +144,35 @@ void ClusterFeed::RefillSpots() {
 }
 
 void ClusterFeed::RaiseCustomAlerts(std::string_view line) {
-    // The marker goes on the line just appended, the terminal's last complete one.
+    // The marker goes on the line just appended, the terminal's last complete one: this
+    // feed's terminal (the alerts may be shared with other connections).
+    alerts_.SetCustomMarker([this](int) { Tell([](FeedObserver& o) { o.CustomAlertMarked(); }); });
     alerts_.RaiseCustomAlerts(line, -1, replaying_);
     if (!replaying_ && !alerts_.CustomCalls().Matches(line).empty())
         station::NotifyCustomAlert(FromLatin1(line));
 }
 
 void ClusterFeed::TalkReceived(std::string_view line) { station::NotifyTalk(FromLatin1(line)); }
+
+void ClusterFeed::AnnouncementListed(std::string_view line) {
+    Tell([line](FeedObserver& o) { o.AnnouncementListed(line); });
+}
+
+StreamSink::SpotFate ClusterFeed::FateOf(const DxSpot& spot) {
+    MergedSpots& merged = commons_.spots;
+    // With one connection nothing can repeat: the look-up is spared.
+    if (merged.SourceCount() > 1 && merged.Repeats(spot, session_.ClusterName()))
+        return SpotFate::Repeat;
+    const IgnoreLists& ignored = *merged.Ignored();
+    if (!ignored.Empty() && ignored.Ignores(spot)) return SpotFate::Ignored;
+    return SpotFate::New;
+}
+
+bool ClusterFeed::SetIgnoreLists(const IgnoreLists& lists) {
+    const bool stored = commons_.spots.SetIgnoreLists(lists);
+    TellSpotViews([](SpotFeedObserver& o) { o.IgnoreListsChanged(); });
+    return stored;
+}
 
 void ClusterFeed::SpotLinesSkipped(std::size_t count) {
     // Said where the lines are, so that a table without them is not taken for a quiet node.
@@ -145,6 +189,7 @@ void ClusterFeed::SetLogBook(LogBook* book) {
 
 void ClusterFeed::EnqueueSpots(std::span<const DxSpot* const> spots) {
     if (replaying_) return;
+    Tell([spots](FeedObserver& o) { o.NewSpotsListed(spots); });
     needAlerts_.Judge(spots);
     if (!alerts_.SpellOn()) return;
     // Only the newest few can be said in time; the speaker keeps no more than these.

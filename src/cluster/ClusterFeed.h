@@ -14,6 +14,7 @@
 
 #include "ClusterSession.h"
 #include "ClusterSettings.h"
+#include "FeedCommons.h"
 #include "SessionClock.h"
 #include "StreamProcessor.h"
 #include "spots/NeedAlerts.h"
@@ -39,6 +40,11 @@ public:
     virtual void KeepAliveSent() {}
     // The custom-alert marker goes on the terminal's last complete line.
     virtual void CustomAlertMarked() {}
+    // An announcement to everyone or a group was listed (not while replaying).
+    virtual void AnnouncementListed(std::string_view /*line*/) {}
+    // New spots of a received text were listed: those the filter passed, neither another
+    // node's repeats nor ignored ones, nor the node's listing (not while replaying).
+    virtual void NewSpotsListed(std::span<const DxSpot* const> /*spots*/) {}
 };
 
 // The questions the feed asks the user, through the Cluster page.
@@ -53,9 +59,13 @@ public:
 
 class ClusterFeed : public SpotFeed, private StreamSink, private ClusterSessionOwner {
 public:
+    // A connection on its own: filter, alerts and spot list are its own.
     ClusterFeed();
     // With a clock of the caller's (tests move it by hand).
     explicit ClusterFeed(SessionClock& clock);
+    // One of a window's connections: filter, alerts, voice and the spot list are shared
+    // with the others through `commons`, which must outlive the feed.
+    explicit ClusterFeed(FeedCommons& commons, SessionClock* clock = nullptr);
     ~ClusterFeed() override;
     ClusterFeed(const ClusterFeed&) = delete;
     ClusterFeed& operator=(const ClusterFeed&) = delete;
@@ -69,7 +79,7 @@ public:
     // The cluster settings: list limits, login, keep-alive and reconnection.
     void ApplySettings(const ClusterSettings& settings);
     // Reads the filter and alert settings afresh (at start and after their dialogs).
-    void LoadFilterSettings() { filter_.LoadFilterSettings(); }
+    void LoadFilterSettings();
     void LoadAlertSettings() { alerts_.LoadAlertSettings(); }
     bool LoadBuiltinSounds() { return alerts_.LoadBuiltinSounds(); }
     // The operator's logs: spots they need raise the alerts their settings choose. Outlives
@@ -91,6 +101,22 @@ public:
     void RefillSpots() override;
     void AddSpotObserver(SpotFeedObserver* observer) override;
     void RemoveSpotObserver(SpotFeedObserver* observer) override;
+    std::uint16_t SourcesOf(std::size_t spot) const override {
+        return commons_.spots.SourcesOf(spot);
+    }
+    QString SourceNames(std::uint16_t sources) const override {
+        return commons_.spots.SourceNames(sources);
+    }
+    const IgnoreLists* Ignored() const override { return commons_.spots.Ignored(); }
+    bool SetIgnoreLists(const IgnoreLists& lists) override;
+
+    FeedCommons& Commons() { return commons_; }
+    // Asked before a reconnection moves on to a fallback cluster: whether another of the
+    // window's connections talks to that cluster already (a second login of the same call
+    // would push the first one off). Without it, no cluster is in use.
+    void SetClusterInUse(std::function<bool(const QString& name)> inUse) {
+        inUse_ = std::move(inUse);
+    }
 
     const AnnouncementList& Announcements() const { return processor_.Announcements(); }
     void ClearAnnouncements() { processor_.ClearAnnouncements(); }
@@ -118,6 +144,8 @@ private:
     void AppendSpotRows(const SpotList& spots) override;
     void SpotsReordered(const SpotList& spots, std::size_t from) override;
     bool AcceptSpot(const DxSpot& spot) override { return filter_.AcceptSpot(spot); }
+    SpotFate FateOf(const DxSpot& spot) override;
+    void AnnouncementListed(std::string_view line) override;
     bool ShowAnnouncements() override { return filter_.ShowAnnouncements(); }
     // A received text's alerts sound once, at its end (TextProcessed).
     void PlayAnnouncementAlert() override { alerts_.NoteAnnouncementAlert(replaying_); }
@@ -145,7 +173,9 @@ private:
     void KeepAliveSent() override;
     void CommandSent() override;
     void TextReceived() override;
+    bool ClusterInUse(const QString& name) override { return inUse_ && inUse_(name); }
 
+    ClusterFeed(FeedCommons* shared, SessionClock* clock);
     // A view may leave while it is told: each is looked up afresh.
     template <typename Call>
     void Tell(Call call) {
@@ -157,10 +187,13 @@ private:
     }
 
     std::unique_ptr<SessionClock> ownClock_;
+    std::unique_ptr<FeedCommons> ownCommons_;
+    FeedCommons& commons_;
     StreamProcessor processor_{*this};
     ClusterSession session_;
-    SpotFilter filter_;
-    SoundAlerts alerts_;
+    SpotFilter& filter_;
+    SoundAlerts& alerts_;
+    std::function<bool(const QString&)> inUse_;
     NeedAlerts needAlerts_;
     LogBook* book_ = nullptr;
     std::vector<FeedObserver*> observers_;

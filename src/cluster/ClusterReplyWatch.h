@@ -29,8 +29,10 @@ public:
     // watch still waiting for an earlier line gives that one up.
     void Expect(const QString& ownCall, const QString& dxCall);
     bool Waiting() const { return waiting_; }
+    ClusterFeed& Feed() const { return feed_; }
     // How long the node has to answer; tests shorten it.
     void SetWaitMs(int ms) { timer_.setInterval(ms); }
+    int WaitMs() const { return timer_.interval(); }
 
     // The sender of a broadcast or talk line ("DX de Q1ABC:", "To ALL de Q1ABC:"), without
     // its SSID; empty for other lines.

@@ -574,6 +574,8 @@ void ClusterSession::LoginSucceeded() {
     // The waits start afresh only once this connection has lasted (JudgeEndedConnection).
     inUseSinceMs_ = clock_.NowMs();
     SendStartupCommands();
+    // Views that tell a connection's state show it logged in now.
+    owner_.SessionStateChanged();
 }
 
 void ClusterSession::SendStartupCommands() {
@@ -681,7 +683,13 @@ std::optional<ClusterSession::Target> ClusterSession::NextTarget() {
         targetIndex_ = 0;
     }
     if (failuresHere_ >= kAttemptsPerCluster && targets_.size() > 1) {
-        targetIndex_ = (targetIndex_ + 1) % targets_.size();
+        // A fallback that another connection of the program talks to already is passed
+        // over (the same call logged in twice there would push one off); the cluster the
+        // user chose is always worth another try.
+        std::size_t next = (targetIndex_ + 1) % targets_.size();
+        while (next != 0 && owner_.ClusterInUse(targets_[next].name))
+            next = (next + 1) % targets_.size();
+        targetIndex_ = next;
         failuresHere_ = 0;
         quickCloses_ = 0;
     }

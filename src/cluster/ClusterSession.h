@@ -40,6 +40,9 @@ public:
     virtual void CommandSent() {}
     // Received text has been processed.
     virtual void TextReceived() {}
+    // Whether another connection of the program talks to the cluster of that name: a
+    // reconnection passes over such a fallback.
+    virtual bool ClusterInUse(const QString& /*name*/) { return false; }
 };
 
 class ClusterSession : public platform::MessageTarget, private PromptHandler {

@@ -48,6 +48,16 @@ void ClusterSettings::Load() {
     reconnect = key->Switch(QStringLiteral("Reconnect"), reconnect);
     if (auto v = key->ReadString(QStringLiteral("FallbackClusters"), kFallbackLength))
         fallbackClusters = SplitClusterNames(*v);
+    // One name a line: a cluster's name may hold blanks and commas, never a line end.
+    if (auto v = key->ReadString(QStringLiteral("ConnectAtStart"), kConnectAtStartLength)) {
+        for (const QString& name : v->split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!name.trimmed().isEmpty()) connectAtStart << name.trimmed();
+    }
+}
+
+bool ClusterSettings::StoreConnectAtStart(const QStringList& names) {
+    auto key = platform::RegistryKey::Create(platform::kClusterKey);
+    return key && key->WriteString(QStringLiteral("ConnectAtStart"), names.join(QLatin1Char('\n')));
 }
 
 QStringList SplitClusterNames(const QString& text) {

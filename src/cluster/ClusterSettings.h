@@ -22,6 +22,7 @@ struct ClusterSettings {
     bool echoCommands = true;         // typed commands are shown in the terminal
     bool reconnect = true;            // reconnect by itself after a drop
     QStringList fallbackClusters;     // where to go, in order, when the cluster stays away
+    QStringList connectAtStart;       // clusters connected when the program starts
     // How much a long session keeps; the oldest goes first, 0 keeps everything. The terminal's
     // lines; the spots of the Spots table, which the spot list (Save Spots) and the
     // announcement list keep as many of.
@@ -44,6 +45,10 @@ struct ClusterSettings {
     // A day: longer periods keep nothing alive, and a huge one once wrapped round to 0 ms.
     static constexpr std::uint32_t kMaximumPeriod = 1440;
     static constexpr int kFallbackLength = 259;
+    static constexpr int kConnectAtStartLength = 4095;
+
+    // Stores the clusters to connect at start (the cluster list editor's column).
+    static bool StoreConnectAtStart(const QStringList& names);
     // Fewer would hardly show a screenful.
     static constexpr std::uint32_t kFewestLines = 100;
     // Narrower would break every spot line.

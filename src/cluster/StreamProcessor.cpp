@@ -220,6 +220,7 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
                 FlushTerminal();
                 sink_.TalkReceived(line);
             }
+            if (kind == LineKind::Announcement && !replaying) sink_.AnnouncementListed(line);
             announcementList_.push_back(line);
             announcementBytes_ += line.size();
             TrimAnnouncements();
@@ -227,22 +228,25 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
         case LineKind::RefusedSpot:
             return true;
         case LineKind::NewSpot:
-        case LineKind::SpotLine:
+        case LineKind::SpotLine: {
+            StreamSink::SpotFate fate = StreamSink::SpotFate::New;
             if (kind == LineKind::NewSpot) {
-                if (!replaying) sink_.PlaySpotAlert();
-                if (!spot.dxCall().empty())
-                    newSpots_.push_back(Listed(spot));
-                else
+                if (!spot.dxCall().empty()) fate = sink_.FateOf(spot);
+                if (!replaying && fate == StreamSink::SpotFate::New) sink_.PlaySpotAlert();
+                if (spot.dxCall().empty())
                     ++skippedInText_;
+                else if (fate != StreamSink::SpotFate::Repeat)
+                    ListNewSpot(spot, fate == StreamSink::SpotFate::Ignored);
             }
             terminalBuffer_.append(line).append("\r\n");
             if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
             // The custom marker goes on this line, so it must be the terminal's last one then.
-            if (!replaying && sink_.CustomAlertsApply(line)) {
+            if (!replaying && fate == StreamSink::SpotFate::New && sink_.CustomAlertsApply(line)) {
                 FlushTerminal();
                 sink_.RaiseCustomAlerts(line);
             }
             return true;
+        }
         case LineKind::ListedSpot:
         case LineKind::UnreadListing:
         case LineKind::Other:
@@ -253,19 +257,30 @@ bool StreamProcessor::ProcessLine(std::string& line, bool replaying) {
     // A line of the node's spot listing (sh/dx) is shown as it came and listed as a spot,
     // silently: these spots are not new.
     if (kind == LineKind::ListedSpot) {
-        // The listing's date goes with the spot: the list is ordered by it, the table shows it.
-        const DxSpot listed = Listed(spot);
-        if (const std::string_view date = spot_time::FindDate(line); !date.empty())
-            newSpots_.AppendLine(spot_time::WithDate(listed.line, date));
-        else
-            newSpots_.push_back(listed);
-        listed_.resize(newSpots_.size(), false);
-        listed_.back() = true;
+        if (sink_.FateOf(spot) != StreamSink::SpotFate::Repeat) {
+            // The listing's date goes with the spot: the list is ordered by it, the table
+            // shows it.
+            const DxSpot listed = Listed(spot);
+            if (const std::string_view date = spot_time::FindDate(line); !date.empty())
+                newSpots_.AppendLine(spot_time::WithDate(listed.line, date));
+            else
+                newSpots_.push_back(listed);
+            listed_.resize(newSpots_.size(), false);
+            listed_.back() = true;
+        }
     } else if (kind == LineKind::UnreadListing) {
         ++skippedInText_;
     }
     if (terminalBuffer_.size() >= kTerminalBatch) FlushTerminal();
     return true;
+}
+
+void StreamProcessor::ListNewSpot(const DxSpot& spot, bool unspoken) {
+    newSpots_.push_back(Listed(spot));
+    if (unspoken) {
+        unspoken_.resize(newSpots_.size(), false);
+        unspoken_.back() = true;
+    }
 }
 
 StreamProcessor::LineKind StreamProcessor::Classify(std::string_view line, DxSpot& spot,
@@ -332,16 +347,16 @@ void StreamProcessor::SetListLimits(std::size_t spots, std::size_t announcements
     announcementLimit_ = announcements;
     TrimAnnouncements();
     if (const std::size_t drop = SpotsOverLimits()) {
-        spotList_.DropFront(drop);
+        spotList_->DropFront(drop);
         sink_.SpotsDropped(drop);
-        sink_.AppendSpotRows(spotList_);
+        sink_.AppendSpotRows(*spotList_);
     }
 }
 
 std::size_t StreamProcessor::SpotsOverLimits() const {
     if (!spotLimit_) return 0;
-    const std::size_t over = spotList_.size() > spotLimit_ ? spotList_.size() - spotLimit_ : 0;
-    return std::max(over, spotList_.OldestBeyond(spotLimit_ * kListBytesPerEntry));
+    const std::size_t over = spotList_->size() > spotLimit_ ? spotList_->size() - spotLimit_ : 0;
+    return std::max(over, spotList_->OldestBeyond(spotLimit_ * kListBytesPerEntry));
 }
 
 void StreamProcessor::TrimAnnouncements() {
@@ -358,40 +373,47 @@ void StreamProcessor::HandOverSpots(bool replaying) {
     if (newSpots_.empty()) return;
     listed_.resize(newSpots_.size(), false);
     // New spots join at the end, as they came; the listing's go where their times put them.
-    const std::size_t first = spotList_.size();
+    const std::size_t first = spotList_->size();
     for (std::size_t i = 0; i < newSpots_.size(); ++i) {
         if (listed_[i])
             listedSpots_.push_back(newSpots_[i]);
         else
-            spotList_.push_back(newSpots_[i]);
+            spotList_->push_back(newSpots_[i]);
     }
     // A deque keeps its elements in place as it grows, so these stay valid until the
     // listing's spots go in; the speaker copies the lines at once.
     if (!replaying) {
         spoken_.clear();
-        for (std::size_t i = first; i < spotList_.size(); ++i) spoken_.push_back(&spotList_[i]);
+        unspoken_.resize(newSpots_.size(), false);
+        std::size_t at = first;
+        for (std::size_t i = 0; i < newSpots_.size(); ++i) {
+            if (listed_[i]) continue;
+            if (!unspoken_[i]) spoken_.push_back(&(*spotList_)[at]);
+            ++at;
+        }
         if (!spoken_.empty()) sink_.EnqueueSpots(spoken_);
     }
     newSpots_.clear();
     listed_.clear();
+    unspoken_.clear();
     listed_spots::Placed placed;
-    placed.from = spotList_.size();
+    placed.from = spotList_->size();
     if (!listedSpots_.empty()) {
         const std::int64_t now =
             (utcNow_ ? utcNow_() : static_cast<std::int64_t>(std::time(nullptr))) / 60;
-        placed = listed_spots::Place(spotList_, listedSpots_, now, spotLimit_);
+        placed = listed_spots::Place(*spotList_, listedSpots_, now, spotLimit_);
         listedSpots_.clear();
     }
     std::size_t from = std::min(first, placed.from);
     if (const std::size_t drop = SpotsOverLimits()) {
-        spotList_.DropFront(drop);
+        spotList_->DropFront(drop);
         sink_.SpotsDropped(drop);
         from -= std::min(from, drop);
     }
     if (placed.moved)
-        sink_.SpotsReordered(spotList_, from);
+        sink_.SpotsReordered(*spotList_, from);
     else
-        sink_.AppendSpotRows(spotList_);
+        sink_.AppendSpotRows(*spotList_);
 }
 
 StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line) const {

@@ -34,6 +34,11 @@ public:
     virtual ~StreamSink() = default;
     virtual void AppendToTerminal(std::string_view text) = 0;
     virtual bool AcceptSpot(const DxSpot&) { return true; }
+    // What becomes of a new spot the filter accepted and that holds a DX call: listed and
+    // sounded and spoken (New); listed but not sounded or spoken, the user ignores it
+    // (Ignored); or only shown, another connection listed it already (Repeat).
+    enum class SpotFate { New, Ignored, Repeat };
+    virtual SpotFate FateOf(const DxSpot&) { return SpotFate::New; }
     virtual bool ShowAnnouncements() { return true; }
     virtual void PlayAnnouncementAlert() {}
     virtual void PlaySpotAlert() {}
@@ -50,6 +55,8 @@ public:
     // AppendSpotRows with the shortened list.
     virtual void SpotsDropped(std::size_t /*count*/) {}
     virtual void AppendSpotRows(const SpotList&) {}
+    // An announcement to everyone or a group has been listed (not while replaying).
+    virtual void AnnouncementListed(std::string_view /*line*/) {}
     // Talk addressed to the user has been shown (not while replaying).
     virtual void TalkReceived(std::string_view /*line*/) {}
     // Lines of one live text that are shaped like spots but hold no frequency or DX call
@@ -87,13 +94,17 @@ public:
     // what the user types next appears after it.
     void ShowPendingPrompt();
 
-    const SpotList& Spots() const { return spotList_; }
+    const SpotList& Spots() const { return *spotList_; }
+    // The spot list is the processing's own, or one it shares with the processing of the
+    // other connections (nullptr: its own again). A shared list is trimmed by whichever
+    // processing lists a spot, each to its own limit.
+    void ShareSpotList(SpotList* list) { spotList_ = list ? list : &ownSpots_; }
     const AnnouncementList& Announcements() const { return announcementList_; }
     // The longest the two lists get, and with it their text: at most kListBytesPerEntry
     // bytes an entry on average. The oldest entries leave first. 0: no limit.
     void SetListLimits(std::size_t spots, std::size_t announcements);
     std::size_t SpotLimit() const { return spotLimit_; }
-    void ClearSpotList() { spotList_.clear(); }
+    void ClearSpotList() { spotList_->clear(); }
     void ClearAnnouncements() {
         announcementList_.clear();
         announcementBytes_ = 0;
@@ -181,6 +192,9 @@ private:
     void ProcessCut(std::string& text, bool replaying, std::size_t known = 0);
     // False when the prompt handling holds the line.
     bool ProcessLine(std::string& line, bool replaying);
+    // A new spot of the text joins the list at its end; `unspoken` ones (ignored) are not
+    // spoken.
+    void ListNewSpot(const DxSpot& spot, bool unspoken);
     void FlushTerminal();
     void ProcessPiece(std::string_view piece, bool replaying);
     void HandOverSpots(bool replaying);
@@ -204,9 +218,11 @@ private:
     std::string ownCallsign_;
     std::size_t skippedInText_ = 0;  // unreadable spot lines of the text being processed
     std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
+    std::vector<bool> unspoken_;  // per new spot: ignored by the user (listed, not spoken)
     std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
-    SpotList listedSpots_;               // the listing's spots of one text, on their way in, reused
-    SpotList spotList_;
+    SpotList listedSpots_;  // the listing's spots of one text, on their way in, reused
+    SpotList ownSpots_;
+    SpotList* spotList_ = &ownSpots_;
     AnnouncementList announcementList_;
     std::size_t announcementBytes_ = 0;
     std::size_t spotLimit_ = 0;

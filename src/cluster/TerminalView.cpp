@@ -110,9 +110,9 @@ bool TerminalView::Load(QWidget* parent) {
             const QPoint caret(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, pos)),
                                static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, pos)));
             const int half = static_cast<int>(Send(SCI_TEXTHEIGHT, Send(SCI_LINEFROMPOSITION, pos))) / 2;
-            const QRect area = viewport->rect();
-            return QPoint(std::clamp(caret.x(), area.left(), area.right()),
-                          std::clamp(caret.y() + half, area.top(), area.bottom()));
+            const QRect shown = viewport->rect();
+            return QPoint(std::clamp(caret.x(), shown.left(), shown.right()),
+                          std::clamp(caret.y() + half, shown.top(), shown.bottom()));
         });
         viewport->installEventFilter(this);
         connect(viewport, &QWidget::customContextMenuRequested, this,

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "AlertSettings.h"
+#include "CIgnoreDialog.h"
 #include "CTableFilterDialog.h"
 #include "SpotFileSaving.h"
 #include "SpotGrid.h"
@@ -43,8 +44,8 @@ using namespace platform;
 
 namespace {
 // Widths before the free width is shared; DX and KHz as the grid always had them.
-constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48,  40, 44, 130, 38, 30,
-                                                             84, 56, 180, 36, 38, 44,  70, 40};
+constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48,  40, 44, 130, 38, 30, 84,
+                                                             56, 180, 36, 38, 44,  70, 40, 56};
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
 constexpr qint64 kViewIntervalMs = 50;
@@ -79,6 +80,9 @@ CPageTable::CPageTable(SpotFeed* feed, QWidget* parent)
     if (feed_) {
         spots_ = &feed_->Spots();
         feed_->AddSpotObserver(this);
+        model_->SetSourceNames(
+            [feed = feed_](std::size_t spot) { return feed->SourceNames(feed->SourcesOf(spot)); });
+        model_->SetIgnoreLists(feed_->Ignored());
     }
 }
 
@@ -95,6 +99,7 @@ void CPageTable::OnCreatePage() {
     AddCommand(setup, ID_FONT, QStringLiteral("Font..."));
     AddCommand(setup, ID_COLORS, QStringLiteral("Colors..."));
     AddCommand(setup, ID_TABLE_FILTER, QStringLiteral("Filter..."));
+    AddCommand(setup, ID_IGNORE_LISTS, QStringLiteral("Ignore Lists..."));
     AddCommand(setup, ID_LOG_BOOK, QStringLiteral("Log Book..."));
     m->addSeparator();
     AddCommand(m, ID_SAVE_SPOTS, QStringLiteral("Save Spots..."));
@@ -213,7 +218,8 @@ int CPageTable::ReadableWidth(int column) const {
                                                                       "30",
                                                                       "12",
                                                                       "NEW BAND",
-                                                                      "LoTW"};
+                                                                      "LoTW",
+                                                                      "Q1ABC, Q2ABC"};
     const QFontMetrics text(table_->font());
     const QFontMetrics title(table_->horizontalHeader()->font());
     const int padding = 3 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 10;
@@ -290,6 +296,13 @@ void CPageTable::SpotsAppended(const SpotList& spots) {
 void CPageTable::SpotsDropped(std::size_t count) {
     model_->DropOldestSpots(count);
     ScheduleViewUpdate();
+}
+
+void CPageTable::SpotSourcesChanged(std::size_t spot) { model_->SpotSourcesChanged(spot); }
+
+void CPageTable::IgnoreListsChanged() {
+    model_->SetIgnoreLists(feed_ ? feed_->Ignored() : nullptr);
+    UpdateStatus();
 }
 
 void CPageTable::SpotsReordered(const SpotList& spots, std::size_t from) {
@@ -421,6 +434,31 @@ void CPageTable::RunFilterDialog() {
     if (RunModal(dialog) == QDialog::Accepted) ApplyTableSettings();
 }
 
+void CPageTable::RunIgnoreDialog() {
+    if (!feed_ || !feed_->Ignored()) return;
+    CIgnoreDialog dialog(*feed_->Ignored(), Routes() ? Routes()->Window() : this);
+    if (RunModal(dialog) != QDialog::Accepted) return;
+    if (!feed_->SetIgnoreLists(dialog.Lists()))
+        ShowMessageBox(Routes() ? Routes()->Window() : this,
+                       QStringLiteral("The ignore lists could not be stored; they apply until "
+                                      "the program ends."),
+                       BoxIcon::Exclamation);
+}
+
+void CPageTable::Ignore(int row, IgnoreLists::Field field) {
+    if (!feed_ || !feed_->Ignored()) return;
+    const QString text =
+        model_->CellText(row, field == IgnoreLists::Field::Spotter ? SpotTableModel::kSpotterColumn
+                                                                   : SpotTableModel::kCallColumn);
+    IgnoreLists lists = *feed_->Ignored();
+    if (!lists.Add(field, ToLatin1String(text))) return;
+    if (!feed_->SetIgnoreLists(lists))
+        ShowMessageBox(Routes() ? Routes()->Window() : this,
+                       QStringLiteral("The ignore lists could not be stored; they apply until "
+                                      "the program ends."),
+                       BoxIcon::Exclamation);
+}
+
 void CPageTable::showEvent(QShowEvent* event) {
     // The custom call list is edited on the Cluster page; its rows show here.
     LoadWatchedCalls();
@@ -490,6 +528,9 @@ void CPageTable::OnCommand(int id) {
         case ID_BAND_MAP:
             if (Routes()) Routes()->OpenBandMap();
             break;
+        case ID_IGNORE_LISTS:
+            RunIgnoreDialog();
+            break;
         case ID_LOG_BOOK:
             if (book_) RunLogBookDialog(Routes() ? Routes()->Window() : this, *book_);
             break;
@@ -520,6 +561,13 @@ void CPageTable::ShowContextMenu() {
     menu.addSeparator();
     QAction* tune = menu.addAction(QStringLiteral("Tune radio"));
     tune->setEnabled(station::RigControlOn());
+    menu.addSeparator();
+    QAction* ignoreSpotter = menu.addAction(QStringLiteral("Ignore spotter"));
+    QAction* ignoreCall = menu.addAction(QStringLiteral("Ignore DX call"));
+    const bool canIgnore = feed_ && feed_->Ignored();
+    ignoreSpotter->setEnabled(canIgnore &&
+                              !model_->CellText(row, SpotTableModel::kSpotterColumn).isEmpty());
+    ignoreCall->setEnabled(canIgnore);
     const QRect cell = table_->visualRect(model_->index(row, 0));
     const QPoint where = table_->viewport()->mapToGlobal(cell.center());
     QAction* chosen = popupRunner_ ? popupRunner_(menu, where) : menu.exec(where);
@@ -533,6 +581,10 @@ void CPageTable::ShowContextMenu() {
         if (Routes()) Routes()->FindInLog(FromLatin1(text.substr(0, kLongestRequest)));
     } else if (chosen == tune) {
         TuneRadio(row);
+    } else if (chosen == ignoreSpotter) {
+        Ignore(row, IgnoreLists::Field::Spotter);
+    } else if (chosen == ignoreCall) {
+        Ignore(row, IgnoreLists::Field::DxCall);
     }
 }
 

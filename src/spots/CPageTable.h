@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DxSpot.h"
+#include "IgnoreLists.h"
 #include "SpotFeed.h"
 #include "platform/PropertyPage.h"
 
@@ -40,6 +41,7 @@ public:
         ID_MY_CONTINENT = 32901,
         ID_LOG_BOOK = 32902,
         ID_BAND_MAP = 32903,
+        ID_IGNORE_LISTS = 32904,
     };
     // The spots come from `feed`, which outlives the page; without one (a page tested on
     // its own) the lists handed to SpotsAppended are shown.
@@ -52,6 +54,8 @@ public:
     void SpotsReordered(const SpotList& spots, std::size_t from) override;
     void SpotsDropped(std::size_t count) override;
     void SpotListCleared() override;
+    void SpotSourcesChanged(std::size_t spot) override;
+    void IgnoreListsChanged() override;
 
     // The operator's logs, which give each spot its need status and mark the LoTW users;
     // "Log Book..." opens their dialog. Outlives the page.
@@ -120,6 +124,9 @@ private:
     void ToggleColumn(int column);
     void ToggleMyContinent();
     void RunFilterDialog();
+    void RunIgnoreDialog();
+    // Adds the row's spotter or DX call to its ignore list ("Ignore spotter", "Ignore DX call").
+    void Ignore(int row, IgnoreLists::Field field);
     void LoadWatchedCalls();
     // Tunes the radio to the spot of a row (double click, Enter, "Tune radio").
     void TuneRadio(int row);

@@ -2,9 +2,13 @@
 // the notices that tell the views (the Spots table, later others) what changed in it.
 #pragma once
 
+#include <QString>
 #include <cstddef>
+#include <cstdint>
 
 #include "DxSpot.h"
+
+class IgnoreLists;
 
 // What a view of the spot list is told. Every call comes on the user-interface thread.
 class SpotFeedObserver {
@@ -25,6 +29,11 @@ public:
     }
     // The list was emptied.
     virtual void SpotListCleared() {}
+    // A listed spot (its place in the list) came from one more node as well: its sources
+    // changed.
+    virtual void SpotSourcesChanged(std::size_t /*spot*/) {}
+    // The ignore lists changed: a view hides what they name from now on.
+    virtual void IgnoreListsChanged() {}
 };
 
 class SpotFeed {
@@ -39,4 +48,14 @@ public:
     // Views come and go; each is told from its registration on.
     virtual void AddSpotObserver(SpotFeedObserver* observer) = 0;
     virtual void RemoveSpotObserver(SpotFeedObserver* observer) = 0;
+
+    // The nodes a listed spot came from, a bit each; 0 when the feed does not tell.
+    virtual std::uint16_t SourcesOf(std::size_t /*spot*/) const { return 0; }
+    // The names of the nodes of such bits, in the order they were first seen ("A, B").
+    virtual QString SourceNames(std::uint16_t /*sources*/) const { return {}; }
+    // The ignore lists every source shares; nullptr when the feed keeps none.
+    virtual const IgnoreLists* Ignored() const { return nullptr; }
+    // Stores new ignore lists and tells the views; false when they could not be stored (the
+    // lists apply all the same).
+    virtual bool SetIgnoreLists(const IgnoreLists& /*lists*/) { return false; }
 };

@@ -159,7 +159,9 @@ void SpotGridAccessible::modelChange(QAccessibleTableModelChangeEvent* event) {
 }
 
 void SpotGridAccessible::ForgetCells(int fromRow) const {
-    const int columns = (Model() ? Model()->columnCount() : 0) + 1;
+    // Forgetting all asks nothing of the table: it may be half destroyed already (this
+    // interface goes when the table's destroyed signal comes, from QWidget's destructor).
+    const int columns = fromRow == -2 ? 1 : (Model() ? Model()->columnCount() : 0) + 1;
     for (auto it = cells_.begin(); it != cells_.end();) {
         if (fromRow == -2 || it->first / columns - 1 >= fromRow) {
             QAccessible::deleteAccessibleInterface(it->second);

@@ -196,6 +196,8 @@ QString SpotTableModel::CellText(int dataRow, int column) const {
             return lotw_ && haveLine && lotw_->Uploads((*spots_)[at].dxCall())
                        ? QStringLiteral("LoTW")
                        : QString();
+        case kSourceColumn:
+            return sourceNames_ ? sourceNames_(at) : QString();
         default:
             return {};
     }
@@ -256,6 +258,7 @@ QVariant SpotTableModel::data(const QModelIndex& index, int role) const {
                 case kCountryColumn:
                 case kSpotterColumn:
                 case kCommentColumn:
+                case kSourceColumn:
                     return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
                 default:
                     return QVariant(Qt::AlignCenter);
@@ -296,8 +299,8 @@ Qt::ItemFlags SpotTableModel::flags(const QModelIndex& index) const {
 
 QString SpotTableModel::ColumnTitle(int column) {
     static const char* const titles[kColumnCount] = {
-        "DX",      "KHz",      "UTC",     "Band", "Mode", "Country", "Cont", "CQ",
-        "Spotter", "Sp. Cont", "Comment", "SNR",  "WPM",  "Spots",   "Need", "LoTW"};
+        "DX",      "KHz",      "UTC",     "Band", "Mode", "Country", "Cont", "CQ",     "Spotter",
+        "Sp. Cont", "Comment", "SNR",     "WPM",  "Spots", "Need",   "LoTW", "Source"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(titles[column]);
 }
@@ -319,7 +322,8 @@ QString SpotTableModel::ColumnDescription(int column) {
         "Speed of a skimmer spot (WPM)",
         "Number of spotters",
         "What the spot is to your log: NEW, NEW BAND, NEW MODE, NEW SLOT, UNCONF or WKD",
-        "The station uploads its log to LoTW"};
+        "The station uploads its log to LoTW",
+        "Cluster nodes the spot came from"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(descriptions[column]);
 }
@@ -403,6 +407,28 @@ void SpotTableModel::SetWatchedCalls(const CustomCallList& calls) {
     }
     if (changed && announced_ > 0)
         emit dataChanged(index(0, 0), index(static_cast<int>(announced_) - 1, kColumnCount - 1));
+}
+
+void SpotTableModel::SetIgnoreLists(const IgnoreLists* lists) {
+    const IgnoreLists next = lists ? *lists : IgnoreLists();
+    if (next == ignored_) return;
+    ignored_ = next;
+    Refold();
+}
+
+bool SpotTableModel::Ignored(std::uint32_t spot) const {
+    if (ignored_.Empty() || !spots_) return false;
+    return ignored_.Ignores((*spots_)[Offset(spot)]);
+}
+
+void SpotTableModel::SpotSourcesChanged(std::size_t spot) {
+    if (spot >= groupOf_.size()) return;
+    const std::uint32_t group = groupOf_[spot];
+    if (group >= groups_.size() || groups_[group].spot != base_ + spot) return;
+    const std::size_t row = placeOf_[group];
+    if (row < announced_)
+        emit dataChanged(index(static_cast<int>(row), kSourceColumn),
+                         index(static_cast<int>(row), kSourceColumn));
 }
 
 void SpotTableModel::SetNeedIndex(std::shared_ptr<const LogIndex> logIndex) {
@@ -796,7 +822,7 @@ void SpotTableModel::NewRow(std::uint32_t spot) {
 // gets a row.
 void SpotTableModel::Place(std::uint32_t spot) {
     const SpotFacts& f = facts_[Offset(spot)];
-    if (!Passes(f)) {
+    if (!Passes(f) || Ignored(spot)) {
         groupOf_[Offset(spot)] = kHiddenSpot;
         ++hidden_;
         return;

@@ -12,6 +12,7 @@
 
 #include "CustomCallList.h"
 #include "DxSpot.h"
+#include "IgnoreLists.h"
 #include "NeedJudge.h"
 #include "SpotFacts.h"
 #include "SpotRow.h"
@@ -41,6 +42,7 @@ public:
         kSpottersColumn,
         kNeedColumn,
         kLotwColumn,
+        kSourceColumn,
         kColumnCount
     };
 
@@ -70,6 +72,16 @@ public:
     NeedStatus RowNeed(int dataRow) const;
     // Folding and filters; rows already listed are folded and filtered anew when they change.
     void SetSettings(const SpotTableSettings& settings);
+    // Spots the ignore lists name are hidden like those the filters keep out (counted with
+    // them); the rows are filtered anew. nullptr: nothing is ignored.
+    void SetIgnoreLists(const IgnoreLists* lists);
+    // The names of the nodes a listed spot (its place in the list) came from, for the Source
+    // column; without it the column stays empty.
+    void SetSourceNames(std::function<QString(std::size_t spot)> names) {
+        sourceNames_ = std::move(names);
+    }
+    // The Source cell of the row of a listed spot changes: the views repaint it.
+    void SpotSourcesChanged(std::size_t spot);
     const SpotTableSettings& Settings() const { return settings_; }
     // Spots the filters keep out of the table.
     std::size_t HiddenSpotCount() const { return hidden_; }
@@ -145,6 +157,7 @@ private:
     void Consume(const SpotList& spots);
     void Place(std::uint32_t spot);
     bool Passes(const SpotFacts& facts) const;
+    bool Ignored(std::uint32_t spot) const;
     // `key`: the band and mode group (FoldKey in the .cpp).
     std::uint32_t FindFold(std::string_view call, int key) const;
     void RememberFold(std::uint32_t group);
@@ -234,6 +247,8 @@ private:
     std::size_t goneRows_ = 0;
     std::size_t goneGroups_ = 0;
     SpotTableSettings settings_;
+    IgnoreLists ignored_;
+    std::function<QString(std::size_t)> sourceNames_;
     CustomCallList watched_;
     // How many rows the views know of (rowCount); never more than rows_.
     std::size_t announced_ = 0;

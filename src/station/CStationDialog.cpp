@@ -1,8 +1,12 @@
 #include "CStationDialog.h"
 
+#include <arpa/inet.h>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -13,7 +17,16 @@
 
 namespace station {
 
-CStationDialog::CStationDialog(QWidget* parent) : QDialog(parent) {
+namespace {
+bool IsIpv4Address(const QString& text) {
+    in_addr address{};
+    return ::inet_pton(AF_INET, text.toLatin1().constData(), &address) == 1;
+}
+}  // namespace
+
+CStationDialog::CStationDialog(QWidget* parent) : CStationDialog(QStringList(), parent) {}
+
+CStationDialog::CStationDialog(const QStringList& clusterNames, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Station"));
     const StationSettings s = StationSettings::Load();
 
@@ -40,10 +53,47 @@ CStationDialog::CStationDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(hostLabel, host_);
     form->addRow(portLabel, port_);
 
+    // The spot relay.
+    relay_ = new QCheckBox(QStringLiteral("Spot Relay"), this);
+    relay_->setChecked(s.spotRelay);
+    relayAddress_ = new QLineEdit(s.spotRelayAddress, this);
+    relayAddress_->setAccessibleName(QStringLiteral("Relay address"));
+    relayPort_ = new QSpinBox(this);
+    relayPort_->setRange(1, 65535);
+    relayPort_->setValue(s.spotRelayPort);
+    relayPort_->setAccessibleName(QStringLiteral("Relay port"));
+    relayAnnouncements_ = new QCheckBox(QStringLiteral("Relay announcements"), this);
+    relayAnnouncements_->setChecked(s.spotRelayAnnouncements);
+    relayForward_ = new QComboBox(this);
+    relayForward_->setAccessibleName(QStringLiteral("Cluster for client lines"));
+    relayForward_->addItem(QStringLiteral("(none)"));
+    relayForward_->addItems(clusterNames);
+    if (!s.spotRelayForward.isEmpty()) {
+        if (relayForward_->findText(s.spotRelayForward) < 0)
+            relayForward_->addItem(s.spotRelayForward);
+        relayForward_->setCurrentIndex(relayForward_->findText(s.spotRelayForward));
+    }
+    auto* relayBox = new QGroupBox(QStringLiteral("Logging programs"), this);
+    auto* relayLayout = new QVBoxLayout(relayBox);
+    relayLayout->addWidget(relay_);
+    auto* relayForm = new QFormLayout;
+    auto* addressLabel = new QLabel(QStringLiteral("A&ddress:"), relayBox);
+    addressLabel->setBuddy(relayAddress_);
+    auto* relayPortLabel = new QLabel(QStringLiteral("P&ort:"), relayBox);
+    relayPortLabel->setBuddy(relayPort_);
+    auto* forwardLabel = new QLabel(QStringLiteral("Client &lines to:"), relayBox);
+    forwardLabel->setBuddy(relayForward_);
+    relayForm->addRow(addressLabel, relayAddress_);
+    relayForm->addRow(relayPortLabel, relayPort_);
+    relayForm->addRow(forwardLabel, relayForward_);
+    relayLayout->addLayout(relayForm);
+    relayLayout->addWidget(relayAnnouncements_);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CStationDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CStationDialog::reject);
     connect(rigControl_, &QCheckBox::toggled, this, &CStationDialog::UpdateEnabled);
+    connect(relay_, &QCheckBox::toggled, this, &CStationDialog::UpdateEnabled);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rigControl_);
@@ -51,6 +101,7 @@ CStationDialog::CStationDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(poll_);
     layout->addWidget(keepMode_);
     layout->addWidget(notifications_);
+    layout->addWidget(relayBox);
     layout->addWidget(buttons);
     UpdateEnabled();
 }
@@ -61,6 +112,10 @@ void CStationDialog::UpdateEnabled() {
     port_->setEnabled(on);
     poll_->setEnabled(on);
     keepMode_->setEnabled(on);
+    const bool relay = relay_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{relayAddress_, relayPort_,
+                                                      relayAnnouncements_, relayForward_})
+        w->setEnabled(relay);
 }
 
 void CStationDialog::accept() {
@@ -71,6 +126,19 @@ void CStationDialog::accept() {
     s.pollFrequency = poll_->isChecked();
     s.keepRadioMode = keepMode_->isChecked();
     s.desktopNotifications = notifications_->isChecked();
+    s.spotRelay = relay_->isChecked();
+    s.spotRelayAddress = relayAddress_->text().trimmed();
+    s.spotRelayPort = relayPort_->value();
+    s.spotRelayAnnouncements = relayAnnouncements_->isChecked();
+    s.spotRelayForward =
+        relayForward_->currentIndex() > 0 ? relayForward_->currentText() : QString();
+    if (s.spotRelay && !IsIpv4Address(s.spotRelayAddress)) {
+        platform::ShowMessageBox(
+            this,
+            QStringLiteral("Please enter the relay's address as an IPv4 address (127.0.0.1)."),
+            platform::BoxIcon::Exclamation);
+        return;
+    }
     if (s.rigHost.isEmpty()) {
         platform::ShowMessageBox(this, QStringLiteral("Please enter the host of rigctld."),
                                  platform::BoxIcon::Exclamation);

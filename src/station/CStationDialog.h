@@ -1,11 +1,13 @@
 // The station settings: rig control through rigctld (on or off, host, port, frequency in the
-// status line, whether a spot without a mode keeps the radio's) and desktop notifications for
-// custom alerts.
+// status line, whether a spot without a mode keeps the radio's), desktop notifications for
+// custom alerts, and the spot relay for logging programs (on or off, address, port,
+// announcements, the cluster that client lines go to).
 #pragma once
 
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -15,6 +17,8 @@ class CStationDialog : public QDialog {
     Q_OBJECT
 public:
     explicit CStationDialog(QWidget* parent = nullptr);
+    // `clusterNames`: the clusters the relay may pass client lines to.
+    CStationDialog(const QStringList& clusterNames, QWidget* parent);
 
     QCheckBox* RigControl() const { return rigControl_; }
     QLineEdit* Host() const { return host_; }
@@ -22,8 +26,15 @@ public:
     QCheckBox* PollFrequency() const { return poll_; }
     QCheckBox* KeepRadioMode() const { return keepMode_; }
     QCheckBox* Notifications() const { return notifications_; }
+    QCheckBox* SpotRelay() const { return relay_; }
+    QLineEdit* RelayAddress() const { return relayAddress_; }
+    QSpinBox* RelayPort() const { return relayPort_; }
+    QCheckBox* RelayAnnouncements() const { return relayAnnouncements_; }
+    // "(none)" first, then the clusters.
+    QComboBox* RelayForward() const { return relayForward_; }
 
-    // Stores the values; an empty host is refused with a message.
+    // Stores the values; an empty host, and a relay address that is no IPv4 address, are
+    // refused with a message.
     void accept() override;
 
 private:
@@ -35,6 +46,11 @@ private:
     QCheckBox* poll_;
     QCheckBox* keepMode_;
     QCheckBox* notifications_;
+    QCheckBox* relay_;
+    QLineEdit* relayAddress_;
+    QSpinBox* relayPort_;
+    QCheckBox* relayAnnouncements_;
+    QComboBox* relayForward_;
 };
 
 }  // namespace station

@@ -38,8 +38,8 @@ bool TuneToSpot(const QString& kilohertzText, SpotModes modes) {
     return rig && rig->TuneTo(kilohertzText, modes);
 }
 
-bool RunStationDialog(QWidget* parent) {
-    CStationDialog dialog(parent);
+bool RunStationDialog(QWidget* parent, const QStringList& clusterNames) {
+    CStationDialog dialog(clusterNames, parent);
     if (platform::RunModal(dialog) != QDialog::Accepted) return false;
     if (services) services->Reload();
     return true;

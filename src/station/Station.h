@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "SpotMode.h"
 
@@ -37,7 +38,8 @@ bool RigControlOn();
 // the text is no frequency (the status line then says so).
 bool TuneToSpot(const QString& kilohertzText, SpotModes modes);
 
-// The station settings dialog; on OK the settings are stored and applied.
-bool RunStationDialog(QWidget* parent);
+// The station settings dialog; on OK the settings are stored and applied. `clusterNames`: the
+// clusters the relay may pass client lines to.
+bool RunStationDialog(QWidget* parent, const QStringList& clusterNames = {});
 
 }  // namespace station

@@ -32,6 +32,7 @@ void StationServices::Reload() {
     rig_->Configure(settings);
     notifier_->SetEnabled(settings.desktopNotifications);
     if (frequency_ && !(settings.rigControl && settings.pollFrequency)) frequency_->clear();
+    emit SettingsReloaded();
 }
 
 void StationServices::SetNewsDuration(std::chrono::milliseconds duration) {

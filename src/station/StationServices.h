@@ -29,6 +29,10 @@ public:
     // the next successful tune, or for a rigctld that could not be reached, the next reading.
     void SetNewsDuration(std::chrono::milliseconds duration);
 
+signals:
+    // The settings were read again: services of other parts (the spot relay) follow them.
+    void SettingsReloaded();
+
 private:
     void ShowStatus(const QString& text, RigClient::Outcome outcome);
     void ShowFrequency(qint64 hz);

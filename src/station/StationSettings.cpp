@@ -22,6 +22,16 @@ StationSettings StationSettings::Load() {
     s.keepRadioMode = key->Switch(QStringLiteral("KeepRadioMode"), s.keepRadioMode);
     s.desktopNotifications =
         key->Switch(QStringLiteral("DesktopNotifications"), s.desktopNotifications);
+    s.spotRelay = key->Switch(QStringLiteral("SpotRelay"), s.spotRelay);
+    if (auto address = key->ReadString(QStringLiteral("SpotRelayAddress"), kLongestHost);
+        address && !address->trimmed().isEmpty())
+        s.spotRelayAddress = address->trimmed();
+    const std::uint32_t relayPort = key->Dword(QStringLiteral("SpotRelayPort"), s.spotRelayPort);
+    if (relayPort >= 1 && relayPort <= 65535) s.spotRelayPort = static_cast<int>(relayPort);
+    s.spotRelayAnnouncements =
+        key->Switch(QStringLiteral("SpotRelayAnnouncements"), s.spotRelayAnnouncements);
+    if (auto forward = key->ReadString(QStringLiteral("SpotRelayForward"), kLongestHost))
+        s.spotRelayForward = forward->trimmed();
     return s;
 }
 
@@ -34,6 +44,15 @@ bool StationSettings::Save() const {
     ok = key->WriteDword(QStringLiteral("RigPoll"), pollFrequency ? 1 : 0) && ok;
     ok = key->WriteDword(QStringLiteral("KeepRadioMode"), keepRadioMode ? 1 : 0) && ok;
     ok = key->WriteDword(QStringLiteral("DesktopNotifications"), desktopNotifications ? 1 : 0) && ok;
+    ok = key->WriteDword(QStringLiteral("SpotRelay"), spotRelay ? 1 : 0) && ok;
+    ok = key->WriteString(QStringLiteral("SpotRelayAddress"), spotRelayAddress) && ok;
+    ok = key->WriteDword(QStringLiteral("SpotRelayPort"),
+                         static_cast<std::uint32_t>(spotRelayPort)) &&
+         ok;
+    ok =
+        key->WriteDword(QStringLiteral("SpotRelayAnnouncements"), spotRelayAnnouncements ? 1 : 0) &&
+        ok;
+    ok = key->WriteString(QStringLiteral("SpotRelayForward"), spotRelayForward) && ok;
     return ok;
 }
 

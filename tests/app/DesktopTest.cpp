@@ -481,7 +481,7 @@ TEST_F(DesktopTest, WindowPlaceSizeAndPageComeBackAndAFirstStartShowsAWholeLine)
         int content;
         QRect screen;
         QSize size;
-    } sizes[] = {{700, QRect(0, 0, 1280, 1024), QSize(1200, 720)},
+    } sizes[] = {{700, QRect(0, 0, 1280, 1024), QSize(1280, 720)},
                  {300, QRect(0, 0, 1024, 768), QSize(1024, 720)},
                  {1300, QRect(0, 0, 1920, 1080), QSize(1300, 720)},
                  {900, QRect(0, 0, 640, 480), QSize(640, 480)}};

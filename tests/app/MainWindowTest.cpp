@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, ClusterMenuAndToolBarAreComplete) {
                            "Clusters...", "Station...", "Log Book..."}));
     QMenu* control = page->PageMenu()->actions()[4]->menu();
     EXPECT_EQ(MenuTexts(control),
-              (QStringList{"Connect", "Disconnect", "-", "Connect to Internet"}));
+              (QStringList{"Connect", "Disconnect", "Disconnect All", "-", "Connect to Internet"}));
     QMenu* edit = page->PageMenu()->actions()[7]->menu();
     EXPECT_EQ(MenuTexts(edit), (QStringList{"Find", "-", "Clear Text", "Clear Bookmarks", "-",
                                             "Word Wrap"}));

@@ -97,6 +97,38 @@ TEST(Program, ConnectLogsInAndSigtermSaysBye) {
     EXPECT_TRUE(fake.WaitForReceived("Q1TEST\nbye\n", 5000));
 }
 
+TEST(Program, ConnectGivenTwiceAndConnectAtStartOpenOneConnectionEach) {
+    FakeCluster first, second, third;
+    ProgramRun run;
+    QFile list(run.folder.path() + "/url/clusters.txt");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QStringLiteral("FIRST          127.0.0.1                %1\n"
+                              "SECOND         127.0.0.1                %2\n"
+                              "THIRD NODE     127.0.0.1                %3\n")
+                   .arg(first.Port())
+                   .arg(second.Port())
+                   .arg(third.Port())
+                   .toLatin1());
+    list.close();
+    QDir().mkpath(run.home.path() + "/config/Orvale");
+    {
+        QSettings s(run.Settings(), QSettings::IniFormat);
+        s.setValue("DXCluster/Callsign", "Q1TEST");
+        // FIRST is named on the command line as well: it gets one connection, not two.
+        s.setValue("DXCluster/ConnectAtStart", "THIRD NODE\nFIRST");
+    }
+    run.Start({"--connect", "FIRST", "--connect", "SECOND"});
+    for (FakeCluster* node : {&first, &second, &third}) {
+        ASSERT_TRUE(node->WaitForClient(10000));
+        node->Send("login: ");
+        EXPECT_TRUE(node->WaitForReceived("Q1TEST\n", 10000));
+    }
+    EXPECT_FALSE(first.ClientPending(500));
+    EXPECT_EQ(run.Terminate(SIGTERM), 0);
+    for (FakeCluster* node : {&first, &second, &third})
+        EXPECT_TRUE(node->WaitForReceived("Q1TEST\nbye\n", 5000));
+}
+
 // A signal ends the program in order whatever box is open: the Cluster page's box about a
 // missing terminal library while the window comes up, or the one about a FIFO given to
 // --replay (which must not be waited on either).

@@ -48,6 +48,9 @@ struct Screen : StreamSink, ClusterSessionOwner {
         secret = masked;
     }
     void KeepAliveSent() override { commandLine.clear(); }
+    // Clusters another connection of the program talks to.
+    QStringList inUse;
+    bool ClusterInUse(const QString& name) override { return inUse.contains(name); }
 };
 
 class Session : public testing::Test {
@@ -463,6 +466,43 @@ TEST_F(Session, ReconnectionWaitsGrowThenMovesToTheFallbacksInOrder) {
     second.Close();
     ASSERT_TRUE(Shows("*** Reconnecting to " + Where("SECOND", second.Port()) + " in 5 s ***"));
     EXPECT_EQ(clock.NextDueIn(), 5000);
+}
+
+TEST_F(Session, AFallbackAnotherConnectionTalksToIsPassedOver) {
+    FakeCluster second;
+    FakeCluster third;
+    WriteFile("clusters.txt", Entry("FAKE", fake.Port()) + Entry("SECOND", second.Port()) +
+                                  Entry("THIRD", third.Port()));
+    settings.fallbackClusters = {"SECOND", "THIRD"};
+    screen.inUse = {"SECOND"};  // the same call logged in there twice would push one off
+    Open(fake);
+    LogIn(fake);
+    fake.StopListening();
+    fake.Close();
+    ASSERT_TRUE(Shows("in 5 s ***"));
+    for (std::int64_t wait : {5000, 10000, 20000}) {
+        ASSERT_EQ(clock.NextDueIn(), wait);
+        clock.Advance(wait);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return session->GetState() == ClusterSession::State::WaitingToReconnect; }));
+    }
+    EXPECT_TRUE(
+        Shows("*** Trying the fallback cluster " + Where("THIRD", third.Port()) + " in 40 s ***"))
+        << screen.terminal;
+    EXPECT_EQ(screen.terminal.find("SECOND"), std::string::npos);
+
+    // With every fallback in use, the cluster the user chose is tried again.
+    screen.inUse = {"SECOND", "THIRD"};
+    third.StopListening();
+    for (std::int64_t wait : {40000, 80000, 160000}) {
+        ASSERT_EQ(clock.NextDueIn(), wait);
+        clock.Advance(wait);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return session->GetState() == ClusterSession::State::WaitingToReconnect; }));
+    }
+    EXPECT_TRUE(
+        Shows("*** Trying the fallback cluster " + Where("FAKE", fake.Port()) + " in 300 s ***"))
+        << screen.terminal;
 }
 
 TEST_F(Session, NothingReconnectsAfterTheUsersDisconnectByeOrExit) {

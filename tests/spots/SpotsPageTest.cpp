@@ -353,7 +353,8 @@ TEST_F(SpotsPageTest, ContextMenuHandsTheSelectedSpotToTheOtherPages) {
 
     choice = QStringLiteral("DXCC");
     page->ShowContextMenu();
-    EXPECT_EQ(shown, (QStringList{"DXCC", "-", "Copy as text", "Find in the Log", "-", "Tune radio"}));
+    EXPECT_EQ(shown, (QStringList{"DXCC", "-", "Copy as text", "Find in the Log", "-", "Tune radio",
+                                  "-", "Ignore spotter", "Ignore DX call"}));
     EXPECT_EQ(sheet.lookedUp, QStringList{"JA1ABC"});
 
     choice = QStringLiteral("Find in the Log");

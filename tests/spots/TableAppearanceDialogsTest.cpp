@@ -62,9 +62,9 @@ TEST_F(TableAppearanceDialogsTest, ColoursOpenAtTheTableDefaultsAndOkStoresThree
               (TableColourValues{0x332211, defaults[1], 0x5C5CF0}));
 
     // Cancel stores nothing.
-    CTableColorsDialog::SetModalHook([](CTableColorsDialog& dialog) {
-        dialog.Picker(1)->SetColour(0x00FF00);
-        dialog.PressCancel();
+    CTableColorsDialog::SetModalHook([](CTableColorsDialog& shown) {
+        shown.Picker(1)->SetColour(0x00FF00);
+        shown.PressCancel();
     });
     CTableColorsDialog again;
     EXPECT_EQ(again.DoModal(), QDialog::Rejected);

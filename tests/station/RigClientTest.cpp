@@ -25,10 +25,10 @@ struct Client {
     QSignalSpy status{&rig, &RigClient::StatusMessage};
     QSignalSpy frequency{&rig, &RigClient::FrequencyRead};
 
-    explicit Client(int port, bool poll = false) : port(port) {
+    explicit Client(int daemonPort, bool poll = false) : port(daemonPort) {
         station::StationSettings s;
         s.rigControl = true;
-        s.rigPort = port;
+        s.rigPort = daemonPort;
         s.pollFrequency = poll;
         rig.setObjectName("rig");
         rig.SetTimeout(std::chrono::milliseconds(700));
