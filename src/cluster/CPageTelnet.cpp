@@ -27,7 +27,6 @@
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
-#include "platform/Registry.h"
 #include "platform/Text.h"
 #include "station/Station.h"
 
@@ -82,9 +81,8 @@ void CPageTelnet::OnCreatePage() {
         if (!feed_.Session().PasswordPromptPending()) command_->setEchoMode(QLineEdit::Normal);
     });
 
-    if (auto key = RegistryKey::Open(kClusterKey))
-        wordWrap_ = key->Switch(QStringLiteral("WordWrap"), false);
     LoadClusterSettings();
+    wordWrap_ = settings_.wordWrap;
 
     if (terminal_.Load(this)) {
         terminal_.View()->setAccessibleName(QStringLiteral("Terminal"));
@@ -185,9 +183,7 @@ void CPageTelnet::OnCommand(int id) {
             settings_.disableTextScroll = !settings_.disableTextScroll;
             terminal_.SetAutoScroll(!settings_.disableTextScroll);
             // Stored at once, so that a reload of the settings keeps the menu's word.
-            if (auto key = RegistryKey::Create(kClusterKey))
-                key->WriteDword(QStringLiteral("DisableTextScroll"),
-                                settings_.disableTextScroll ? 1 : 0);
+            settings_.SaveTextScroll();
             break;
         case ID_CLEAR_TEXT:
             ClearText();
@@ -546,13 +542,8 @@ void CPageTelnet::OnSize(int cx, int cy) {
 }
 
 bool CPageTelnet::QueryExit(bool ask) {
-    if (auto key = RegistryKey::Create(kClusterKey)) {
-        key->WriteDword(QStringLiteral("WordWrap"), wordWrap_ ? 1 : 0);
-        key->WriteDword(QStringLiteral("DisableTextScroll"), settings_.disableTextScroll ? 1 : 0);
-        // The Spots page keeps this one up to date itself; it is written back as it stands.
-        key->WriteDword(QStringLiteral("DisableGridScroll"),
-                        key->Dword(QStringLiteral("DisableGridScroll"), 0));
-    }
+    settings_.wordWrap = wordWrap_;
+    settings_.SaveTerminalChoices();
     ClusterSession& session = feed_.Session();
     if (!session.IsConnected()) {
         session.EndForExit();  // nothing reconnects after the program's end
