@@ -83,7 +83,11 @@ bool ClusterSettings::Save() const {
     ok = key->WriteDword(kKeepAlivePeriod, keepAlivePeriod) && ok;
     ok = key->WriteDword(kEchoCommands, echoCommands ? 1 : 0) && ok;
     ok = key->WriteDword(kReconnect, reconnect ? 1 : 0) && ok;
-    ok = key->WriteString(kFallbackClusters, fallbackClusters.join(QStringLiteral(", "))) && ok;
+    // ", " between the names, as the field shows them, unless the text would then be longer
+    // than is read back (and the whole list lost): "," is never longer than the text typed.
+    QString fallbacks = fallbackClusters.join(QStringLiteral(", "));
+    if (fallbacks.size() > kFallbackLength) fallbacks = fallbackClusters.join(QLatin1Char(','));
+    ok = key->WriteString(kFallbackClusters, fallbacks) && ok;
     return ok;
 }
 

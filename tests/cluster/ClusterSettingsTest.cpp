@@ -56,6 +56,25 @@ TEST(ClusterSettingsFile, EveryWrittenValueMakesTheRoundTrip) {
     }
 }
 
+// A list typed to the field's length must read back whole: once the ", " between names made
+// the stored text longer than is read back, and the whole list was gone.
+TEST(ClusterSettingsFile, AFullFallbackListReadsBackWhole) {
+    TempHome::ResetSettings();
+    QStringList names;
+    for (char c = 'A'; c <= 'Z'; ++c) names << QString(9, QLatin1Char(c));
+    ASSERT_EQ(names.join(',').size(), ClusterSettings::kFallbackLength);
+    ClusterSettings s;
+    s.fallbackClusters = SplitClusterNames(names.join(','));
+    ASSERT_TRUE(s.Save());
+    ClusterSettings read;
+    read.Load();
+    EXPECT_EQ(read.fallbackClusters.join(',').toStdString(), names.join(',').toStdString());
+    // A short list keeps its usual form.
+    s.fallbackClusters = {"GB7DXC", "DB0SUE"};
+    s.Save();
+    EXPECT_EQ(StoredSettings()["DXCluster/FallbackClusters"], "GB7DXC, DB0SUE");
+}
+
 TEST(ClusterSettingsFile, TheGridScrollIsWrittenBackAsTheFileHoldsIt) {
     TempHome::ResetSettings();
     ClusterSettings s;
