@@ -82,6 +82,7 @@ void CPageTelnet::OnCreatePage() {
     });
 
     LoadClusterSettings();
+    // Read once: later loads keep the menu's own choice, which is stored at the end.
     wordWrap_ = settings_.wordWrap;
 
     if (terminal_.Load(this)) {

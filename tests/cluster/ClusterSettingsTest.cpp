@@ -2,11 +2,19 @@
 // as it was stored, nothing else is written, and an empty file gives the defaults.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
 #include <functional>
 #include <utility>
 
 #include "cluster/ClusterSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "support/ClusterPageOnItsOwn.h"
 #include "support/SettingsTable.h"
 #include "support/TempHome.h"
 
@@ -128,6 +136,34 @@ TEST(ClusterSettingsFile, ValuesWrittenElsewhereAreReadAndLeftAlone) {
     EXPECT_EQ(s.styles.screenFont, "Courier New");
     EXPECT_EQ(s.styles.fontSize, 8);
     EXPECT_EQ(s.terminalLines, 50000u);
+}
+
+// The page starts with the stored menu choices, and loading the settings again (after the
+// options dialog) keeps the word wrap the user chose since, which is stored at the end.
+TEST(ClusterSettingsFile, TheClusterPageStartsWithTheStoredMenuChoices) {
+    TempHome::ResetSettings();
+    QTemporaryDir folder;
+    QDir().mkpath(folder.path() + "/url");
+    platform::SetProgramFolder(folder.path());
+    auto key = platform::RegistryKey::Create(kClusterKey);
+    key->WriteDword("WordWrap", 1);
+    key->WriteDword("DisableTextScroll", 1);
+    // Nothing waits on a box or a dialog (the terminal view may be missing here).
+    platform::SetMessageBoxHook(
+        [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
+    platform::SetModalHook([](QDialog&) { return int(QDialog::Rejected); });
+    ClusterPageOnItsOwn page;
+    page->EnsureCreated();
+    EXPECT_TRUE(page->WordWrap());
+    EXPECT_TRUE(page->Command(CPageTelnet::ID_WORD_WRAP)->isChecked());
+    EXPECT_FALSE(page->AutoScroll());
+    EXPECT_FALSE(page->Command(CPageTelnet::ID_AUTO_SCROLL)->isChecked());
+    page->TriggerCommand(CPageTelnet::ID_WORD_WRAP);
+    page->LoadClusterSettings();
+    EXPECT_FALSE(page->WordWrap());
+    EXPECT_FALSE(page->Command(CPageTelnet::ID_WORD_WRAP)->isChecked());
+    platform::SetMessageBoxHook(nullptr);
+    platform::SetModalHook(nullptr);
 }
 
 }  // namespace
