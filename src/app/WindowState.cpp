@@ -11,6 +11,8 @@
 namespace window_state {
 
 namespace {
+const QString kGeometry = QStringLiteral("Geometry");
+const QString kActivePage = QStringLiteral("ActivePage");
 // A saved geometry is a few dozen bytes; anything much longer is not ours.
 constexpr int kLongestGeometry = 400;
 // Room the window needs besides the page: the frame of the terminal, the page's margins.

@@ -11,10 +11,8 @@
 
 namespace window_state {
 
-// Settings key and values.
+// Settings key.
 inline const QString kKey = QStringLiteral("SOFTWARE\\Orvale\\Window");
-inline const QString kGeometry = QStringLiteral("Geometry");
-inline const QString kActivePage = QStringLiteral("ActivePage");
 
 struct Stored {
     QByteArray geometry;  // QWidget::saveGeometry; empty when none is stored

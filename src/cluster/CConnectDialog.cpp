@@ -7,10 +7,8 @@
 #include <QVBoxLayout>
 
 #include "ClusterList.h"
+#include "ClusterSettings.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Registry.h"
-
-using platform::RegistryKey;
 
 CConnectDialog::CConnectDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Connect"));
@@ -33,11 +31,11 @@ CConnectDialog::CConnectDialog(QWidget* parent) : QDialog(parent) {
     list_->addItems(names);
     if (list_->count() > 0) {
         int selected = 0;
-        if (auto key = RegistryKey::Open(platform::kClusterKey)) {
-            if (auto last = key->ReadString(QStringLiteral("LastServer"), 19); last && !last->isEmpty()) {
-                int match = list_->findText(*last, Qt::MatchFixedString);  // ignores case
-                if (match >= 0) selected = match;
-            }
+        ClusterSettings settings;
+        settings.Load();
+        if (!settings.lastServer.isEmpty()) {
+            int match = list_->findText(settings.lastServer, Qt::MatchFixedString);  // ignores case
+            if (match >= 0) selected = match;
         }
         list_->setCurrentIndex(selected);
     }
@@ -52,9 +50,11 @@ void CConnectDialog::Choose(const QString& text) {
             port_ = static_cast<unsigned>(e->port);
         }
     }
-    if (!text.isEmpty() && QFile::exists(path))
-        if (auto key = RegistryKey::Create(platform::kClusterKey))
-            key->WriteString(QStringLiteral("LastServer"), text);
+    if (!text.isEmpty() && QFile::exists(path)) {
+        ClusterSettings settings;
+        settings.lastServer = text;
+        settings.SaveLastServer();
+    }
 }
 
 void CConnectDialog::accept() {

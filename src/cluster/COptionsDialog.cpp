@@ -16,10 +16,7 @@
 #include "PasswordList.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Registry.h"
 #include "platform/Text.h"
-
-using platform::RegistryKey;
 
 namespace {
 QString PasswordFile() { return platform::UrlFile(QStringLiteral("pwl.txt")); }
@@ -89,29 +86,18 @@ COptionsDialog::COptionsDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    authentication_->setChecked(true);
-    storePasswords_->setChecked(true);
-    sendStoredPassword_->setChecked(true);
-    keepAlive_->setChecked(true);
-    period_->setText(QStringLiteral("10"));
-    echo_->setChecked(true);
-    reconnect_->setChecked(true);
-    if (auto key = RegistryKey::Open(platform::kClusterKey)) {
-        if (auto v = key->ReadString(QStringLiteral("Callsign"), ClusterSettings::kCallsignLength))
-            callsign_->setText(*v);
-        if (auto v = key->ReadDword(QStringLiteral("Authentication"))) authentication_->setChecked(*v);
-        if (auto v = key->ReadDword(QStringLiteral("StorePasswords"))) storePasswords_->setChecked(*v);
-        if (auto v = key->ReadDword(QStringLiteral("SendStoredPassword")))
-            sendStoredPassword_->setChecked(*v);
-        if (auto v = key->ReadDword(QStringLiteral("KeepAlive"))) keepAlive_->setChecked(*v);
-        if (auto v = key->ReadDword(QStringLiteral("KeepAlivePeriod")))
-            period_->setText(QString::number(std::clamp(*v, ClusterSettings::kMinimumPeriod,
-                                                        ClusterSettings::kMaximumPeriod)));
-        if (auto v = key->ReadDword(QStringLiteral("EchoCommands"))) echo_->setChecked(*v);
-        if (auto v = key->ReadDword(QStringLiteral("Reconnect"))) reconnect_->setChecked(*v);
-        if (auto v = key->ReadString(QStringLiteral("FallbackClusters"), ClusterSettings::kFallbackLength))
-            fallbacks_->setText(*v);
-    }
+    // What is stored, and the defaults for what is not.
+    ClusterSettings settings;
+    settings.Load();
+    callsign_->setText(settings.callsign);
+    authentication_->setChecked(settings.authentication);
+    storePasswords_->setChecked(settings.storePasswords);
+    sendStoredPassword_->setChecked(settings.sendStoredPassword);
+    keepAlive_->setChecked(settings.keepAlive);
+    period_->setText(QString::number(settings.keepAlivePeriod));
+    echo_->setChecked(settings.echoCommands);
+    reconnect_->setChecked(settings.reconnect);
+    fallbacks_->setText(settings.fallbackClusters.join(QStringLiteral(", ")));
 }
 
 void COptionsDialog::ForgetPassword() {
@@ -135,20 +121,18 @@ void COptionsDialog::accept() {
         return;
     }
     if (period < ClusterSettings::kMinimumPeriod) period = ClusterSettings::kMinimumPeriod;
-    if (auto key = RegistryKey::Create(platform::kClusterKey)) {
-        key->WriteString(QStringLiteral("Callsign"),
-                         callsign_->text().toUpper().left(ClusterSettings::kCallsignLength));
-        key->WriteDword(QStringLiteral("Authentication"), authentication_->isChecked() ? 1 : 0);
-        key->WriteDword(QStringLiteral("StorePasswords"), storePasswords_->isChecked() ? 1 : 0);
-        key->WriteDword(QStringLiteral("SendStoredPassword"),
-                        sendStoredPassword_->isChecked() ? 1 : 0);
-        key->WriteDword(QStringLiteral("KeepAlive"), keepAlive_->isChecked() ? 1 : 0);
-        key->WriteDword(QStringLiteral("KeepAlivePeriod"), static_cast<std::uint32_t>(period));
-        key->WriteDword(QStringLiteral("EchoCommands"), echo_->isChecked() ? 1 : 0);
-        key->WriteDword(QStringLiteral("Reconnect"), reconnect_->isChecked() ? 1 : 0);
-        key->WriteString(QStringLiteral("FallbackClusters"),
-                         SplitClusterNames(fallbacks_->text()).join(QStringLiteral(", ")));
-    }
+    ClusterSettings settings;
+    settings.Load();
+    settings.callsign = callsign_->text().toUpper().left(ClusterSettings::kCallsignLength);
+    settings.authentication = authentication_->isChecked();
+    settings.storePasswords = storePasswords_->isChecked();
+    settings.sendStoredPassword = sendStoredPassword_->isChecked();
+    settings.keepAlive = keepAlive_->isChecked();
+    settings.keepAlivePeriod = static_cast<std::uint32_t>(period);
+    settings.echoCommands = echo_->isChecked();
+    settings.reconnect = reconnect_->isChecked();
+    settings.fallbackClusters = SplitClusterNames(fallbacks_->text());
+    settings.Save();
     if (!forgotten_.isEmpty()) password_list::Forget(PasswordFile(), forgotten_, KnownNames());
     QDialog::accept();
 }

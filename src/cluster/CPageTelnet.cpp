@@ -31,7 +31,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Registry.h"
 #include "platform/Text.h"
 #include "station/Station.h"
 
@@ -221,9 +220,9 @@ void CPageTelnet::OnCreatePage() {
         if (!Feed().Session().PasswordPromptPending()) command_->setEchoMode(QLineEdit::Normal);
     });
 
-    if (auto key = RegistryKey::Open(kClusterKey))
-        wordWrap_ = key->Switch(QStringLiteral("WordWrap"), false);
     LoadClusterSettings();
+    // Read once: later loads keep the menu's own choice, which is stored at the end.
+    wordWrap_ = settings_.wordWrap;
 
     SetUpTerminal(Shown());
     if (Terminal().IsLoaded()) {
@@ -342,9 +341,7 @@ void CPageTelnet::OnCommand(int id) {
             for (const auto& connection : connections_)
                 connection->Terminal().SetAutoScroll(!settings_.disableTextScroll);
             // Stored at once, so that a reload of the settings keeps the menu's word.
-            if (auto key = RegistryKey::Create(kClusterKey))
-                key->WriteDword(QStringLiteral("DisableTextScroll"),
-                                settings_.disableTextScroll ? 1 : 0);
+            settings_.SaveTextScroll();
             break;
         case ID_CLEAR_TEXT:
             ClearText();
@@ -780,13 +777,8 @@ void CPageTelnet::OnSize(int cx, int cy) {
 }
 
 bool CPageTelnet::QueryExit(bool ask) {
-    if (auto key = RegistryKey::Create(kClusterKey)) {
-        key->WriteDword(QStringLiteral("WordWrap"), wordWrap_ ? 1 : 0);
-        key->WriteDword(QStringLiteral("DisableTextScroll"), settings_.disableTextScroll ? 1 : 0);
-        // The Spots page keeps this one up to date itself; it is written back as it stands.
-        key->WriteDword(QStringLiteral("DisableGridScroll"),
-                        key->Dword(QStringLiteral("DisableGridScroll"), 0));
-    }
+    settings_.wordWrap = wordWrap_;
+    settings_.SaveTerminalChoices();
     bool connected = false;
     for (const auto& connection : connections_)
         connected = connected || connection->Feed().Session().IsConnected();

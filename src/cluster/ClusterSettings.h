@@ -17,7 +17,8 @@ struct ClusterSettings {
     bool keepAlive = true;
     std::uint32_t keepAlivePeriod = 10;  // minutes, 5 to 1440
     bool disableTextScroll = false;
-    bool disableGridScroll = false;
+    bool wordWrap = false;  // the terminal's long lines wrap at the window's edge
+    QString lastServer;     // the cluster last chosen in the connect dialog; empty: none
     TerminalStyles styles;  // the terminal's colours and font
     bool echoCommands = true;         // typed commands are shown in the terminal
     bool reconnect = true;            // reconnect by itself after a drop
@@ -36,11 +37,21 @@ struct ClusterSettings {
 
     // Every value back to its default (the callsign stays), then what the settings hold.
     void Load();
+    // What the options dialog edits: callsign, login, passwords, keep-alive, echo,
+    // reconnection and fallback clusters. False when the settings could not be written.
+    bool Save() const;
+    // The terminal's menu choices, stored when the program ends; the Spots table's scroll
+    // switch is written back as it stands.
+    bool SaveTerminalChoices() const;
+    // The auto scroll switch alone, stored as soon as it is flipped.
+    bool SaveTextScroll() const;
+    bool SaveLastServer() const;
 
     // The keep-alive period in milliseconds (wide enough for any stored value).
     std::int64_t KeepAliveMs() const { return std::int64_t{keepAlivePeriod} * 60000; }
 
     static constexpr int kCallsignLength = 19;
+    static constexpr int kServerLength = 19;
     static constexpr std::uint32_t kMinimumPeriod = 5;
     // A day: longer periods keep nothing alive, and a huge one once wrapped round to 0 ms.
     static constexpr std::uint32_t kMaximumPeriod = 1440;

@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ChooserSettings.h"
 #include "FileListModel.h"
 #include "ModalDriver.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
-#include "platform/Registry.h"
 
 namespace dialogs {
 
@@ -44,21 +44,6 @@ public:
 
 // The root is labelled as the desktop shows the file system's root, not by the machine.
 const QString kRootLabel = QStringLiteral("/");
-const QString kChooserKey = QStringLiteral("SOFTWARE\\Orvale\\FileChooser");
-const QString kLastFolder = QStringLiteral("LastFolder");
-constexpr int kLongestPath = 4096;
-
-QString StoredLastFolder() {
-    auto key = platform::RegistryKey::Open(kChooserKey);
-    if (!key) return {};
-    const QString folder = key->ReadString(kLastFolder, kLongestPath).value_or(QString());
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
-}
-
-void StoreLastFolder(const QString& folder) {
-    if (folder.isEmpty()) return;
-    if (auto key = platform::RegistryKey::Create(kChooserKey)) key->WriteString(kLastFolder, folder);
-}
 
 bool HasTouchScreen() {
     const auto devices = QInputDevice::devices();
@@ -223,7 +208,7 @@ void CWFileDialog::Prepare() {
 
     // The folder the user chose from last time, unless the caller names one.
     QString start = initialFolder_;
-    if (start.isEmpty()) start = StoredLastFolder();
+    if (start.isEmpty()) start = ChooserSettings::Load().lastFolder;
     if (start.isEmpty()) start = QDir::homePath();
     SelectFolder(start);
     name_->setFocus();
@@ -313,7 +298,7 @@ void CWFileDialog::PressOk() {
                    platform::BoxButtons::YesNo) == platform::BoxAnswer::Yes;
     });
     if (!close) return;
-    StoreLastFolder(chooser_.Folder());
+    ChooserSettings{chooser_.Folder()}.Save();
     accept();
 }
 

@@ -59,13 +59,23 @@ std::uint32_t FontChoice::StoredSize(const QString& sizeText) {
 
 TerminalFont TerminalFont::Load() {
     TerminalFont font;
-    const auto key = platform::RegistryKey::Open(platform::kClusterKey);
-    if (!key) return font;
-    if (const auto size = key->ReadDword(QStringLiteral("FontSize"))) {
+    if (const auto size = ReadSize()) {
         font.sizeText = QString::number(*size);
     }
-    if (const auto face = key->ReadString(QStringLiteral("ScreenFont"), 64)) font.face = *face;
+    if (const auto face = ReadFace(64)) font.face = *face;
     return font;
+}
+
+std::optional<std::uint32_t> TerminalFont::ReadSize() {
+    const auto key = platform::RegistryKey::Open(platform::kClusterKey);
+    if (!key) return std::nullopt;
+    return key->ReadDword(QStringLiteral("FontSize"));
+}
+
+std::optional<QString> TerminalFont::ReadFace(int longestFace) {
+    const auto key = platform::RegistryKey::Open(platform::kClusterKey);
+    if (!key) return std::nullopt;
+    return key->ReadString(QStringLiteral("ScreenFont"), longestFace);
 }
 
 bool TerminalFont::Store(const QString& faceText, const QString& sizeText) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace dialogs {
 
@@ -47,6 +48,10 @@ struct TerminalFont {
     QString sizeText = QStringLiteral("8");
 
     static TerminalFont Load();
+    // The stored values as they stand: nullopt when missing, unreadable or (the face)
+    // longer than `longestFace` characters.
+    static std::optional<std::uint32_t> ReadSize();
+    static std::optional<QString> ReadFace(int longestFace);
     // Stores the fields' texts by the rules above; false when the settings could not be
     // written.
     static bool Store(const QString& faceText, const QString& sizeText);

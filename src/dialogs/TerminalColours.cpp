@@ -26,8 +26,10 @@ TerminalColourValues DefaultTerminalColours() {
     return values;
 }
 
-TerminalColourValues LoadTerminalColours() {
-    TerminalColourValues values = DefaultTerminalColours();
+TerminalColourValues LoadTerminalColours() { return LoadTerminalColours(DefaultTerminalColours()); }
+
+TerminalColourValues LoadTerminalColours(TerminalColourValues defaults) {
+    TerminalColourValues values = defaults;
     const auto key = platform::RegistryKey::Open(platform::kClusterKey);
     if (!key) return values;
     for (int i = 0; i < kTerminalColourCount; ++i) {

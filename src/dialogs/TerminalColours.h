@@ -24,6 +24,8 @@ const std::array<TerminalColourSetting, kTerminalColourCount>& TerminalColourSet
 TerminalColourValues DefaultTerminalColours();
 // The stored colours; a missing key or value gives the dialog's default.
 TerminalColourValues LoadTerminalColours();
+// The stored colours over other defaults (the Cluster page's own while nothing is stored).
+TerminalColourValues LoadTerminalColours(TerminalColourValues defaults);
 // Writes all six; false when the settings could not be written.
 bool StoreTerminalColours(const TerminalColourValues& colours);
 

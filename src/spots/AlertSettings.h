@@ -15,6 +15,16 @@ struct AlertSettings {
     bool customMarkerOn = false;
     QString customCalls;  // the comma-separated watched callsigns as stored
     QString customSoundFile;
+
+    // What is stored over the values held: a missing value keeps its value.
+    void Load();
+    // The Sound Alerts dialog's values: the three switches and their sound files.
+    bool SaveSounds() const;
+    // The Custom Alerts dialog's values: its switches, the watched calls and their sound.
+    bool SaveCustom() const;
+    // What the dialogs start from and go back to with "Default": the defaults above, with
+    // every sound field showing kDefaultSoundText.
+    static AlertSettings DialogDefaults();
 };
 
 // What the Voice Spell dialog edits.
@@ -23,7 +33,12 @@ struct VoiceSettings {
     bool spellOn = true;
     int spellMode = CallsignOnly;
     bool useCustomVoice = false;
-    QString voiceFolder;  // ends with '/' when not empty
+    QString voiceFolder;  // ends with '/' when not empty (once read by ReadVoiceSettings)
+
+    // What is stored over the values held, as it stands (any mode number, the folder as
+    // typed); a missing value keeps its value.
+    void Load();
+    bool Save() const;
 };
 
 // Stored strings hold at most this many characters.

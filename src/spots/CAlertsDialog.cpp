@@ -11,21 +11,23 @@
 #include "AlertSettings.h"
 #include "BuiltinSounds.h"
 #include "SoundField.h"
-#include "platform/Registry.h"
 
 namespace {
 
 struct RowText {
     const char* box;
-    const char* switchValue;
-    const char* fileValue;
     const char* name;  // spoken name of the field and its buttons
     int builtin;
+    bool AlertSettings::*on;
+    QString AlertSettings::*file;
 };
 constexpr RowText kRows[] = {
-    {"Play DX Spot", "DXSpots", "Sound1", "DX spot sound", BuiltinSounds::DxSpot},
-    {"Play Announcement", "Announces", "Sound2", "Announcement sound", BuiltinSounds::Announcement},
-    {"Play WWV", "WWV", "Sound3", "WWV sound", BuiltinSounds::Wwv},
+    {"Play DX Spot", "DX spot sound", BuiltinSounds::DxSpot, &AlertSettings::spotSoundOn,
+     &AlertSettings::spotSoundFile},
+    {"Play Announcement", "Announcement sound", BuiltinSounds::Announcement,
+     &AlertSettings::announcementSoundOn, &AlertSettings::announcementSoundFile},
+    {"Play WWV", "WWV sound", BuiltinSounds::Wwv, &AlertSettings::wwvSoundOn,
+     &AlertSettings::wwvSoundFile},
 };
 
 }  // namespace
@@ -71,31 +73,28 @@ CAlertsDialog::CAlertsDialog(const BuiltinSounds& builtins, QWidget* parent)
     LoadStored();
 }
 
-void CAlertsDialog::SetDefaults() {
-    for (int i = 0; i < 3; ++i) {
-        rows_[i].on->setChecked(i != SpotRow);
-        rows_[i].file->setText(kDefaultSoundText);
-    }
-}
+void CAlertsDialog::SetDefaults() { Show(AlertSettings::DialogDefaults()); }
 
 void CAlertsDialog::LoadStored() {
-    auto key = platform::RegistryKey::Open(platform::kAlertsKey);
-    if (!key) return;
+    AlertSettings settings = AlertSettings::DialogDefaults();
+    settings.Load();
+    Show(settings);
+}
+
+void CAlertsDialog::Show(const AlertSettings& settings) {
     for (int i = 0; i < 3; ++i) {
-        if (auto on = key->ReadDword(QString::fromLatin1(kRows[i].switchValue)))
-            rows_[i].on->setChecked(*on != 0);
-        if (auto file = key->ReadString(QString::fromLatin1(kRows[i].fileValue), kAlertTextLimit))
-            rows_[i].file->setText(*file);
+        rows_[i].on->setChecked(settings.*kRows[i].on);
+        rows_[i].file->setText(settings.*kRows[i].file);
     }
 }
 
 void CAlertsDialog::accept() {
     // The fields are stored as shown: "Default Sound" is kept as text and means the built-in.
-    if (auto key = platform::RegistryKey::Create(platform::kAlertsKey)) {
-        for (int i = 0; i < 3; ++i) {
-            key->WriteDword(QString::fromLatin1(kRows[i].switchValue), rows_[i].on->isChecked());
-            key->WriteString(QString::fromLatin1(kRows[i].fileValue), rows_[i].file->text());
-        }
+    AlertSettings settings;
+    for (int i = 0; i < 3; ++i) {
+        settings.*kRows[i].on = rows_[i].on->isChecked();
+        settings.*kRows[i].file = rows_[i].file->text();
     }
+    settings.SaveSounds();
     QDialog::accept();
 }

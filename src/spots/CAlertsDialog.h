@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <array>
 
+struct AlertSettings;
 class BuiltinSounds;
 class QCheckBox;
 class QLineEdit;
@@ -35,6 +36,7 @@ private:
     };
     void SetDefaults();
     void LoadStored();
+    void Show(const AlertSettings& settings);
 
     const BuiltinSounds& builtins_;
     std::array<SoundRow, 3> rows_;

@@ -13,7 +13,6 @@
 #include "BogusList.h"
 #include "SpotFilterSettings.h"
 #include "platform/MessageBox.h"
-#include "platform/Registry.h"
 #include "platform/Shell.h"
 
 using namespace platform;
@@ -64,7 +63,7 @@ CBandsDialog::CBandsDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 
     // Ticked unless stored as 0, as the filter reads them (older values included).
-    const SpotFilterSettings stored = ReadFilterSettings();
+    const SpotFilterSettings stored = SpotFilterSettings::Load();
     for (int b = 0; b < kBandCount; ++b)
         boxes_[kBandPlan[b].checkBoxId]->setChecked(stored.bands[b]);
     boxes_[kNoBandCheckBoxId]->setChecked(stored.noBand);
@@ -93,15 +92,12 @@ void CBandsDialog::EditBogusFile() {
 }
 
 void CBandsDialog::accept() {
-    if (auto key = RegistryKey::Create(kFilterKey)) {
-        auto write = [&](int id, const QString& value) {
-            key->WriteDword(value, boxes_[id]->isChecked() ? 1 : 0);
-        };
-        for (const BandWindow& band : kBandPlan)
-            write(band.checkBoxId, QString::fromLatin1(band.registryValue));
-        write(kNoBandCheckBoxId, QString::fromLatin1(kNoBandValue));
-        write(IDC_BOGUS, kBogusValue);
-        write(IDC_ANNOUNCEMENTS, kAnnouncementsValue);
-    }
+    SpotFilterSettings settings;
+    for (int b = 0; b < kBandCount; ++b)
+        settings.bands[b] = boxes_[kBandPlan[b].checkBoxId]->isChecked();
+    settings.noBand = boxes_[kNoBandCheckBoxId]->isChecked();
+    settings.bogusEnabled = boxes_[IDC_BOGUS]->isChecked();
+    settings.showAnnouncements = boxes_[IDC_ANNOUNCEMENTS]->isChecked();
+    settings.Save();
     QDialog::accept();
 }

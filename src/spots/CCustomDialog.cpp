@@ -13,7 +13,6 @@
 #include "AlertSettings.h"
 #include "BuiltinSounds.h"
 #include "SoundField.h"
-#include "platform/Registry.h"
 
 CCustomDialog::CCustomDialog(const BuiltinSounds& builtins, QWidget* parent)
     : QDialog(parent), builtins_(builtins) {
@@ -59,35 +58,32 @@ CCustomDialog::CCustomDialog(const BuiltinSounds& builtins, QWidget* parent)
     layout->addWidget(group);
     layout->addWidget(buttons);
 
-    SetDefaults();
-    if (auto key = platform::RegistryKey::Open(platform::kAlertsKey)) {
-        if (auto on = key->ReadDword(QStringLiteral("EnableSound"))) sound_->setChecked(*on != 0);
-        if (auto on = key->ReadDword(QStringLiteral("EnableMarker"))) marker_->setChecked(*on != 0);
-        if (auto text = key->ReadString(QStringLiteral("Content"), kAlertTextLimit))
-            calls_->setPlainText(*text);
-        if (auto text = key->ReadString(QStringLiteral("Sound4"), kAlertTextLimit))
-            file_->setText(*text);
-    }
+    AlertSettings settings = AlertSettings::DialogDefaults();
+    settings.Load();
+    sound_->setChecked(settings.customSoundOn);
+    marker_->setChecked(settings.customMarkerOn);
+    calls_->setPlainText(settings.customCalls);
+    file_->setText(settings.customSoundFile);
 }
 
 // The callsign list is the user's own work: "Default" leaves it alone.
 void CCustomDialog::SetDefaults() {
-    sound_->setChecked(false);
-    marker_->setChecked(false);
-    file_->setText(kDefaultSoundText);
+    const AlertSettings defaults = AlertSettings::DialogDefaults();
+    sound_->setChecked(defaults.customSoundOn);
+    marker_->setChecked(defaults.customMarkerOn);
+    file_->setText(defaults.customSoundFile);
 }
 
 void CCustomDialog::accept() {
-    if (auto key = platform::RegistryKey::Create(platform::kAlertsKey)) {
-        key->WriteDword(QStringLiteral("EnableSound"), sound_->isChecked());
-        key->WriteDword(QStringLiteral("EnableMarker"), marker_->isChecked());
-        // Stored as compared: callsigns in upper case (ASCII letters only, so nothing else in
-        // the text changes length).
-        QString calls = calls_->toPlainText().left(kAlertTextLimit);
-        for (QChar& c : calls)
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
-        key->WriteString(QStringLiteral("Content"), calls);
-        key->WriteString(QStringLiteral("Sound4"), file_->text());
-    }
+    AlertSettings settings;
+    settings.customSoundOn = sound_->isChecked();
+    settings.customMarkerOn = marker_->isChecked();
+    // Stored as compared: callsigns in upper case (ASCII letters only, so nothing else in
+    // the text changes length).
+    settings.customCalls = calls_->toPlainText().left(kAlertTextLimit);
+    for (QChar& c : settings.customCalls)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
+    settings.customSoundFile = file_->text();
+    settings.SaveCustom();
     QDialog::accept();
 }

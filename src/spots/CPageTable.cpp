@@ -35,7 +35,6 @@
 #include "platform/Artwork.h"
 #include "platform/ContextMenu.h"
 #include "platform/MessageBox.h"
-#include "platform/Registry.h"
 #include "platform/Text.h"
 #include "RigMode.h"
 #include "station/Station.h"
@@ -49,18 +48,12 @@ constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48,  40, 44
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
 constexpr qint64 kViewIntervalMs = 50;
-const QString kDisableGridScroll = QStringLiteral("DisableGridScroll");
-
-bool ReadDisableGridScroll() {
-    auto key = RegistryKey::Open(kClusterKey);
-    return key && key->Switch(kDisableGridScroll, false);
-}
 }  // namespace
 
 CPageTable::CPageTable(SpotFeed* feed, QWidget* parent)
     : CPropertyPage(QStringLiteral("Spots"), parent), model_(new SpotTableModel(this)), feed_(feed) {
     // Spots may arrive before the page is first shown; the model takes them meanwhile.
-    disableGridScroll_ = ReadDisableGridScroll();
+    disableGridScroll_ = ReadGridScrollOff();
     viewTimer_.setSingleShot(true);
     connect(&viewTimer_, &QTimer::timeout, this, &CPageTable::UpdateView);
     connect(model_, &SpotTableModel::RowsPending, this, &CPageTable::ScheduleViewUpdate);
@@ -122,7 +115,7 @@ void CPageTable::OnCreatePage() {
     SetCommandEnabled(ID_FONT, static_cast<bool>(fontDialog_));
     SetCommandEnabled(ID_LOG_BOOK, book_ != nullptr);
 
-    disableGridScroll_ = ReadDisableGridScroll();
+    disableGridScroll_ = ReadGridScrollOff();
     SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
     dpi_ = logicalDpiY() > 0 ? logicalDpiY() : 96;
     CreateTable();
@@ -488,8 +481,7 @@ void CPageTable::SpotListCleared() {
 void CPageTable::ToggleAutoScroll() {
     disableGridScroll_ = !disableGridScroll_;
     // Stored at once: the Cluster page reads it from the settings, never from us.
-    if (auto key = RegistryKey::Create(kClusterKey))
-        key->WriteDword(kDisableGridScroll, disableGridScroll_ ? 1 : 0);
+    StoreGridScrollOff(disableGridScroll_);
     SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
 }
 
@@ -504,7 +496,7 @@ void CPageTable::OnCommand(int id) {
                 ConfirmDestructive(Routes() ? Routes()->Window() : this,
                                    QStringLiteral("Do you want to clear the table and the list "
                                                   "of spots?"),
-                                   QStringLiteral("AskBeforeClearTable")))
+                                   AskBeforeClearTableValue()))
                 ClearTable();
             break;
         case ID_SORT_TIME:

@@ -9,10 +9,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "platform/Registry.h"
-
-using namespace platform;
-
 namespace {
 constexpr int kLongestField = 15;
 
@@ -61,12 +57,10 @@ CRangesDialog::CRangesDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &CRangesDialog::reject);
     layout->addWidget(buttons);
 
-    auto key = RegistryKey::Open(kFilterKey);
-    if (!key) return;
+    const SpotFilterSettings stored = SpotFilterSettings::Load();
     for (int r = 0; r < kRangeCount; ++r) {
-        on_[r]->setChecked(key->Switch(RangeSwitchName(r), false));
-        const QString value =
-            key->ReadString(RangeValueName(r), kLongestRangeValue).value_or(QString());
+        on_[r]->setChecked(stored.ranges[r].on);
+        const QString& value = stored.rangeTexts[r];
         if (value.isEmpty()) continue;
         const qsizetype dash = value.indexOf(QLatin1Char('-'));
         from_[r]->setText(dash < 0 ? QStringLiteral("0") : value.left(dash));
@@ -75,12 +69,11 @@ CRangesDialog::CRangesDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void CRangesDialog::accept() {
-    if (auto key = RegistryKey::Create(kFilterKey)) {
-        for (int r = 0; r < kRangeCount; ++r)
-            key->WriteDword(RangeSwitchName(r), on_[r]->isChecked() ? 1 : 0);
-        for (int r = 0; r < kRangeCount; ++r)
-            key->WriteString(RangeValueName(r),
-                             FieldValue(from_[r]) + QLatin1Char('-') + FieldValue(to_[r]));
+    SpotFilterSettings settings;
+    for (int r = 0; r < kRangeCount; ++r) {
+        settings.ranges[r].on = on_[r]->isChecked();
+        settings.rangeTexts[r] = FieldValue(from_[r]) + QLatin1Char('-') + FieldValue(to_[r]);
     }
+    settings.SaveRanges();
     QDialog::accept();
 }

@@ -12,7 +12,6 @@
 #include "AlertSettings.h"
 #include "SoundField.h"
 #include "platform/MessageBox.h"
-#include "platform/Registry.h"
 #include "platform/SoundOutput.h"
 
 CSpellDialog::CSpellDialog(QWidget* parent) : QDialog(parent) {
@@ -57,17 +56,15 @@ CSpellDialog::CSpellDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(group);
     layout->addWidget(buttons);
 
-    spell_->setChecked(true);
-    SelectMode(0);
-    if (auto key = platform::RegistryKey::Open(platform::kAlertsKey)) {
-        if (auto on = key->ReadDword(QStringLiteral("Spell"))) spell_->setChecked(*on != 0);
-        if (auto mode = key->ReadDword(QStringLiteral("SpellMode")); mode && *mode <= 2)
-            SelectMode(static_cast<int>(*mode));
-        if (auto on = key->ReadDword(QStringLiteral("UseCustomVoice")))
-            custom_->setChecked(*on != 0);
-        if (auto text = key->ReadString(QStringLiteral("VoiceFolder"), kAlertTextLimit))
-            folder_->setText(*text);
-    }
+    VoiceSettings settings;
+    settings.Load();
+    spell_->setChecked(settings.spellOn);
+    // A mode the dialog does not know shows as the first.
+    const bool known = settings.spellMode >= VoiceSettings::CallsignOnly &&
+                       settings.spellMode <= VoiceSettings::CallsignAndFrequency;
+    SelectMode(known ? settings.spellMode : VoiceSettings::CallsignOnly);
+    custom_->setChecked(settings.useCustomVoice);
+    folder_->setText(settings.voiceFolder);
 }
 
 void CSpellDialog::SelectMode(int mode) {
@@ -99,12 +96,11 @@ void CSpellDialog::TestFolder(QWidget* parent, const QString& fieldText) {
 }
 
 void CSpellDialog::accept() {
-    if (auto key = platform::RegistryKey::Create(platform::kAlertsKey)) {
-        int mode = modes_[1]->isChecked() ? 1 : modes_[2]->isChecked() ? 2 : 0;
-        key->WriteDword(QStringLiteral("Spell"), spell_->isChecked());
-        key->WriteDword(QStringLiteral("SpellMode"), static_cast<std::uint32_t>(mode));
-        key->WriteDword(QStringLiteral("UseCustomVoice"), custom_->isChecked());
-        key->WriteString(QStringLiteral("VoiceFolder"), folder_->text().left(kAlertTextLimit));
-    }
+    VoiceSettings settings;
+    settings.spellOn = spell_->isChecked();
+    settings.spellMode = modes_[1]->isChecked() ? 1 : modes_[2]->isChecked() ? 2 : 0;
+    settings.useCustomVoice = custom_->isChecked();
+    settings.voiceFolder = folder_->text();
+    settings.Save();
     QDialog::accept();
 }

@@ -12,6 +12,13 @@ std::int32_t Kilohertz(const QString& text) {
     long long v = platform::IntegerValue(text);
     return static_cast<std::int32_t>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
+
+QString RangeSwitchName(int index) { return QStringLiteral("Range%1").arg(index + 1); }
+QString RangeValueName(int index) { return QStringLiteral("Range%1Value").arg(index + 1); }
+const QString kBogusValue = QStringLiteral("Bogus");
+const QString kAnnouncementsValue = QStringLiteral("Ann");
+// Range strings are written from two fields of at most 15 characters and a dash.
+constexpr int kLongestRangeValue = 255;
 }  // namespace
 
 FrequencyRange ParseRangeValue(const QString& value) {
@@ -29,10 +36,9 @@ FrequencyRange ParseRangeValue(const QString& value) {
     return range;
 }
 
-QString RangeSwitchName(int index) { return QStringLiteral("Range%1").arg(index + 1); }
-QString RangeValueName(int index) { return QStringLiteral("Range%1Value").arg(index + 1); }
+SpotFilterSettings ReadFilterSettings() { return SpotFilterSettings::Load(); }
 
-SpotFilterSettings ReadFilterSettings() {
+SpotFilterSettings SpotFilterSettings::Load() {
     SpotFilterSettings s;
     auto key = platform::RegistryKey::Open(platform::kFilterKey);
     if (!key) return s;
@@ -52,7 +58,34 @@ SpotFilterSettings ReadFilterSettings() {
             const bool on = s.ranges[r].on;
             s.ranges[r] = ParseRangeValue(*value);
             s.ranges[r].on = on;
+            s.rangeTexts[r] = *value;
         }
     }
     return s;
+}
+
+bool SpotFilterSettings::Save() const {
+    auto key = platform::RegistryKey::Create(platform::kFilterKey);
+    if (!key) return false;
+    bool ok = true;
+    auto write = [&](const QString& name, bool on) {
+        ok = key->WriteDword(name, on ? 1 : 0) && ok;
+    };
+    for (int b = 0; b < kBandCount; ++b)
+        write(QString::fromLatin1(kBandPlan[b].registryValue), bands[b]);
+    write(QString::fromLatin1(kNoBandValue), noBand);
+    write(kBogusValue, bogusEnabled);
+    write(kAnnouncementsValue, showAnnouncements);
+    return ok;
+}
+
+bool SpotFilterSettings::SaveRanges() const {
+    auto key = platform::RegistryKey::Create(platform::kFilterKey);
+    if (!key) return false;
+    bool ok = true;
+    for (int r = 0; r < kRangeCount; ++r)
+        ok = key->WriteDword(RangeSwitchName(r), ranges[r].on ? 1 : 0) && ok;
+    for (int r = 0; r < kRangeCount; ++r)
+        ok = key->WriteString(RangeValueName(r), rangeTexts[r]) && ok;
+    return ok;
 }

@@ -24,20 +24,21 @@ struct SpotFilterSettings {
     bool showAnnouncements = true;
     bool bogusEnabled = true;
     std::array<FrequencyRange, kRangeCount> ranges{};
+    // The ranges' values as stored ("from-to" as typed), what the Ranges dialog shows.
+    std::array<QString, kRangeCount> rangeTexts;
+
+    // Missing values keep the defaults. A band whose own value is not stored follows the
+    // value that decided it before (LF, VHF) when that is stored.
+    static SpotFilterSettings Load();
+    // What the Bands dialog edits: the band switches, no band, bogus and announcements.
+    bool Save() const;
+    // What the Ranges dialog edits: the three switches and rangeTexts.
+    bool SaveRanges() const;
 };
 
 // A stored range value: "from-to" (put in order), or a lone number meaning 0 to it.
 // An empty value is 0 to 0.
 FrequencyRange ParseRangeValue(const QString& value);
 
-// The settings stored under the Filter key; defaults for what is missing. A band whose own
-// value is not stored follows the value that decided it before (LF, VHF) when that is stored.
+// The settings stored under the Filter key (SpotFilterSettings::Load).
 SpotFilterSettings ReadFilterSettings();
-
-// Value names under the Filter key shared with the dialogs.
-QString RangeSwitchName(int index);  // Range1..Range3, index from 0
-QString RangeValueName(int index);   // Range1Value..Range3Value
-inline const QString kBogusValue = QStringLiteral("Bogus");
-inline const QString kAnnouncementsValue = QStringLiteral("Ann");
-// Range strings are written from two fields of at most 15 characters and a dash.
-inline constexpr int kLongestRangeValue = 255;

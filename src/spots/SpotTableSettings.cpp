@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Registry.h"
+#include "station/OperatorCallsign.h"
 
 using platform::RegistryKey;
 
@@ -16,6 +17,7 @@ const QString kSkimmer = QStringLiteral("Skimmer");
 const QString kSkimmerMinimumSnr = QStringLiteral("SkimmerMinSnr");
 const QString kNeededOnly = QStringLiteral("NeededOnly");
 const QString kNeededStatuses = QStringLiteral("NeededStatuses");
+const QString kDisableGridScroll = QStringLiteral("DisableGridScroll");
 constexpr std::uint32_t kAllNeededStatuses = 0x3F;
 constexpr std::uint32_t kAllModeGroups = (1u << 7) - 1;
 }  // namespace
@@ -40,7 +42,11 @@ bool SpotTableSettings::SameFilters(const SpotTableSettings& other) const {
            neededOnly == other.neededOnly && neededStatuses == other.neededStatuses;
 }
 
-SpotTableSettings ReadSpotTableSettings() {
+SpotTableSettings ReadSpotTableSettings() { return SpotTableSettings::Load(); }
+
+bool WriteSpotTableSettings(const SpotTableSettings& settings) { return settings.Save(); }
+
+SpotTableSettings SpotTableSettings::Load() {
     SpotTableSettings s;
     if (auto key = RegistryKey::Open(platform::kClusterKey)) {
         s.hiddenColumns = key->Dword(kHiddenColumns, 0);
@@ -63,7 +69,8 @@ SpotTableSettings ReadSpotTableSettings() {
     return s;
 }
 
-bool WriteSpotTableSettings(const SpotTableSettings& s) {
+bool SpotTableSettings::Save() const {
+    const SpotTableSettings& s = *this;
     auto cluster = RegistryKey::Create(platform::kClusterKey);
     auto filter = RegistryKey::Create(platform::kFilterKey);
     if (!cluster || !filter) return false;
@@ -83,7 +90,17 @@ bool WriteSpotTableSettings(const SpotTableSettings& s) {
 }
 
 QString UserCallsign() {
-    auto key = RegistryKey::Open(platform::kClusterKey);
-    if (!key) return {};
-    return key->ReadString(QStringLiteral("Callsign"), 255).value_or(QString()).trimmed().toUpper();
+    return station::ReadOperatorCallsign(255).value_or(QString()).trimmed().toUpper();
 }
+
+bool ReadGridScrollOff() {
+    auto key = RegistryKey::Open(platform::kClusterKey);
+    return key && key->Switch(kDisableGridScroll, false);
+}
+
+bool StoreGridScrollOff(bool off) {
+    auto key = RegistryKey::Create(platform::kClusterKey);
+    return key && key->WriteDword(kDisableGridScroll, off ? 1 : 0);
+}
+
+QString AskBeforeClearTableValue() { return QStringLiteral("AskBeforeClearTable"); }

@@ -37,14 +37,25 @@ struct SpotTableSettings {
     // Whether the settings let every spot through.
     bool ShowsEverything() const;
     bool SameFilters(const SpotTableSettings& other) const;
+
+    // Stored under the cluster key (columns, folding) and the Filter key (the rest); missing
+    // values keep the defaults.
+    static SpotTableSettings Load();
+    bool Save() const;
 };
 
-// Stored under the cluster key (columns, folding) and the Filter key (the rest); missing
-// values keep the defaults.
+// SpotTableSettings::Load and Save.
 SpotTableSettings ReadSpotTableSettings();
 bool WriteSpotTableSettings(const SpotTableSettings& settings);
 
 // The user's callsign as the cluster options store it (empty when none).
 QString UserCallsign();
+
+// The tables' auto scroll switch (DisableGridScroll under the cluster key): the Spots page
+// flips and stores it, the Cluster page writes it back as it stands when the program ends.
+bool ReadGridScrollOff();
+bool StoreGridScrollOff(bool off);
+// The value under the cluster key that the "Do not ask again" of clearing a table sets.
+QString AskBeforeClearTableValue();
 
 inline constexpr int kLongestFoldMinutes = 24 * 60;

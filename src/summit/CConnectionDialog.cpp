@@ -13,9 +13,6 @@
 #include "LabelledComboBox.h"
 #include "SummitSettings.h"
 #include "platform/MessageBox.h"
-#include "platform/Registry.h"
-
-using namespace summit_setting;
 
 namespace {
 
@@ -98,22 +95,16 @@ CConnectionDialog::CConnectionDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void CConnectionDialog::Load() {
-    interval_->setText(QString::number(SummitSettings::kDefaultInterval));
-    accessType_->setCurrentIndex(0);
-    auto key = platform::RegistryKey::Open(platform::kSummitKey);
-    if (!key) return;
-    auto text = [&](const QString& name, int limit, QLineEdit* into) {
-        if (auto value = key->ReadString(name, limit)) into->setText(*value);
-    };
-    text(kCallsign, SummitSettings::kCallsignLength, callsign_);
-    if (auto interval = key->ReadString(kUpdateInterval, SummitSettings::kIntervalLength))
-        interval_->setText(QString::number(SummitSettings::IntervalFromText(*interval)));
-    if (auto type = key->ReadDword(kAccessType); type && *type < 3)
-        accessType_->setCurrentIndex(static_cast<int>(*type));
-    text(kProxyAddress, SummitSettings::kAddressLength, proxyAddress_);
-    text(kProxyPort, SummitSettings::kPortLength, proxyPort_);
-    text(kProxyUser, SummitSettings::kLoginLength, login_);
-    text(kProxyPassword, SummitSettings::kLoginLength, password_);
+    const SummitSettings settings = SummitSettings::Load();
+    callsign_->setText(settings.callsign);
+    interval_->setText(QString::number(settings.updateInterval));
+    // A type the list does not have shows as the first.
+    accessType_->setCurrentIndex(
+        settings.accessType >= 0 && settings.accessType < 3 ? settings.accessType : 0);
+    proxyAddress_->setText(settings.proxyAddress);
+    proxyPort_->setText(settings.proxyPort);
+    login_->setText(settings.proxyUser);
+    password_->setText(settings.proxyPassword);
 }
 
 void CConnectionDialog::Store() {
@@ -132,15 +123,14 @@ void CConnectionDialog::Store() {
         interval_->selectAll();
         return;
     }
-    if (auto key = platform::RegistryKey::Create(platform::kSummitKey)) {
-        key->WriteString(kCallsign, callsign_->text().left(SummitSettings::kCallsignLength));
-        key->WriteString(kUpdateInterval, interval_->text().left(SummitSettings::kIntervalLength));
-        key->WriteDword(kAccessType,
-                        static_cast<std::uint32_t>(std::max(0, accessType_->currentIndex())));
-        key->WriteString(kProxyAddress, proxyAddress_->text().left(SummitSettings::kAddressLength));
-        key->WriteString(kProxyPort, proxyPort_->text().left(SummitSettings::kPortLength));
-        key->WriteString(kProxyUser, login_->text().left(SummitSettings::kLoginLength));
-        key->WriteString(kProxyPassword, password_->text().left(SummitSettings::kLoginLength));
-    }
+    SummitSettings settings = SummitSettings::Load();
+    settings.callsign = callsign_->text();
+    settings.updateInterval = minutes;
+    settings.accessType = accessType_->currentIndex();
+    settings.proxyAddress = proxyAddress_->text();
+    settings.proxyPort = proxyPort_->text();
+    settings.proxyUser = login_->text();
+    settings.proxyPassword = password_->text();
+    settings.Save();
     accept();
 }

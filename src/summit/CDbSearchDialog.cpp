@@ -10,19 +10,12 @@
 
 #include "LabelledComboBox.h"
 #include "StatusLine.h"
+#include "SummitSearchChoices.h"
 #include "platform/MessageBox.h"
-#include "platform/Registry.h"
 
 using namespace platform;
 
 namespace {
-
-const QString kText = QStringLiteral("LastSummitSearchText");
-const QString kObject = QStringLiteral("LastSummitSelectedObject");
-const QString kYear = QStringLiteral("LastSummitSelectedYear");
-const QString kBand = QStringLiteral("LastSummitSelectedBand");
-const QString kMode = QStringLiteral("LastSummitSelectedMode");
-const QString kCount = QStringLiteral("LastSummitSelectedCount");
 
 QComboBox* List(QWidget* parent, const char* name, int id, bool editable,
                 const QStringList& items) {
@@ -87,30 +80,29 @@ CDbSearchDialog::CDbSearchDialog(SearchExchange& summit, QWidget* parent)
 }
 
 void CDbSearchDialog::Load() {
-    auto key = RegistryKey::Open(kSummitKey);
-    if (!key) return;
-    if (auto text = key->ReadString(kText, kLongestText)) text_->setText(*text);
-    for (auto [name, box] : {std::pair{kObject, object_},
-                             {kYear, year_},
-                             {kBand, band_},
-                             {kMode, mode_},
-                             {kCount, count_}}) {
+    const SummitSearchChoices stored = SummitSearchChoices::Load();
+    text_->setText(stored.text);
+    for (auto [list, box] : {std::pair{SummitSearchChoices::Object, object_},
+                             {SummitSearchChoices::Year, year_},
+                             {SummitSearchChoices::Band, band_},
+                             {SummitSearchChoices::Mode, mode_},
+                             {SummitSearchChoices::Count, count_}}) {
         // An index the list no longer has (the year list grows every year) is left alone.
-        if (auto index = key->ReadDword(name); index && *index < std::uint32_t(box->count()))
+        if (auto index = stored.indexes[list]; index && *index < std::uint32_t(box->count()))
             box->setCurrentIndex(static_cast<int>(*index));
     }
 }
 
 void CDbSearchDialog::Store() {
-    auto key = RegistryKey::Create(kSummitKey);
-    if (!key) return;
-    key->WriteString(kText, text_->text().trimmed().left(kLongestText));
-    for (auto [name, box] : {std::pair{kObject, object_},
-                             {kYear, year_},
-                             {kBand, band_},
-                             {kMode, mode_},
-                             {kCount, count_}})
-        key->WriteDword(name, static_cast<std::uint32_t>(std::max(box->currentIndex(), 0)));
+    SummitSearchChoices choices;
+    choices.text = text_->text().trimmed();
+    for (auto [list, box] : {std::pair{SummitSearchChoices::Object, object_},
+                             {SummitSearchChoices::Year, year_},
+                             {SummitSearchChoices::Band, band_},
+                             {SummitSearchChoices::Mode, mode_},
+                             {SummitSearchChoices::Count, count_}})
+        choices.indexes[list] = static_cast<std::uint32_t>(std::max(box->currentIndex(), 0));
+    choices.Save();
 }
 
 void CDbSearchDialog::Search() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "FormExchange.h"
+#include "SummitSearchChoices.h"
 
 class QComboBox;
 class QLineEdit;
@@ -27,7 +28,7 @@ public:
     enum : int { kHandOverTimer = 1 };
     static constexpr int kHandOverMs = 1000;
     static constexpr int kOldestYear = 1997;
-    static constexpr int kLongestText = 63;
+    static constexpr int kLongestText = SummitSearchChoices::kLongestText;
     static inline const QString kTitle = QStringLiteral("Database Search");
 
     CDbSearchDialog(SearchExchange& summit, QWidget* parent = nullptr);

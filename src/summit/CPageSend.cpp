@@ -19,15 +19,12 @@
 #include "StatusLine.h"
 #include "SummitSettings.h"
 #include "platform/MessageBox.h"
-#include "platform/Registry.h"
 #include "platform/Text.h"
 
 using namespace platform;
 
 namespace {
 
-const QString kSendSpots = QStringLiteral("SendSpots");
-const QString kSendTarget = QStringLiteral("SendTarget");
 const QString kAnnounceFull = QStringLiteral("announce full ");
 
 QLabel* Note(QWidget* parent) {
@@ -81,10 +78,9 @@ CPageSend::CPageSend(QWidget* parent) : CPropertyPage(QStringLiteral(" Send "), 
     // The choices are read now, not when the page is first shown: the program may end
     // before that, and then they are stored back as they were (a fresh install: a spot, to
     // the cluster).
-    if (auto key = RegistryKey::Open(kClusterKey)) {
-        if (auto spots = key->ReadDword(kSendSpots)) spotSelected_ = *spots != 0;
-        if (auto target = key->ReadDword(kSendTarget)) summitTarget_ = *target != 0;
-    }
+    const SendChoices stored = SendChoices::Load();
+    spotSelected_ = stored.spot;
+    summitTarget_ = stored.summit;
     handOver_.setSingleShot(true);
     handOver_.setInterval(kHandOverMs);
     connect(&handOver_, &QTimer::timeout, this, [this] { OnTimer(kHandOverTimer); });
@@ -609,9 +605,8 @@ std::uint32_t CPageSend::Choices() const {
 }
 
 void CPageSend::StoreChoices() const {
-    const std::uint32_t choices = Choices();
-    if (auto key = RegistryKey::Create(kClusterKey)) {
-        key->WriteDword(kSendSpots, choices & kSpotBit);
-        key->WriteDword(kSendTarget, choices & kSummitBits);
-    }
+    SendChoices choices;
+    choices.spot = spotSelected_;
+    choices.summit = summitTarget_;
+    choices.Save();
 }

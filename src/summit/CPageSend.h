@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FormExchange.h"
+#include "SendChoices.h"
 #include "platform/PageRoutes.h"
 #include "platform/PropertyPage.h"
 
@@ -44,8 +45,8 @@ public:
     enum : int { kHandOverTimer = 1 };
     static constexpr int kHandOverMs = 1000;
     // The stored choices: the spot kind and the DX Summit target as bits.
-    static constexpr std::uint32_t kSpotBit = 1;
-    static constexpr std::uint32_t kSummitBits = 10;
+    static constexpr std::uint32_t kSpotBit = SendChoices::kSpotBit;
+    static constexpr std::uint32_t kSummitBits = SendChoices::kSummitBits;
     // The same spot sent again within this time is asked about first.
     static constexpr qint64 kRepeatWindowSeconds = 5 * 60;
 

@@ -38,12 +38,12 @@
 #include "platform/ContextMenu.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
-#include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "spots/LogFile.h"
 #include "spots/RigMode.h"
 #include "spots/SpotGrid.h"
+#include "spots/SpotTableSettings.h"
 #include "spots/TableAppearance.h"
 #include "station/Station.h"
 
@@ -57,7 +57,6 @@ constexpr int kLotwWidth = 40;
 constexpr int kMargin = 2;
 constexpr int kStatusHeight = 22;
 constexpr int kLongestCallsign = 31;
-const QString kLastSummitLink = QStringLiteral("LastSummitLink");
 
 bool IsProgress(int code) {
     switch (code) {
@@ -306,7 +305,7 @@ void CPageSummit::OnCommand(int id) {
             // Asked only when there is something to lose.
             if ((rawLines_.isEmpty() && model_->AllRowsEmpty()) ||
                 ConfirmDestructive(BoxParent(), QStringLiteral("Do you want to clear the table?"),
-                                   QStringLiteral("AskBeforeClearTable")))
+                                   AskBeforeClearTableValue()))
                 ClearTable();
             break;
         case ID_SORT_TIME:
@@ -337,8 +336,9 @@ bool CPageSummit::ConnectTo(const QString& name) {
     const SummitUrlList list = SummitUrlList::Load();
     if (!list.ChooserNames().contains(name)) return false;
     updateTimer_.stop();
-    if (auto key = RegistryKey::Create(kSummitKey))
-        key->WriteString(kLastSummitLink, name.left(CSummitUrlDialog::kMaxNameLength));
+    SummitSettings choice;
+    choice.lastLink = name;
+    choice.SaveLastLink();
     ConnectToChoice(list.UrlOf(name));
     StartUpdateTimerIfDue();
     return true;
@@ -393,8 +393,7 @@ void CPageSummit::PeriodicRefresh() {
 
 void CPageSummit::ToggleAutoUpdate() {
     settings_.autoUpdate = !settings_.autoUpdate;
-    if (auto key = RegistryKey::Create(kSummitKey))
-        key->WriteDword(summit_setting::kAutoUpdate, settings_.autoUpdate ? 1 : 0);
+    settings_.SaveAutoUpdate();
     if (!settings_.autoUpdate)
         updateTimer_.stop();
     else
@@ -614,14 +613,9 @@ void CPageSummit::AskForLogin(bool proxy, const QString& who, std::uint64_t requ
     sessionPassword_ = dialog.Password()->text();
     if (dialog.Remember()->isChecked()) {
         // The settings file is the user's own (0600), as the options' stored login is.
-        if (auto key = RegistryKey::Create(kSummitKey)) {
-            key->WriteString(summit_setting::kProxyUser,
-                             sessionUser_.left(SummitSettings::kLoginLength));
-            key->WriteString(summit_setting::kProxyPassword,
-                             sessionPassword_.left(SummitSettings::kLoginLength));
-        }
         settings_.proxyUser = sessionUser_;
         settings_.proxyPassword = sessionPassword_;
+        settings_.SaveLogin();
     }
     ApplyLogin();
     const Request again = lastRequest_;

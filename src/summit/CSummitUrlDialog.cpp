@@ -6,11 +6,7 @@
 #include <QVBoxLayout>
 
 #include "LabelledComboBox.h"
-#include "platform/Registry.h"
-
-namespace {
-const QString kLastSummitLink = QStringLiteral("LastSummitLink");
-}
+#include "SummitSettings.h"
 
 CSummitUrlDialog::CSummitUrlDialog(QWidget* parent, const QString& path)
     : QDialog(parent), path_(path) {
@@ -34,14 +30,12 @@ CSummitUrlDialog::CSummitUrlDialog(QWidget* parent, const QString& path)
     list_->addItems(SummitUrlList::Load(path_).ChooserNames());
     if (list_->count() == 0) return;
     int selected = 0;
-    if (auto key = platform::RegistryKey::Open(platform::kSummitKey)) {
-        QString last = key->ReadString(kLastSummitLink, kMaxNameLength).value_or(QString());
-        if (!last.isEmpty()) {
-            for (int i = 0; i < list_->count(); ++i) {
-                if (list_->itemText(i).startsWith(last, Qt::CaseInsensitive)) {
-                    selected = i;
-                    break;
-                }
+    const QString last = SummitSettings::Load().lastLink;
+    if (!last.isEmpty()) {
+        for (int i = 0; i < list_->count(); ++i) {
+            if (list_->itemText(i).startsWith(last, Qt::CaseInsensitive)) {
+                selected = i;
+                break;
             }
         }
     }
@@ -55,8 +49,9 @@ void CSummitUrlDialog::Connect() {
         // The whole name is matched, also past the length the setting keeps: a long name
         // still finds its own URL.
         chosenUrl_ = SummitUrlList::Load(path_).UrlOf(chosenName_);
-        if (auto key = platform::RegistryKey::Create(platform::kSummitKey))
-            key->WriteString(kLastSummitLink, chosenName_.left(kMaxNameLength));
+        SummitSettings choice;
+        choice.lastLink = chosenName_;
+        choice.SaveLastLink();
     }
     accept();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "SummitSettings.h"
 #include "SummitUrlList.h"
 
 class QComboBox;
@@ -26,7 +27,8 @@ public:
     // The "Connect" button.
     void Connect();
 
-    static constexpr int kMaxNameLength = 63;
+    // As much of the name as the settings keep.
+    static constexpr int kMaxNameLength = SummitSettings::kLinkLength;
 
 private:
     QString path_;

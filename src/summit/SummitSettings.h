@@ -14,10 +14,18 @@ struct SummitSettings {
     QString proxyUser;
     QString proxyPassword;
     QString callsign;
+    QString lastLink;  // the name of the page last chosen or connected to; empty: none
 
     // The page's reading: missing values and texts longer than their limit keep the defaults
     // above; an interval outside 1 to 99 counts as 3, as a missing one does.
     static SummitSettings Load();
+    // What the connection options dialog edits: callsign, interval, access type, proxy and
+    // its login. False when the settings could not be written.
+    bool Save() const;
+    bool SaveAutoUpdate() const;
+    // The proxy login alone, as the login question remembers it.
+    bool SaveLogin() const;
+    bool SaveLastLink() const;
 
     // A stored interval text read as minutes: outside 1 to 99 (or not a number) gives 3.
     static int IntervalFromText(const QString& text);
@@ -30,15 +38,5 @@ struct SummitSettings {
     static constexpr int kAddressLength = 199;
     static constexpr int kPortLength = 19;
     static constexpr int kLoginLength = 199;
+    static constexpr int kLinkLength = 63;
 };
-
-namespace summit_setting {
-inline const QString kAutoUpdate = QStringLiteral("AutoUpdateSummit");
-inline const QString kUpdateInterval = QStringLiteral("UpdateInterval");
-inline const QString kAccessType = QStringLiteral("AccessType");
-inline const QString kProxyAddress = QStringLiteral("ProxyAddress");
-inline const QString kProxyPort = QStringLiteral("ProxyPort");
-inline const QString kProxyUser = QStringLiteral("ProxyUser");
-inline const QString kProxyPassword = QStringLiteral("ProxyPassword");
-inline const QString kCallsign = QStringLiteral("Callsign");
-}  // namespace summit_setting
