@@ -5,8 +5,6 @@
 // BM_RealSpotsEndToEnd floods real callsigns with the Spots table's columns hidden (0) and
 // all shown (1, the default); the second should stay within 10 % of the first.
 #include <benchmark/benchmark.h>
-
-#include "SpotText.h"
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -17,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "SpotText.h"
 #include "app/CCePropertySheet.h"
 #include "cluster/CPageTelnet.h"
 #include "platform/MessageBox.h"
@@ -50,7 +49,6 @@ long ResidentKiB() {
     return 0;
 }
 
-
 struct Window {
     QTemporaryDir folder;
     std::unique_ptr<CCePropertySheet> sheet;
@@ -65,7 +63,8 @@ struct Window {
                     folder.path() + "/libTessary.so");
         QFile list(folder.path() + "/url/clusters.txt");
         list.open(QIODevice::WriteOnly);
-        list.write(QStringLiteral("FLOOD          127.0.0.1                %1\n").arg(port).toLatin1());
+        list.write(
+            QStringLiteral("FLOOD          127.0.0.1                %1\n").arg(port).toLatin1());
         list.close();
         platform::SetProgramFolder(folder.path());
         sheet = std::make_unique<CCePropertySheet>();
@@ -160,9 +159,10 @@ void BM_ReplayLog(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["replay_s"] = replaySeconds;
         state.counters["read_and_split_s"] = readSeconds;
-        state.counters["bytes_per_spot"] =
-            static_cast<double>(ResidentKiB() - residentBefore) * 1024.0 / static_cast<double>(count);
-        state.counters["spots"] = static_cast<double>(window.cluster->Feed().Stream().Spots().size());
+        state.counters["bytes_per_spot"] = static_cast<double>(ResidentKiB() - residentBefore) *
+                                           1024.0 / static_cast<double>(count);
+        state.counters["spots"] =
+            static_cast<double>(window.cluster->Feed().Stream().Spots().size());
     }
 }
 
@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
-    platform::SetMessageBoxHook([](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
+    platform::SetMessageBoxHook(
+        [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -183,7 +183,8 @@ struct UserSetup {
         QFile::link(bin + "/libTessary.so", folder.path() + "/libTessary.so");
         QFile list(folder.path() + "/url/clusters.txt");
         list.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        list.write(QStringLiteral("FLOOD          127.0.0.1                %1\n").arg(port).toLatin1());
+        list.write(
+            QStringLiteral("FLOOD          127.0.0.1                %1\n").arg(port).toLatin1());
         list.close();
         platform::SetProgramFolder(folder.path());
     }
@@ -198,8 +199,12 @@ struct MainWindow {
         sheet.show();
         cluster = static_cast<CPageTelnet*>(sheet.Page(PageId::Cluster));
         cluster->EnsureCreated();
-        PumpUntil([this] { return sheet.Page(PageId::Spots)->IsCreated() && sheet.Page(PageId::Summit)->IsCreated(); },
-                  10000);
+        PumpUntil(
+            [this] {
+                return sheet.Page(PageId::Spots)->IsCreated() &&
+                       sheet.Page(PageId::Summit)->IsCreated();
+            },
+            10000);
         Pump(200);
     }
     std::size_t TableRows() const {
@@ -244,9 +249,9 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
     }
     if (fewColumns) {
         SpotTableSettings settings = ReadSpotTableSettings();
-        settings.hiddenColumns = ((1u << SpotTableModel::kColumnCount) - 1) &
-                                 ~((1u << SpotTableModel::kCallColumn) |
-                                   (1u << SpotTableModel::kFrequencyColumn));
+        settings.hiddenColumns =
+            ((1u << SpotTableModel::kColumnCount) - 1) &
+            ~((1u << SpotTableModel::kCallColumn) | (1u << SpotTableModel::kFrequencyColumn));
         WriteSpotTableSettings(settings);
     }
     MainWindow window;
@@ -321,13 +326,12 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
     const double cpu = ProcessCpuSeconds() - before;
     TellProfiler("disable");
     Pump(300);
-    ReportAndExit({{"cpu_s", cpu},
-                  {"spots_kept", static_cast<double>(window.cluster->Feed().Stream().Spots().size())},
-                  {"table_rows", static_cast<double>(window.TableRows())},
-                  {"terminal_lines",
-                   static_cast<double>(window.cluster->Terminal().LineCount())},
-                  {"resident_growth",
-                   static_cast<double>(ResidentBytes() - residentBefore)}});
+    ReportAndExit(
+        {{"cpu_s", cpu},
+         {"spots_kept", static_cast<double>(window.cluster->Feed().Stream().Spots().size())},
+         {"table_rows", static_cast<double>(window.TableRows())},
+         {"terminal_lines", static_cast<double>(window.cluster->Terminal().LineCount())},
+         {"resident_growth", static_cast<double>(ResidentBytes() - residentBefore)}});
 }
 
 // Takes `bursts` bursts of watched spots with the custom alert on and reports the event
@@ -347,15 +351,17 @@ std::pair<double, double> TerminalShape(const TerminalView& terminal) {
     std::printf("ready\n");
     std::fflush(stdout);
     const std::size_t expected = static_cast<std::size_t>(bursts * perBurst);
-    if (!PumpUntil([&] { return window.cluster->Feed().Stream().Spots().size() >= expected; }, 60000))
+    if (!PumpUntil([&] { return window.cluster->Feed().Stream().Spots().size() >= expected; },
+                   60000))
         _exit(4);
     Pump(400);  // the last burst's alert starts and plays on
     const double stall = stalls.LongestStallMs();
     std::fprintf(stderr, "longest event: %.1f ms, %s\n", static_cast<double>(app->longest) / 1e6,
                  app->what.c_str());
-    ReportAndExit({{"longest_stall_ms", stall},
-                   {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6},
-                   {"spots_kept", static_cast<double>(window.cluster->Feed().Stream().Spots().size())}});
+    ReportAndExit(
+        {{"longest_stall_ms", stall},
+         {"longest_event_cpu_ms", static_cast<double>(app->longestCpu) / 1e6},
+         {"spots_kept", static_cast<double>(window.cluster->Feed().Stream().Spots().size())}});
 }
 
 // --- The node (this process) ----------------------------------------------------------------
@@ -397,7 +403,8 @@ struct Client {
         std::string text;
         char buffer[4096];
         ssize_t n;
-        while ((n = read(out, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        while ((n = read(out, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
         close(out);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -447,7 +454,8 @@ void BM_FloodShippedProgram(benchmark::State& state) {
         const double spots = static_cast<double>(count);
         state.counters["cpu_us_per_spot"] = f["cpu_s"] * 1e6 / spots;
         state.counters["spots_per_cpu_s"] = spots / f["cpu_s"];
-        state.counters["bytes_per_spot_kept"] = f["resident_growth"] / std::max(1.0, f["spots_kept"]);
+        state.counters["bytes_per_spot_kept"] =
+            f["resident_growth"] / std::max(1.0, f["spots_kept"]);
         state.counters["longest_stall_ms"] = f["longest_stall_ms"];
         // The same in CPU time: what the stall would be on an idle machine.
         state.counters["longest_event_cpu_ms"] = f["longest_event_cpu_ms"];
@@ -612,7 +620,8 @@ void BM_ReplayShippedProgram(benchmark::State& state) {
         state.counters["spots_kept"] = f["spots_kept"];
         state.counters["table_rows"] = f["table_rows"];
         state.counters["terminal_lines"] = f["terminal_lines"];
-        state.counters["bytes_per_spot_kept"] = f["resident_growth"] / std::max(1.0, f["spots_kept"]);
+        state.counters["bytes_per_spot_kept"] =
+            f["resident_growth"] / std::max(1.0, f["spots_kept"]);
     }
 }
 

@@ -33,10 +33,9 @@ struct Band {
     int highKHz;
 };
 // Where activity is on each HF band (160 m to 10 m), CW and digital ends mostly.
-inline constexpr Band kBands[] = {{1800, 1850},   {3500, 3800},   {5351, 5366},
-                                  {7000, 7200},   {10100, 10150}, {14000, 14300},
-                                  {18068, 18168}, {21000, 21400}, {24890, 24990},
-                                  {28000, 28600}};
+inline constexpr Band kBands[] = {{1800, 1850},   {3500, 3800},   {5351, 5366},   {7000, 7200},
+                                  {10100, 10150}, {14000, 14300}, {18068, 18168}, {21000, 21400},
+                                  {24890, 24990}, {28000, 28600}};
 
 class Generator {
 public:
@@ -57,13 +56,15 @@ public:
         const bool skimmer = R() % 3 != 0;
         spotter += skimmer ? "-#:" : ":";
         const Band& band = kBands[R() % (sizeof kBands / sizeof kBands[0])];
-        const double kHz = band.lowKHz + static_cast<double>(R() % static_cast<unsigned>(
-                                             (band.highKHz - band.lowKHz) * 10)) / 10.0;
+        const double kHz =
+            band.lowKHz +
+            static_cast<double>(R() % static_cast<unsigned>((band.highKHz - band.lowKHz) * 10)) /
+                10.0;
         char comment[40];
         Comment(skimmer, comment, sizeof comment);
-        const unsigned minute =
-            recentUntil_ < 0 ? R() % 1440
-                             : static_cast<unsigned>(recentUntil_ + 1440 - R() % 30) % 1440;
+        const unsigned minute = recentUntil_ < 0
+                                    ? R() % 1440
+                                    : static_cast<unsigned>(recentUntil_ + 1440 - R() % 30) % 1440;
         char line[128];
         // "DX de " and the spotter, the frequency ending at position 23, the DX call from
         // position 26, the comment from 39, the time in the last five characters.
@@ -86,10 +87,9 @@ public:
 private:
     unsigned R() { return static_cast<unsigned>(random_()); }
     void Comment(bool skimmer, char* out, std::size_t size) {
-        static const char* const kHuman[] = {"up 2",        "TNX QSO 73",  "599 TEST",
-                                             "QSX 14195",   "loud in EU",  "CQ DX",
-                                             "POTA K-1234", "IOTA EU-005", "FT8 -15 dB 1234 Hz",
-                                             "SSB 59",      "RTTY",        ""};
+        static const char* const kHuman[] = {
+            "up 2",        "TNX QSO 73",  "599 TEST",           "QSX 14195", "loud in EU", "CQ DX",
+            "POTA K-1234", "IOTA EU-005", "FT8 -15 dB 1234 Hz", "SSB 59",    "RTTY",       ""};
         if (!skimmer) {
             std::snprintf(out, size, "%s", kHuman[R() % (sizeof kHuman / sizeof kHuman[0])]);
             return;
@@ -97,12 +97,11 @@ private:
         switch (R() % 4) {
             case 0:
             case 1:
-                std::snprintf(out, size, "CW %2u dB %2u WPM %s", 3 + R() % 35,
-                              14 + R() % 24, R() % 4 ? "CQ" : "DX");
+                std::snprintf(out, size, "CW %2u dB %2u WPM %s", 3 + R() % 35, 14 + R() % 24,
+                              R() % 4 ? "CQ" : "DX");
                 return;
             case 2:
-                std::snprintf(out, size, "FT8 -%02u dB %4u Hz", R() % 24,
-                              200 + R() % 2600);
+                std::snprintf(out, size, "FT8 -%02u dB %4u Hz", R() % 24, 200 + R() % 2600);
                 return;
             default:
                 std::snprintf(out, size, "RTTY %2u dB 45 BPS CQ", 3 + R() % 30);

@@ -37,10 +37,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "prefix/CDxccDatabase.h"
+#include "spots/BandPlan.h"
 #include "spots/CPageTable.h"
 #include "spots/NeedJudge.h"
 #include "spots/SpotDetails.h"
-#include "spots/BandPlan.h"
 #include "spots/SpotTableModel.h"
 #include "support/Pump.h"
 

@@ -180,8 +180,12 @@ struct UserSetup {
     sheet.show();
     auto* cluster = static_cast<CPageTelnet*>(sheet.Page(PageId::Cluster));
     cluster->EnsureCreated();
-    PumpUntil([&] { return sheet.Page(PageId::Spots)->IsCreated() && sheet.Page(PageId::Summit)->IsCreated(); },
-              10000);
+    PumpUntil(
+        [&] {
+            return sheet.Page(PageId::Spots)->IsCreated() &&
+                   sheet.Page(PageId::Summit)->IsCreated();
+        },
+        10000);
     Pump(200);
     ListedCounter listed;
     sheet.Feeds().Spots().AddSpotObserver(&listed);
@@ -263,7 +267,8 @@ struct Client {
         std::string text;
         char buffer[4096];
         ssize_t n;
-        while ((n = read(out, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        while ((n = read(out, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
         close(out);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -295,7 +300,8 @@ private:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<std::uint16_t>(port));
-        for (int tries = 0; tries < 100 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0; ++tries)
+        for (int tries = 0;
+             tries < 100 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::string text;
         char buffer[1 << 16];
@@ -401,7 +407,8 @@ void BM_SeveralFloodingNodes(benchmark::State& state) {
         const double spots = static_cast<double>(perNode) * nodes;
         state.counters["spots_per_cpu_s"] = spots / f["cpu_s"];
         state.counters["cpu_s"] = f["cpu_s"];
-        state.counters["bytes_per_spot_kept"] = f["resident_growth"] / std::max(1.0, f["spots_kept"]);
+        state.counters["bytes_per_spot_kept"] =
+            f["resident_growth"] / std::max(1.0, f["spots_kept"]);
         state.counters["longest_stall_ms"] = f["longest_stall_ms"];
         state.counters["longest_event_cpu_ms"] = f["longest_event_cpu_ms"];
         state.counters["spots_kept"] = f["spots_kept"];

@@ -1,7 +1,7 @@
 // Receive path: bytes per second through ClusterSocket::Read in 1024-byte pieces, beside a
 // plain recv loop over the same loopback data in the same run.
-#include <benchmark/benchmark.h>
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <QCoreApplication>
 #include <thread>
 
-#include "support/LoopbackServer.h"
 #include "cluster/ClusterSocket.h"
 #include "platform/Messages.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 

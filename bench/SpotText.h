@@ -10,9 +10,10 @@ inline std::string SpotLines(std::size_t count, double firstKHz, std::size_t spr
     text.reserve(count * 80);
     char line[128];
     for (std::size_t i = 0; i < count; ++i) {
-        std::snprintf(line, sizeof line,
-                      "DX de Q5AAA:     %7.1f  Q%zuXYZ       CW  599 TNX QSO             %04zuZ\r\n",
-                      firstKHz + static_cast<double>(i % spread), i % 10, i % 2400);
+        std::snprintf(
+            line, sizeof line,
+            "DX de Q5AAA:     %7.1f  Q%zuXYZ       CW  599 TNX QSO             %04zuZ\r\n",
+            firstKHz + static_cast<double>(i % spread), i % 10, i % 2400);
         text += line;
     }
     return text;
@@ -33,7 +34,7 @@ inline std::string RealSpotLines(std::size_t count) {
             call.find("USA") == std::string::npos)
             calls.push_back(call);
     if (calls.empty()) return SpotLines(count, 14000.0, 300);
-    static const double bands[] = {1830, 3520, 7020, 10110, 14020, 14074,
+    static const double bands[] = {1830,  3520,  7020,  10110, 14020, 14074,
                                    18080, 21020, 24900, 28020, 50313};
     static const char* const comments[] = {"CW", "FT8 -10 dB", "up 2", "", "SSB 59+"};
     std::string text;
@@ -52,8 +53,8 @@ inline std::string RealSpotLines(std::size_t count) {
         const std::size_t minute = (i / 20) % 1440;
         const std::string head = "DX de " + spotter + ":";
         std::snprintf(line, sizeof line, "%-15s%9.1f  %-13s%-31s%02zu%02zuZ\r\n", head.c_str(),
-                      bands[i % 11] + static_cast<double>(i % 30), dx.c_str(), comment,
-                      minute / 60, minute % 60);
+                      bands[i % 11] + static_cast<double>(i % 30), dx.c_str(), comment, minute / 60,
+                      minute % 60);
         text += line;
     }
     return text;

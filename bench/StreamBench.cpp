@@ -2,10 +2,9 @@
 // 1024-byte pieces that the socket delivers. Both must grow linearly with the input.
 #include <benchmark/benchmark.h>
 
-#include "SpotText.h"
-
 #include <string>
 
+#include "SpotText.h"
 #include "cluster/StreamProcessor.h"
 
 namespace {
@@ -15,7 +14,6 @@ struct CountingSink : StreamSink, PromptHandler {
     Answer HandlePrompts(std::string&) override { return Answer::Go; }
     void AppendToTerminal(std::string_view text) override { bytes += text.size(); }
 };
-
 
 void BM_ProcessTextOneCall(benchmark::State& state) {
     const std::string text = SpotLines(static_cast<std::size_t>(state.range(0)), 7000.0, 20000);

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.busy = choice & 2;
     state.searchPending = choice & 4;
     state.postPending = choice & 8;
-    const QByteArray page(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
+    const QByteArray page(reinterpret_cast<const char*>(data) + 1,
+                          static_cast<qsizetype>(size - 1));
     ListingResult result = ListingParser::Parse(page, state);
     if (result.fillTable && result.rows.size() != static_cast<std::size_t>(result.rawLines.size()))
         __builtin_trap();

@@ -12,10 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     const std::size_t newline = all.find('\n');
     const std::string_view query = all.substr(0, newline);
-    const std::string_view file = newline == all.npos ? std::string_view() : all.substr(newline + 1);
+    const std::string_view file =
+        newline == all.npos ? std::string_view() : all.substr(newline + 1);
 
-    const QString path = fuzz::WriteScratchFile(
-        reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    const QString path =
+        fuzz::WriteScratchFile(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     CDxccDatabase database;
     database.LoadRecordsFromFile(path);
     const QString text = QString::fromLatin1(query.data(), static_cast<qsizetype>(query.size()));

@@ -27,11 +27,11 @@
 #include "prefix/CPageInfo.h"
 #include "prefix/CountryDataNews.h"
 #include "prefix/SharedDxccDatabase.h"
+#include "spots/BandPlan.h"
 #include "spots/CPageTable.h"
 #include "spots/CTableColorsDialog.h"
 #include "spots/CTableFontDialog.h"
 #include "spots/SpotDetails.h"
-#include "spots/BandPlan.h"
 #include "station/StationServices.h"
 #include "station/StationSettings.h"
 #include "summit/CInternetDialog.h"
@@ -506,7 +506,8 @@ void CCePropertySheet::closeEvent(QCloseEvent* event) {
 bool CCePropertySheet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool ours = QApplication::activeWindow() == this && !QApplication::activePopupWidget();
+        const bool ours =
+            QApplication::activeWindow() == this && !QApplication::activePopupWidget();
         if (event->type() == QEvent::KeyPress) {
             // Alt's own press carries the Alt modifier on some systems and none on others.
             const auto others = key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier);

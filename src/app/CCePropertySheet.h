@@ -96,7 +96,6 @@ public:
     // The traffic count the status icon's note shows for the active page.
     std::uint64_t TrafficCount() const;
 
-
 signals:
     void ExitAccepted();
 
@@ -145,7 +144,7 @@ private:
     CPageInfo* dxcc_ = nullptr;
     CPageSummit* summit_ = nullptr;
     bool exitRequested_ = false;
-    bool started_ = false;  // the window has been shown: pages may be created
+    bool started_ = false;   // the window has been shown: pages may be created
     int restoredPage_ = -1;  // shown once the Cluster page exists
     QTimer pageTimer_;
     QList<QAction*> sheetActions_;

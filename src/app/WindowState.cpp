@@ -39,7 +39,8 @@ bool Save(const QByteArray& geometry, int activePage) {
     auto key = platform::RegistryKey::Create(kKey);
     if (!key) return false;
     const bool a = key->WriteString(kGeometry, QString::fromLatin1(geometry.toBase64()));
-    const bool b = key->WriteDword(kActivePage, static_cast<std::uint32_t>(std::max(activePage, 0)));
+    const bool b =
+        key->WriteDword(kActivePage, static_cast<std::uint32_t>(std::max(activePage, 0)));
     return a && b;
 }
 

@@ -25,7 +25,8 @@ CConnectDialog::CConnectDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 
     QStringList names;
-    for (const ClusterEntry& e : cluster_list::Read(platform::UrlFile(QStringLiteral("clusters.txt"))))
+    for (const ClusterEntry& e :
+         cluster_list::Read(platform::UrlFile(QStringLiteral("clusters.txt"))))
         names << e.name;
     names.sort(Qt::CaseInsensitive);
     list_->addItems(names);

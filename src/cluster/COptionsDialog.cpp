@@ -22,7 +22,8 @@ namespace {
 QString PasswordFile() { return platform::UrlFile(QStringLiteral("pwl.txt")); }
 QStringList KnownNames() {
     QStringList names;
-    for (const ClusterEntry& e : cluster_list::Read(platform::UrlFile(QStringLiteral("clusters.txt"))))
+    for (const ClusterEntry& e :
+         cluster_list::Read(platform::UrlFile(QStringLiteral("clusters.txt"))))
         names << e.name;
     return names;
 }
@@ -57,7 +58,8 @@ COptionsDialog::COptionsDialog(QWidget* parent) : QDialog(parent) {
     period_ = new QLineEdit(group);
     period_->setObjectName(QStringLiteral("period"));
     period_->setMaxLength(19);
-    period_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), period_));
+    period_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), period_));
     form->addRow(QStringLiteral("KeepAlive Period (min):"), period_);
     echo_ = new QCheckBox(QStringLiteral("Echo Typed Commands"), group);
     form->addRow(echo_);
@@ -66,7 +68,8 @@ COptionsDialog::COptionsDialog(QWidget* parent) : QDialog(parent) {
     fallbacks_ = new QLineEdit(group);
     fallbacks_->setObjectName(QStringLiteral("fallbacks"));
     fallbacks_->setMaxLength(ClusterSettings::kFallbackLength);
-    fallbacks_->setToolTip(QStringLiteral("Cluster names of clusters.txt, in the order to try them"));
+    fallbacks_->setToolTip(
+        QStringLiteral("Cluster names of clusters.txt, in the order to try them"));
     form->addRow(QStringLiteral("Fallback Clusters:"), fallbacks_);
     auto* storedRow = new QHBoxLayout;
     stored_ = new QComboBox(group);

@@ -2,9 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -13,25 +13,25 @@
 #include <QToolBar>
 #include <ctime>
 
-#include "logbook/CLogBookDialog.h"
-#include "logbook/LogBook.h"
 #include "CClustersDialog.h"
+#include "CConnectDialog.h"
+#include "COptionsDialog.h"
+#include "ClusterList.h"
 #include "dialogs/CTelnetColorsDialog.h"
 #include "dialogs/CTelnetFontDialog.h"
-#include "spots/CAlertsDialog.h"
-#include "spots/CBandsDialog.h"
-#include "spots/CCustomDialog.h"
-#include "spots/CRangesDialog.h"
-#include "spots/CSpellDialog.h"
 #include "dialogs/CWFileDialog.h"
-#include "CConnectDialog.h"
-#include "ClusterList.h"
-#include "COptionsDialog.h"
+#include "logbook/CLogBookDialog.h"
+#include "logbook/LogBook.h"
 #include "platform/Artwork.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
+#include "spots/CAlertsDialog.h"
+#include "spots/CBandsDialog.h"
+#include "spots/CCustomDialog.h"
+#include "spots/CRangesDialog.h"
+#include "spots/CSpellDialog.h"
 #include "station/Station.h"
 
 using namespace platform;
@@ -315,8 +315,9 @@ void CPageTelnet::UpdateMenuState() {
     const ClusterSession& session = Feed().Session();
     SetCommandEnabled(ID_CONNECT, feeds_ || !session.IsConnected());
     SetCommandEnabled(ID_LOG_BOOK, Feed().Logs() != nullptr);
-    SetCommandEnabled(ID_DISCONNECT, session.IsConnected() ||
-                                         session.GetState() == ClusterSession::State::WaitingToReconnect);
+    SetCommandEnabled(
+        ID_DISCONNECT,
+        session.IsConnected() || session.GetState() == ClusterSession::State::WaitingToReconnect);
     bool anyOpen = false;
     for (const auto& connection : connections_) {
         const ClusterSession& s = connection->Feed().Session();
@@ -667,8 +668,9 @@ void CPageTelnet::ConnectionStateChanged(FeedTerminal& connection) {
     if (&connection != &Shown()) return;
     const ClusterSession& session = connection.Feed().Session();
     if (session.GetState() != ClusterSession::State::Connecting && Routes())
-        Routes()->SetPageCaption(PageId::Cluster, session.IsConnected() ? session.ClusterName()
-                                                                        : QStringLiteral("Cluster"));
+        Routes()->SetPageCaption(PageId::Cluster, session.IsConnected()
+                                                      ? session.ClusterName()
+                                                      : QStringLiteral("Cluster"));
     UpdateMenuState();
 }
 

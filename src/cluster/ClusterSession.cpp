@@ -213,7 +213,8 @@ void ClusterSession::Disconnect() {
         socket_->SendText(QStringLiteral("bye\n"));
         // A node that keeps the line open would leave this Disconnect looking ignored.
         Show(QStringLiteral("\r\n*** Logging out of ") + Where() +
-             QStringLiteral(": \"bye\" sent; Disconnect again closes the connection at once ***\r\n"));
+             QStringLiteral(
+                 ": \"bye\" sent; Disconnect again closes the connection at once ***\r\n"));
         return;
     }
     if (state_ == State::Connecting) {
@@ -343,8 +344,7 @@ void ClusterSession::DrainTurn() {
     if (connectPending_ || stream_.Held()) return;
     DrainSocket(kDrainTurnBytes);
     // A close that came behind the flood is handled once its text is shown.
-    if (closeDeferred_ && !turnPending_ && !stream_.Held() && socket_ &&
-        socket_->Pending() == 0) {
+    if (closeDeferred_ && !turnPending_ && !stream_.Held() && socket_ && socket_->Pending() == 0) {
         closeDeferred_ = false;
         OnSocketClosed();
     }

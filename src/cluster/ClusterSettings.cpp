@@ -46,8 +46,9 @@ void ClusterSettings::Load() {
     keepAlivePeriod = key->Dword(kKeepAlivePeriod, keepAlivePeriod);
     if (keepAlivePeriod < kMinimumPeriod) keepAlivePeriod = kMinimumPeriod;
     if (keepAlivePeriod > kMaximumPeriod) {
-        notices << QStringLiteral("The KeepAlive Period of %1 minutes is out of range (%2 to %3); "
-                                  "%3 minutes are used")
+        notices << QStringLiteral(
+                       "The KeepAlive Period of %1 minutes is out of range (%2 to %3); "
+                       "%3 minutes are used")
                        .arg(keepAlivePeriod)
                        .arg(kMinimumPeriod)
                        .arg(kMaximumPeriod);

@@ -17,13 +17,13 @@ struct ClusterSettings {
     bool keepAlive = true;
     std::uint32_t keepAlivePeriod = 10;  // minutes, 5 to 1440
     bool disableTextScroll = false;
-    bool wordWrap = false;  // the terminal's long lines wrap at the window's edge
-    QString lastServer;     // the cluster last chosen in the connect dialog; empty: none
-    TerminalStyles styles;  // the terminal's colours and font
-    bool echoCommands = true;         // typed commands are shown in the terminal
-    bool reconnect = true;            // reconnect by itself after a drop
-    QStringList fallbackClusters;     // where to go, in order, when the cluster stays away
-    QStringList connectAtStart;       // clusters connected when the program starts
+    bool wordWrap = false;         // the terminal's long lines wrap at the window's edge
+    QString lastServer;            // the cluster last chosen in the connect dialog; empty: none
+    TerminalStyles styles;         // the terminal's colours and font
+    bool echoCommands = true;      // typed commands are shown in the terminal
+    bool reconnect = true;         // reconnect by itself after a drop
+    QStringList fallbackClusters;  // where to go, in order, when the cluster stays away
+    QStringList connectAtStart;    // clusters connected when the program starts
     // How much a long session keeps; the oldest goes first, 0 keeps everything. The terminal's
     // lines; the spots of the Spots table, which the spot list (Save Spots) and the
     // announcement list keep as many of.

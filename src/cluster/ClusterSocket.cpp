@@ -1,8 +1,8 @@
 #include "ClusterSocket.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,9 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -144,9 +144,8 @@ struct ClusterSocket::Core {
                 std::unique_lock guard(core->lock);
                 if (core->pending >= kMaxQueuedBytes) {
                     core->waitingForRoom = true;
-                    core->room.wait(guard, [&] {
-                        return core->pending <= kMaxQueuedBytes / 2 || d->closed;
-                    });
+                    core->room.wait(
+                        guard, [&] { return core->pending <= kMaxQueuedBytes / 2 || d->closed; });
                     core->waitingForRoom = false;
                 }
             }
@@ -169,8 +168,7 @@ struct ClusterSocket::Core {
         // Closed from this side already: the owner knows, and no notice is due.
         const Descriptor* mine = d.get();
         d.reset();
-        if (core->Close(mine))
-            platform::PostMessage(core->owner, platform::WM_SOCKET_CLOSE, 0, 0);
+        if (core->Close(mine)) platform::PostMessage(core->owner, platform::WM_SOCKET_CLOSE, 0, 0);
         core->receiveLoop = 0;
     }
 };
@@ -295,8 +293,8 @@ bool ClusterSocket::Connect(const QString& host, unsigned port) {
     core_->state = kConnected;
     std::promise<void> ended;
     core_->worker.ended = ended.get_future().share();
-    core_->worker.thread = std::thread(
-        [core = core_, d = std::move(d), ended = std::move(ended)]() mutable {
+    core_->worker.thread =
+        std::thread([core = core_, d = std::move(d), ended = std::move(ended)]() mutable {
             Core::Receive(core, std::move(d));
             ended.set_value();
         });

@@ -14,13 +14,13 @@ class ClusterSocket {
 public:
     // Error codes the operations set themselves (the standard socket error numbers).
     enum : int {
-        kAccessDenied = 10013,    // Create while a socket exists
-        kInvalidArgument = 10022, // port not below 65536
-        kNotASocket = 10038,      // Connect without a socket
+        kAccessDenied = 10013,     // Create while a socket exists
+        kInvalidArgument = 10022,  // port not below 65536
+        kNotASocket = 10038,       // Connect without a socket
         kAlreadyConnected = 10056,
-        kNotConnected = 10057,    // Send while not connected
-        kBadAddress = 10014,      // Send with no data
-        kHostNotFound = 11001,    // the name did not resolve
+        kNotConnected = 10057,  // Send while not connected
+        kBadAddress = 10014,    // Send with no data
+        kHostNotFound = 11001,  // the name did not resolve
     };
     enum State : int { kClosed = 0, kClosing = 1, kCreated = 2, kConnected = 3 };
 

@@ -5,11 +5,10 @@
 #include <ctime>
 
 #include "ListedSpots.h"
-#include "spots/SpotTime.h"
-
 #include "NodeLines.h"
 #include "platform/SafeText.h"
 #include "spots/SpotReader.h"
+#include "spots/SpotTime.h"
 
 namespace {
 
@@ -436,7 +435,8 @@ StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line)
             effect.announcement = true;
             effect.shown = true;
             break;
-        case LineKind::RefusedSpot: break;
+        case LineKind::RefusedSpot:
+            break;
         case LineKind::NewSpot:
             effect.shown = true;
             effect.spot = !spot.dxCall().empty();
@@ -447,7 +447,9 @@ StreamProcessor::LineEffect StreamProcessor::ReplayEffect(std::string_view line)
             break;
         case LineKind::SpotLine:
         case LineKind::UnreadListing:
-        case LineKind::Other: effect.shown = true; break;
+        case LineKind::Other:
+            effect.shown = true;
+            break;
     }
     return effect;
 }

@@ -142,8 +142,8 @@ public:
     // Reads a text from byte `from` on, handing its pieces to `feed` until it answers false;
     // false when the text cannot be read. From any `from`, the pieces must end where they
     // end when it is read from the start (a replay feeds the same pieces).
-    using ReadText = std::function<bool(std::uint64_t from,
-                                        const std::function<bool(std::string_view)>& feed)>;
+    using ReadText =
+        std::function<bool(std::uint64_t from, const std::function<bool(std::string_view)>& feed)>;
     // Where a replay of the text `read` gives may begin and leave the same terminal text and
     // lists as a replay of all of it: the text before `start` would only be dropped again by
     // the limits (the terminal keeps `terminalLines` lines, the lists their limits), and the
@@ -216,11 +216,11 @@ private:
     SpotList newSpots_;
     std::string spotLine_;  // the last CC11 line or listing row written as a "DX de" line
     std::string ownCallsign_;
-    std::size_t skippedInText_ = 0;  // unreadable spot lines of the text being processed
-    std::vector<bool> listed_;  // per new spot: from the node's sh/dx listing (not spoken)
-    std::vector<bool> unspoken_;  // per new spot: ignored by the user (listed, not spoken)
+    std::size_t skippedInText_ = 0;      // unreadable spot lines of the text being processed
+    std::vector<bool> listed_;           // per new spot: from the node's sh/dx listing (not spoken)
+    std::vector<bool> unspoken_;         // per new spot: ignored by the user (listed, not spoken)
     std::vector<const DxSpot*> spoken_;  // the new spots handed to the speaker, reused
-    SpotList listedSpots_;  // the listing's spots of one text, on their way in, reused
+    SpotList listedSpots_;               // the listing's spots of one text, on their way in, reused
     SpotList ownSpots_;
     SpotList* spotList_ = &ownSpots_;
     AnnouncementList announcementList_;

@@ -1,8 +1,8 @@
 #include "TerminalView.h"
 
 #include <QAbstractScrollArea>
-#include <algorithm>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -10,8 +10,6 @@
 #include <cstring>
 
 #include "platform/ContextMenu.h"
-#include <QCoreApplication>
-
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 #include "termview/TessaryApi.h"
@@ -66,8 +64,8 @@ bool TerminalView::Load(QWidget* parent) {
     // program folder first, then the program file's own folder, then an installed copy's
     // private library folder.
     for (const QString& folder : platform::LibraryFolders()) {
-        library_ = std::make_unique<QLibrary>(folder + QLatin1Char('/') +
-                                              QLatin1String(kLibraryFileName));
+        library_ =
+            std::make_unique<QLibrary>(folder + QLatin1Char('/') + QLatin1String(kLibraryFileName));
         // The library stays mapped once loaded: Qt keeps pointers into it (widget and
         // accessibility classes) beyond any one view, and a second view may still live.
         library_->setLoadHints(QLibrary::PreventUnloadHint);
@@ -109,7 +107,8 @@ bool TerminalView::Load(QWidget* parent) {
             const auto pos = static_cast<std::uintptr_t>(CurrentPos());
             const QPoint caret(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, pos)),
                                static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, pos)));
-            const int half = static_cast<int>(Send(SCI_TEXTHEIGHT, Send(SCI_LINEFROMPOSITION, pos))) / 2;
+            const int half =
+                static_cast<int>(Send(SCI_TEXTHEIGHT, Send(SCI_LINEFROMPOSITION, pos))) / 2;
             const QRect shown = viewport->rect();
             return QPoint(std::clamp(caret.x(), shown.left(), shown.right()),
                           std::clamp(caret.y() + half, shown.top(), shown.bottom()));
@@ -428,7 +427,8 @@ void TerminalView::StyleToEnd() const {
 bool TerminalView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
         auto* widget = static_cast<QWidget*>(watched);
-        emit DoubleClicked(widget->mapToGlobal(static_cast<QMouseEvent*>(event)->position().toPoint()));
+        emit DoubleClicked(
+            widget->mapToGlobal(static_cast<QMouseEvent*>(event)->position().toPoint()));
     }
     return QObject::eventFilter(watched, event);
 }
@@ -438,14 +438,16 @@ std::string TerminalView::LineAt(const QPoint& globalPosition) const {
     QWidget* surface = view_;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(view_.data())) surface = area->viewport();
     const QPoint at = surface->mapFromGlobal(globalPosition);
-    const std::intptr_t position = Send(SCI_POSITIONFROMPOINT, static_cast<std::uintptr_t>(std::max(at.x(), 0)),
-                                        std::max(at.y(), 0));
+    const std::intptr_t position =
+        Send(SCI_POSITIONFROMPOINT, static_cast<std::uintptr_t>(std::max(at.x(), 0)),
+             std::max(at.y(), 0));
     const std::intptr_t line = Send(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(position));
     const std::intptr_t length = Send(SCI_LINELENGTH, static_cast<std::uintptr_t>(line));
     // A cluster line is short; a huge one is no spot and not worth copying.
     if (length <= 0 || length > 4096) return {};
     std::string text(static_cast<std::size_t>(length), '\0');
-    Send(SCI_GETLINE, static_cast<std::uintptr_t>(line), reinterpret_cast<std::intptr_t>(text.data()));
+    Send(SCI_GETLINE, static_cast<std::uintptr_t>(line),
+         reinterpret_cast<std::intptr_t>(text.data()));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
 }

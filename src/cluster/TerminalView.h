@@ -9,14 +9,13 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QWidget>
 
 // The terminal's colours (0x00BBGGRR) and font, with the values used when none are stored.
 struct TerminalStyles {

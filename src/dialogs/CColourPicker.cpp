@@ -97,11 +97,21 @@ void ColourPalettePopup::keyPressEvent(QKeyEvent* event) {
         layout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
         int r = row, c = column;
         switch (event->key()) {
-            case Qt::Key_Left: --c; break;
-            case Qt::Key_Right: ++c; break;
-            case Qt::Key_Up: --r; break;
-            case Qt::Key_Down: ++r; break;
-            default: r = -1; break;
+            case Qt::Key_Left:
+                --c;
+                break;
+            case Qt::Key_Right:
+                ++c;
+                break;
+            case Qt::Key_Up:
+                --r;
+                break;
+            case Qt::Key_Down:
+                ++r;
+                break;
+            default:
+                r = -1;
+                break;
         }
         if (r >= 0 && c >= 0 && c < 8) {
             if (QLayoutItem* item = layout->itemAtPosition(r, c); item && item->widget()) {

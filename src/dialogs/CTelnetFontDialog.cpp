@@ -8,11 +8,11 @@ namespace dialogs {
 
 // The terminal is a fixed-pitch view: its natural fallback face is the fixed system font.
 CTelnetFontDialog::CTelnetFontDialog(QWidget* parent)
-    : FontDialogBase(QFontDatabase::systemFont(QFontDatabase::FixedFont),
-                     {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
-                      QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("14"),
-                      QStringLiteral("16")},
-                     parent) {
+    : FontDialogBase(
+          QFontDatabase::systemFont(QFontDatabase::FixedFont),
+          {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
+           QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16")},
+          parent) {
     // The stored face counts only when it is installed; otherwise the preview's face stands
     // in the field, and OK stores that one.
     const TerminalFont stored = TerminalFont::Load();

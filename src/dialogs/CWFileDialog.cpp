@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QInputDevice>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScroller>
@@ -116,9 +116,9 @@ CWFileDialog::CWFileDialog(QWidget* parent) : QDialog(parent) {
     tree_->setMinimumHeight(50);
     list_->setMinimumHeight(50);
 
-    for (QWidget* widget : {static_cast<QWidget*>(name_), static_cast<QWidget*>(ok_),
-                            static_cast<QWidget*>(cancel_), static_cast<QWidget*>(type_),
-                            static_cast<QWidget*>(newFolder_)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(name_), static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_),
+          static_cast<QWidget*>(type_), static_cast<QWidget*>(newFolder_)}) {
         MakeTouchHigh(widget);
     }
 
@@ -310,8 +310,7 @@ bool CWFileDialog::MakeFolder(const QString& name) {
     const QString path = parent + trimmed;
     if (trimmed.contains(QLatin1Char('/')) || trimmed == QLatin1String(".") ||
         trimmed == QLatin1String("..") || !QDir(parent).mkdir(trimmed)) {
-        platform::ShowMessageBox(this,
-                                 QStringLiteral("The folder %1 could not be made.").arg(path),
+        platform::ShowMessageBox(this, QStringLiteral("The folder %1 could not be made.").arg(path),
                                  platform::BoxIcon::Error);
         return false;
     }

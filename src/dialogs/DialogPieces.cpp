@@ -35,10 +35,10 @@ OkCancelDefault MakeOkCancelDefault(QWidget* dialog) {
 }
 
 void SayNotStored(QWidget* dialog, const QString& what) {
-    platform::ShowMessageBox(dialog,
-                             QStringLiteral("The %1 could not be stored in %2.")
-                                 .arg(what, platform::SettingsFilePath()),
-                             platform::BoxIcon::Error);
+    platform::ShowMessageBox(
+        dialog,
+        QStringLiteral("The %1 could not be stored in %2.").arg(what, platform::SettingsFilePath()),
+        platform::BoxIcon::Error);
 }
 
 }  // namespace dialogs

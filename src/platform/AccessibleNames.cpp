@@ -46,10 +46,12 @@ void NameUnnamedParts(QWidget* root) {
     for (QComboBox* box : root->findChildren<QComboBox*>()) {
         const QString name = box->accessibleName();
         if (QLineEdit* field = box->lineEdit(); field && field->accessibleName().isEmpty())
-            field->setAccessibleName(name.isEmpty() ? QStringLiteral("Text") : name + QStringLiteral(" text"));
+            field->setAccessibleName(name.isEmpty() ? QStringLiteral("Text")
+                                                    : name + QStringLiteral(" text"));
         // The drop-down list is a window of its own.
         if (QAbstractItemView* list = box->view(); list && list->accessibleName().isEmpty())
-            list->setAccessibleName(name.isEmpty() ? QStringLiteral("Choices") : name + QStringLiteral(" choices"));
+            list->setAccessibleName(name.isEmpty() ? QStringLiteral("Choices")
+                                                   : name + QStringLiteral(" choices"));
         // On Linux a combo box is known by its label: one that has none gets an unseen one
         // holding its name.
         if (!name.isEmpty() && !HasBuddyLabel(box) && box->parentWidget()) {
@@ -79,19 +81,24 @@ void NameUnnamedParts(QWidget* root) {
         if (QMenu* menu = more->menu(); menu && menu->accessibleName().isEmpty())
             menu->setAccessibleName(name);
         for (QMenu* menu : more->findChildren<QMenu*>())
-            if (menu->accessibleName().isEmpty() && menu->title().isEmpty()) menu->setAccessibleName(name);
+            if (menu->accessibleName().isEmpty() && menu->title().isEmpty())
+                menu->setAccessibleName(name);
     };
     for (QToolBar* bar : root->findChildren<QToolBar*>())
-        for (QToolButton* more : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        for (QToolButton* more :
+             bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
             nameMore(more, QStringLiteral("More tools"));
     for (QMenuBar* bar : root->findChildren<QMenuBar*>())
-        for (QToolButton* more : bar->findChildren<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+        for (QToolButton* more :
+             bar->findChildren<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
             nameMore(more, QStringLiteral("More menus"));
     // A table's corner button selects every cell.
     for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>())
-        for (QAbstractButton* corner : view->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QAbstractButton* corner :
+             view->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
             if (corner->accessibleName().isEmpty() && corner->text().isEmpty() &&
-                QLatin1String(corner->metaObject()->className()) == QLatin1String("QTableCornerButton"))
+                QLatin1String(corner->metaObject()->className()) ==
+                    QLatin1String("QTableCornerButton"))
                 corner->setAccessibleName(QStringLiteral("Select all"));
 }
 

@@ -157,11 +157,24 @@ QPixmap StatusIcon(int id, int size) {
     int waves = 0;
     QColor wave = mast;
     switch (id) {
-        case 139: waves = 2; break;
-        case 140: waves = 1; wave = QColor(230, 140, 0); break;
-        case 141: waves = 2; wave = QColor(230, 140, 0); break;
-        case 142: waves = 3; wave = QColor(230, 140, 0); break;
-        default: waves = 0; break;
+        case 139:
+            waves = 2;
+            break;
+        case 140:
+            waves = 1;
+            wave = QColor(230, 140, 0);
+            break;
+        case 141:
+            waves = 2;
+            wave = QColor(230, 140, 0);
+            break;
+        case 142:
+            waves = 3;
+            wave = QColor(230, 140, 0);
+            break;
+        default:
+            waves = 0;
+            break;
     }
     g.setPen(QPen(wave, 1.3));
     for (int i = 1; i <= waves; ++i) {

@@ -10,8 +10,19 @@ class QPainter;
 namespace platform {
 
 enum class Glyph {
-    Connect, Disconnect, OpenLog, SaveLog, Find, WordWrap, SaveSpots, Colors, Font,
-    Refresh, Stop, Search, SendSpot,
+    Connect,
+    Disconnect,
+    OpenLog,
+    SaveLog,
+    Find,
+    WordWrap,
+    SaveSpots,
+    Colors,
+    Font,
+    Refresh,
+    Stop,
+    Search,
+    SendSpot,
 };
 
 QIcon ToolIcon(Glyph glyph);

@@ -64,8 +64,7 @@ private:
 // window was destroyed first) the destructor answers 0 so the sender never hangs.
 class MessageEvent : public QEvent {
 public:
-    MessageEvent(unsigned posted, std::uintptr_t w, std::intptr_t l,
-                 std::shared_ptr<Reply> answer)
+    MessageEvent(unsigned posted, std::uintptr_t w, std::intptr_t l, std::shared_ptr<Reply> answer)
         : QEvent(kMessageEvent), message(posted), wParam(w), lParam(l), reply(std::move(answer)) {}
     ~MessageEvent() override {
         TAKE_OVER(this);  // also when it dies undelivered

@@ -30,7 +30,8 @@ const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::registerEventT
 
 class CallEvent : public QEvent {
 public:
-    explicit CallEvent(std::function<void()> posted) : QEvent(kCallEvent), call(std::move(posted)) {}
+    explicit CallEvent(std::function<void()> posted)
+        : QEvent(kCallEvent), call(std::move(posted)) {}
     ~CallEvent() override { TAKE_OVER(this); }  // also when it dies undelivered
     std::function<void()> call;
 };

@@ -46,8 +46,7 @@ public:
     QAction* Command(int id) const;
     void TriggerCommand(int id);
 
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
-                            std::intptr_t lParam) override;
+    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
     // A pop-up of the page's menu (`index` among its siblings) is about to open: the page
     // enables, greys and checks its items.

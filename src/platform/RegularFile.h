@@ -18,7 +18,7 @@ enum class FileStatus {
 };
 
 // The caps of the files the program reads whole.
-inline constexpr qint64 kListFileCap = 1024 * 1024;        // clusters.txt, bogus.txt, ...
+inline constexpr qint64 kListFileCap = 1024 * 1024;       // clusters.txt, bogus.txt, ...
 inline constexpr qint64 kDataFileCap = 16 * 1024 * 1024;  // DXCC.dat, IOTA.dat
 
 struct FileBytes {

@@ -12,9 +12,9 @@
 #include "CountryDataNews.h"
 #include "DxccQuery.h"
 #include "IotaLookup.h"
+#include "SharedDxccDatabase.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
-#include "SharedDxccDatabase.h"
 #include "platform/ProgramFolder.h"
 
 using namespace platform;

@@ -57,8 +57,9 @@ CAlertsDialog::CAlertsDialog(const BuiltinSounds& builtins, QWidget* parent)
             QString path = ChooseWaveFile(this);
             if (!path.isEmpty()) rows_[i].file->setText(path);
         });
-        connect(row.test, &QPushButton::clicked, this,
-                [this, i] { TestSoundField(this, rows_[i].file->text(), rows_[i].builtin, builtins_); });
+        connect(row.test, &QPushButton::clicked, this, [this, i] {
+            TestSoundField(this, rows_[i].file->text(), rows_[i].builtin, builtins_);
+        });
     }
     default_ = new QPushButton(QStringLiteral("Default"), this);
     connect(default_, &QPushButton::clicked, this, &CAlertsDialog::SetDefaults);

@@ -22,36 +22,38 @@
 #include "AlertSettings.h"
 #include "CIgnoreDialog.h"
 #include "CTableFilterDialog.h"
+#include "RigMode.h"
 #include "SpotFileSaving.h"
 #include "SpotGrid.h"
 #include "SpotTableModel.h"
 #include "TableAppearance.h"
 #include "logbook/CLogBookDialog.h"
 #include "logbook/LogBook.h"
-#include "platform/Modal.h"
-#include "prefix/CDxccDatabase.h"
-#include "prefix/CountryDataNews.h"
-#include "prefix/SharedDxccDatabase.h"
 #include "platform/Artwork.h"
 #include "platform/ContextMenu.h"
 #include "platform/MessageBox.h"
+#include "platform/Modal.h"
 #include "platform/Text.h"
-#include "RigMode.h"
+#include "prefix/CDxccDatabase.h"
+#include "prefix/CountryDataNews.h"
+#include "prefix/SharedDxccDatabase.h"
 #include "station/Station.h"
 
 using namespace platform;
 
 namespace {
 // Widths before the free width is shared; DX and KHz as the grid always had them.
-constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54, 48,  40, 44, 130, 38, 30, 84,
-                                                             56, 180, 36, 38, 44,  70, 40, 56};
+constexpr int kColumnWidths[SpotTableModel::kColumnCount] = {80, 54,  48, 40, 44, 130, 38, 30, 84,
+                                                             56, 180, 36, 38, 44, 70,  40, 56};
 constexpr int kMargin = 2;
 constexpr int kLongestRequest = 31;
 constexpr qint64 kViewIntervalMs = 50;
 }  // namespace
 
 CPageTable::CPageTable(SpotFeed* feed, QWidget* parent)
-    : CPropertyPage(QStringLiteral("Spots"), parent), model_(new SpotTableModel(this)), feed_(feed) {
+    : CPropertyPage(QStringLiteral("Spots"), parent),
+      model_(new SpotTableModel(this)),
+      feed_(feed) {
     // Spots may arrive before the page is first shown; the model takes them meanwhile.
     disableGridScroll_ = ReadGridScrollOff();
     viewTimer_.setSingleShot(true);
@@ -136,7 +138,8 @@ void CPageTable::CreateTable() {
         }
         model_->SortByHeaderTap(column);
     });
-    for (int c = 0; c < SpotTableModel::kColumnCount; ++c) header->resizeSection(c, kColumnWidths[c]);
+    for (int c = 0; c < SpotTableModel::kColumnCount; ++c)
+        header->resizeSection(c, kColumnWidths[c]);
     // What a spot is to the log is read first: the Need column stands right after DX and KHz
     // (its number stays the last but one, as the stored hidden columns know it).
     header->moveSection(header->visualIndex(SpotTableModel::kNeedColumn), 2);
@@ -361,9 +364,9 @@ void CPageTable::ApplyTableSettings() {
     model_->SetSettings(ReadSpotTableSettings());
     ApplyHiddenColumns();
     UpdateStatus();
-    SetCommandChecked(ID_MY_CONTINENT, !MyContinent().isEmpty() &&
-                                           model_->Settings().spotterContinents ==
-                                               ContinentBit(MyContinent()));
+    SetCommandChecked(ID_MY_CONTINENT,
+                      !MyContinent().isEmpty() &&
+                          model_->Settings().spotterContinents == ContinentBit(MyContinent()));
     if (Routes()) Routes()->SpotFiltersChanged();
 }
 
@@ -459,7 +462,8 @@ void CPageTable::showEvent(QShowEvent* event) {
 }
 
 void CPageTable::UpdateSortIndicator() {
-    if (table_) table_->ShowSortMark(showSortIndicator_, model_->SortColumn(), model_->SortAscending());
+    if (table_)
+        table_->ShowSortMark(showSortIndicator_, model_->SortColumn(), model_->SortAscending());
 }
 
 // The spot list goes with the table: the feed empties it and tells its views.
@@ -636,6 +640,6 @@ void CPageTable::InitMenu(QMenu*, int) {
     SetCommandChecked(ID_AUTO_SCROLL, AutoScroll());
     const QString mine = MyContinent();
     SetCommandEnabled(ID_MY_CONTINENT, !mine.isEmpty());
-    SetCommandChecked(ID_MY_CONTINENT,
-                      !mine.isEmpty() && model_->Settings().spotterContinents == ContinentBit(mine));
+    SetCommandChecked(ID_MY_CONTINENT, !mine.isEmpty() && model_->Settings().spotterContinents ==
+                                                              ContinentBit(mine));
 }

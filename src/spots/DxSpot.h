@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <memory>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>

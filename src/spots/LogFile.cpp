@@ -22,8 +22,10 @@ const char kStamp[] = "%H-%M %B-%d %Y";
 QString SuggestedName(Kind kind, std::time_t when) {
     QString stamp = platform::FormatLocalTime(kStamp, when);
     switch (kind) {
-        case Kind::Log: return stamp + QStringLiteral(".txt");
-        case Kind::Spots: return QStringLiteral("DXSpots-") + stamp + QStringLiteral(".txt");
+        case Kind::Log:
+            return stamp + QStringLiteral(".txt");
+        case Kind::Spots:
+            return QStringLiteral("DXSpots-") + stamp + QStringLiteral(".txt");
         case Kind::Announcements:
             return QStringLiteral("Announcements-") + stamp + QStringLiteral(".txt");
     }
@@ -34,9 +36,15 @@ QByteArray Footer(Kind kind, std::time_t when) {
     QString stamp = platform::FormatLocalTime(kStamp, when);
     QString label;
     switch (kind) {
-        case Kind::Log: label = QStringLiteral("Log saved: "); break;
-        case Kind::Spots: label = QStringLiteral("DX Spots saved: "); break;
-        case Kind::Announcements: label = QStringLiteral("Announcements saved: "); break;
+        case Kind::Log:
+            label = QStringLiteral("Log saved: ");
+            break;
+        case Kind::Spots:
+            label = QStringLiteral("DX Spots saved: ");
+            break;
+        case Kind::Announcements:
+            label = QStringLiteral("Announcements saved: ");
+            break;
     }
     return platform::ToLatin1(label + stamp) + "\r\n";
 }
@@ -125,7 +133,8 @@ bool Write(const QString& path, const QByteArray& content, const QByteArray& foo
         while (left > 0 && code == 0) {
             ssize_t n = ::write(fd, data, left);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) code = n < 0 ? errno : ENOSPC;
+            if (n <= 0)
+                code = n < 0 ? errno : ENOSPC;
             else {
                 data += n;
                 left -= static_cast<std::size_t>(n);

@@ -1,7 +1,6 @@
 #include "NeedJudge.h"
 
 #include "BandPlan.h"
-
 #include "logbook/EntityKey.h"
 #include "prefix/CDxccDatabase.h"
 

@@ -25,7 +25,8 @@ QString ChooseFile(QWidget* parent, const QString& filter) {
     if (!typed.contains(QLatin1Char('|'))) {
         qsizetype open = typed.indexOf(QLatin1Char('('));
         qsizetype close = typed.indexOf(QLatin1Char(')'), open);
-        if (open >= 0 && close > open) typed += QLatin1Char('|') + typed.mid(open + 1, close - open - 1);
+        if (open >= 0 && close > open)
+            typed += QLatin1Char('|') + typed.mid(open + 1, close - open - 1);
     }
     dialogs::CWFileDialog chooser(parent);
     chooser.SetFilter(typed);

@@ -15,7 +15,7 @@ struct SpotFacts {
     std::uint16_t spotterEntity = kNoEntity;  // record of the spotter's callsign
     std::int16_t minute = -1;                 // UTC minute of the day
     std::int32_t day = -1;  // a listed spot's date (days since 1970); -1: a live spot, today
-    std::int8_t band = -1;                    // window of the band plan
+    std::int8_t band = -1;  // window of the band plan
     SpotMode mode = SpotMode::None;
     std::int8_t snr = 0;
     std::uint8_t wpm = 0;

@@ -9,7 +9,9 @@ bool SpotFilter::AcceptSpot(std::string_view line) const {
     return AcceptSpot(DxSpot::FromLine(line));
 }
 
-bool SpotFilter::AcceptSpot(const DxSpot& spot) const { return Accept(spot.freqKHz, spot.dxCall()); }
+bool SpotFilter::AcceptSpot(const DxSpot& spot) const {
+    return Accept(spot.freqKHz, spot.dxCall());
+}
 
 bool SpotFilter::Accept(long long f, std::string_view dxCall) const {
     const int band = BandIndexOf(f);

@@ -299,8 +299,8 @@ Qt::ItemFlags SpotTableModel::flags(const QModelIndex& index) const {
 
 QString SpotTableModel::ColumnTitle(int column) {
     static const char* const titles[kColumnCount] = {
-        "DX",      "KHz",      "UTC",     "Band", "Mode", "Country", "Cont", "CQ",     "Spotter",
-        "Sp. Cont", "Comment", "SNR",     "WPM",  "Spots", "Need",   "LoTW", "Source"};
+        "DX",       "KHz",     "UTC", "Band", "Mode",  "Country", "Cont", "CQ",    "Spotter",
+        "Sp. Cont", "Comment", "SNR", "WPM",  "Spots", "Need",    "LoTW", "Source"};
     if (column < 0 || column >= kColumnCount) return {};
     return QString::fromLatin1(titles[column]);
 }
@@ -689,9 +689,10 @@ void SpotTableModel::EmitRowChanged(std::size_t row) {
 bool SpotTableModel::Passes(const SpotFacts& f) const {
     if (!PassesTableFilters(settings_, continentBits_, f)) return false;
     // Without a log nothing is needed or not: "Needed only" keeps every spot then.
-    return !(settings_.neededOnly && judge_.HasIndex() &&
-             !(settings_.neededStatuses &
-               NeedBit(static_cast<NeedStatus>(f.need & static_cast<std::uint8_t>(~kDupeUnchecked)))));
+    return !(
+        settings_.neededOnly && judge_.HasIndex() &&
+        !(settings_.neededStatuses &
+          NeedBit(static_cast<NeedStatus>(f.need & static_cast<std::uint8_t>(~kDupeUnchecked)))));
 }
 
 std::uint32_t SpotTableModel::FindFold(std::string_view call, int key) const {

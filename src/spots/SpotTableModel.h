@@ -169,7 +169,9 @@ private:
     void RemoveGoneRows();
     void CompactGroups();
     // A spot's place in the list, from its number.
-    std::size_t Offset(std::uint32_t spot) const { return static_cast<std::uint32_t>(spot - base_); }
+    std::size_t Offset(std::uint32_t spot) const {
+        return static_cast<std::uint32_t>(spot - base_);
+    }
     bool Listed(std::uint32_t spot) const {
         return spot != SpotRow::kNoSpot && Offset(spot) < facts_.size();
     }

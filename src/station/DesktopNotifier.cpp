@@ -50,8 +50,8 @@ bool DesktopNotifier::Notify(const QString& summary, const QString& line) {
     if (window_ && window_->isActiveWindow()) return false;
     if (!BusAvailable()) return false;
 
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService,
-                                                       QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.orvale.Orvale"));
     hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));

@@ -160,7 +160,8 @@ void RigClient::Post(const QString& status, Outcome outcome) {
 }
 
 void RigClient::PostFrequency(qint64 hz) {
-    QMetaObject::invokeMethod(this, [this, hz] { emit FrequencyRead(hz); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, hz] { emit FrequencyRead(hz); }, Qt::QueuedConnection);
 }
 
 short RigClient::WaitFor(int fd, short events, Clock::time_point deadline) {
@@ -204,8 +205,8 @@ bool RigClient::EnsureConnected(const QString& host, int port, QString* error) {
     int lastErrno = ECONNREFUSED;
     bool timedOut = false;
     for (addrinfo* a = found; a && socket_ < 0; a = a->ai_next) {
-        int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                          a->ai_protocol);
+        int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) continue;
         int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
         if (rc != 0 && errno == EINPROGRESS) {
@@ -269,8 +270,9 @@ std::optional<QByteArray> RigClient::Command(const QByteArray& command, const QS
             const int code = buffer_.mid(rprt + 5, end - rprt - 5).trimmed().toInt(&ok);
             buffer_.remove(0, end + 1);
             if (!ok) {
-                *error = QStringLiteral("Rig control: rigctld at %1 gave an answer that is no "
-                                        "reply code")
+                *error = QStringLiteral(
+                             "Rig control: rigctld at %1 gave an answer that is no "
+                             "reply code")
                              .arg(where);
                 Disconnect();
                 return std::nullopt;
@@ -371,10 +373,12 @@ void RigClient::Run() {
         std::uint64_t count;
         [[maybe_unused]] ssize_t drained = ::read(wakeFd_, &count, sizeof count);
 
-        const QString where = settings.rigHost + QLatin1Char(':') + QString::number(settings.rigPort);
+        const QString where =
+            settings.rigHost + QLatin1Char(':') + QString::number(settings.rigPort);
         QString error;
         if (request) {
-            bool ok = Exchange("F " + QByteArray::number(request->hz), settings, &error).has_value();
+            bool ok =
+                Exchange("F " + QByteArray::number(request->hz), settings, &error).has_value();
             const QByteArray mode = ModeCommand(request->mode, request->hz);
             if (ok && !mode.isEmpty()) ok = Exchange(mode, settings, &error).has_value();
             if (ok) {

@@ -79,9 +79,9 @@ private:
     std::optional<TuneRequest> pending_;
     bool stop_ = false;
     std::atomic<long long> timeoutMs_{2000};
-    int wakeFd_ = -1;   // eventfd: breaks the worker out of a wait on the socket
-    int socket_ = -1;   // worker only
-    QByteArray buffer_;  // worker only: bytes after the last reply
+    int wakeFd_ = -1;                // eventfd: breaks the worker out of a wait on the socket
+    int socket_ = -1;                // worker only
+    QByteArray buffer_;              // worker only: bytes after the last reply
     bool closedUnanswered_ = false;  // worker only: the peer closed before any byte of a reply
     bool refused_ = false;           // worker only: the last failed command had an error code
     std::thread worker_;

@@ -13,10 +13,14 @@ constexpr double kHighestKilohertz = 300e6;
 
 QByteArray ModeCommand(SpotMode mode, qint64 hz) {
     switch (mode) {
-        case SpotMode::Cw: return "M CW 0";
-        case SpotMode::Phone: return hz > 10'000'000 ? "M USB 0" : "M LSB 0";
-        case SpotMode::Digital: return "M PKTUSB 0";
-        case SpotMode::Unknown: break;
+        case SpotMode::Cw:
+            return "M CW 0";
+        case SpotMode::Phone:
+            return hz > 10'000'000 ? "M USB 0" : "M LSB 0";
+        case SpotMode::Digital:
+            return "M PKTUSB 0";
+        case SpotMode::Unknown:
+            break;
     }
     return {};
 }

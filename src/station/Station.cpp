@@ -3,8 +3,8 @@
 #include "CStationDialog.h"
 #include "DesktopNotifier.h"
 #include "RigClient.h"
-#include "StationServices.h"
 #include "SpotMode.h"
+#include "StationServices.h"
 #include "platform/Modal.h"
 
 namespace station {

@@ -43,7 +43,8 @@ bool StationSettings::Save() const {
     ok = key->WriteDword(QStringLiteral("RigPort"), static_cast<std::uint32_t>(rigPort)) && ok;
     ok = key->WriteDword(QStringLiteral("RigPoll"), pollFrequency ? 1 : 0) && ok;
     ok = key->WriteDword(QStringLiteral("KeepRadioMode"), keepRadioMode ? 1 : 0) && ok;
-    ok = key->WriteDword(QStringLiteral("DesktopNotifications"), desktopNotifications ? 1 : 0) && ok;
+    ok =
+        key->WriteDword(QStringLiteral("DesktopNotifications"), desktopNotifications ? 1 : 0) && ok;
     ok = key->WriteDword(QStringLiteral("SpotRelay"), spotRelay ? 1 : 0) && ok;
     ok = key->WriteString(QStringLiteral("SpotRelayAddress"), spotRelayAddress) && ok;
     ok = key->WriteDword(QStringLiteral("SpotRelayPort"),

@@ -37,18 +37,17 @@ std::uint64_t HttpStatusChannel::Queue(int code, std::intptr_t lParam,
         ticket = ++state_->queued;
     }
     std::shared_ptr<State> state = state_;
-    platform::PostedCalls::PostToMainThread(
-        [state, ticket, code, lParam, text] {
-            if (!state->cancelled)
-                platform::SendMessage(state->owner, platform::WM_HTTP_STATUS,
-                                      static_cast<std::uintptr_t>(code),
-                                      text ? reinterpret_cast<std::intptr_t>(text.get()) : lParam);
-            {
-                std::lock_guard guard(state->lock);
-                state->delivered = ticket;
-            }
-            state->changed.notify_all();
-        });
+    platform::PostedCalls::PostToMainThread([state, ticket, code, lParam, text] {
+        if (!state->cancelled)
+            platform::SendMessage(state->owner, platform::WM_HTTP_STATUS,
+                                  static_cast<std::uintptr_t>(code),
+                                  text ? reinterpret_cast<std::intptr_t>(text.get()) : lParam);
+        {
+            std::lock_guard guard(state->lock);
+            state->delivered = ticket;
+        }
+        state->changed.notify_all();
+    });
     return ticket;
 }
 

@@ -29,12 +29,12 @@ struct ListingRow {
 };
 
 struct ListingResult {
-    QStringList rawLines;          // replaces the page's listing lines
-    bool fillTable = false;        // the rows below replace the table's data rows
+    QStringList rawLines;    // replaces the page's listing lines
+    bool fillTable = false;  // the rows below replace the table's data rows
     // One per raw line when fillTable is set; the lines of an announcement or WWV page are
     // rows of their own, each shown whole.
     std::vector<ListingRow> rows;
-    bool showNotFound = false;     // "Selected information is not found..." is due
+    bool showNotFound = false;  // "Selected information is not found..." is due
     // Set when the answer cannot be read as a listing at all: the page keeps its lines and
     // table as they are and shows this in its status line.
     QString error;

@@ -8,7 +8,7 @@ struct SummitSettings {
     bool autoUpdate = true;
     // Minutes; the options dialog shows the same when nothing is stored.
     int updateInterval = kDefaultInterval;
-    int accessType = 0;      // 0 system settings, 1 direct, 2 named proxy
+    int accessType = 0;  // 0 system settings, 1 direct, 2 named proxy
     QString proxyAddress;
     QString proxyPort;
     QString proxyUser;

@@ -1,9 +1,8 @@
 #include "SummitTableModel.h"
 
+#include <QColor>
 #include <algorithm>
 #include <numeric>
-
-#include <QColor>
 
 #include "logbook/LogBookSettings.h"
 #include "logbook/LotwList.h"

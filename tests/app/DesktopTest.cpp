@@ -50,9 +50,9 @@
 #include "summit/CDetailsDialog.h"
 #include "summit/CPageSummit.h"
 #include "summit/SummitTableModel.h"
-#include "termview/TessaryApi.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
+#include "termview/TessaryApi.h"
 
 using namespace platform;
 
@@ -95,8 +95,7 @@ QStringList Nameless(QWidget* root) {
     all.prepend(root);
     for (QWidget* w : all) {
         if (auto* menu = qobject_cast<QMenu*>(w)) {
-            if (menu->title().isEmpty() && menu->accessibleName().isEmpty())
-                missing << Describe(w);
+            if (menu->title().isEmpty() && menu->accessibleName().isEmpty()) missing << Describe(w);
             for (QAction* a : menu->actions())
                 if (!a->isSeparator() && a->text().isEmpty() && !a->menu()) missing << Describe(w);
             continue;
@@ -132,7 +131,8 @@ protected:
         sheet->AddStandardPages();
         sheet->resize(800, 600);
         sheet->show();
-        for (PageId page : {PageId::Spots, PageId::Send, PageId::Dxcc, PageId::Summit, PageId::Cluster})
+        for (PageId page :
+             {PageId::Spots, PageId::Send, PageId::Dxcc, PageId::Summit, PageId::Cluster})
             sheet->SetActivePage(page);
         QApplication::setActiveWindow(sheet.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
@@ -184,11 +184,14 @@ TEST_F(DesktopTest, EveryWayOfAskingOpensTheSameMenuOnEveryPage) {
         QWidget* surface;  // where the pointer is
         QPoint at;
     };
-    auto cell = [](QTableView* table) { return table->visualRect(table->model()->index(0, 0)).center(); };
+    auto cell = [](QTableView* table) {
+        return table->visualRect(table->model()->index(0, 0)).center();
+    };
     QWidget* terminal = Cluster()->Terminal().View();
     ASSERT_TRUE(terminal);
     const Surface surfaces[] = {
-        {PageId::Cluster, terminal, static_cast<QAbstractScrollArea*>(terminal)->viewport(), QPoint(20, 5)},
+        {PageId::Cluster, terminal, static_cast<QAbstractScrollArea*>(terminal)->viewport(),
+         QPoint(20, 5)},
         {PageId::Spots, Spots()->Table(), Spots()->Table()->viewport(), cell(Spots()->Table())},
         {PageId::Summit, Summit()->Table(), Summit()->Table()->viewport(), cell(Summit()->Table())},
     };
@@ -202,10 +205,12 @@ TEST_F(DesktopTest, EveryWayOfAskingOpensTheSameMenuOnEveryPage) {
              QApplication::sendEvent(s.surface, &e);
          }},
         {"Menu key", [](const Surface& s) { QTest::keyClick(s.focus, Qt::Key_Menu); }},
-        {"Shift+F10", [](const Surface& s) { QTest::keyClick(s.focus, Qt::Key_F10, Qt::ShiftModifier); }},
+        {"Shift+F10",
+         [](const Surface& s) { QTest::keyClick(s.focus, Qt::Key_F10, Qt::ShiftModifier); }},
         {"menu event of the keyboard",
          [](const Surface& s) {
-             QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(1, 1), s.focus->mapToGlobal(QPoint(1, 1)));
+             QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                 s.focus->mapToGlobal(QPoint(1, 1)));
              QApplication::sendEvent(s.focus, &e);
          }},
         {"press and hold",
@@ -259,7 +264,8 @@ TEST_F(DesktopTest, EachKeyRunsItsCommandAndTheMenusShowIt) {
 
     // The window's own keys.
     for (int i = 0; i < 5; ++i) {
-        QTest::keySequence(KeyTarget(), QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
+        QTest::keySequence(KeyTarget(),
+                           QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
         EXPECT_EQ(sheet->ActivePage(), static_cast<PageId>(i));
     }
     const struct {
@@ -280,7 +286,8 @@ TEST_F(DesktopTest, EachKeyRunsItsCommandAndTheMenusShowIt) {
             Pump(5);
             QMenu* menu = sheet->Page(page)->PageMenu();
             o.press();
-            EXPECT_TRUE(PumpUntil([&] { return menu->isVisible(); }, 1000)) << int(page) << " " << o.how;
+            EXPECT_TRUE(PumpUntil([&] { return menu->isVisible(); }, 1000))
+                << int(page) << " " << o.how;
             menu->close();
             if (QMenuBar* bar = sheet->Page(page)->MenuBar()) bar->setActiveAction(nullptr);
             Pump(20);
@@ -431,7 +438,8 @@ TEST_F(DesktopTest, SilentFailuresSayWhatHappened) {
     SetOpenDocumentHook([](const QString&) { return false; });
     Cluster()->TriggerCommand(CPageTelnet::ID_BANDS);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(boxes[1].contains(QStringLiteral("bogus.txt could not be opened"))) << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("bogus.txt could not be opened")))
+        << boxes[1].toStdString();
 
     // A log that cannot be read replays nothing and says so.
     Cluster()->ReplayLater(QStringLiteral("/no/such/log.txt"));
@@ -472,7 +480,8 @@ TEST_F(DesktopTest, WindowPlaceSizeAndPageComeBackAndAFirstStartShowsAWholeLine)
     first.show();
     Pump(20);
     if (line <= available.width()) {
-        QWidget* terminal = static_cast<CPageTelnet*>(first.Page(PageId::Cluster))->Terminal().View();
+        QWidget* terminal =
+            static_cast<CPageTelnet*>(first.Page(PageId::Cluster))->Terminal().View();
         ASSERT_TRUE(terminal);
         EXPECT_GE(terminal->width(), line - 20);
     }
@@ -485,7 +494,8 @@ TEST_F(DesktopTest, WindowPlaceSizeAndPageComeBackAndAFirstStartShowsAWholeLine)
                  {300, QRect(0, 0, 1024, 768), QSize(1024, 720)},
                  {1300, QRect(0, 0, 1920, 1080), QSize(1300, 720)},
                  {900, QRect(0, 0, 640, 480), QSize(640, 480)}};
-    for (const auto& c : sizes) EXPECT_EQ(window_state::FirstStartSize(c.content, c.screen), c.size);
+    for (const auto& c : sizes)
+        EXPECT_EQ(window_state::FirstStartSize(c.content, c.screen), c.size);
 
     // Position, size and page kept from one run to the next.
     sheet->setGeometry(QRect(40, 50, 640, 500));
@@ -502,7 +512,8 @@ TEST_F(DesktopTest, WindowPlaceSizeAndPageComeBackAndAFirstStartShowsAWholeLine)
     Pump(20);
     EXPECT_EQ(again.geometry(), left);
     EXPECT_EQ(again.ActivePage(), PageId::Dxcc);
-    EXPECT_TRUE(again.Page(PageId::Cluster)->IsCreated());  // the Cluster page runs whatever page shows
+    EXPECT_TRUE(
+        again.Page(PageId::Cluster)->IsCreated());  // the Cluster page runs whatever page shows
 }
 
 TEST_F(DesktopTest, EveryControlOfEveryPageAndDialogHasAName) {
@@ -513,7 +524,8 @@ TEST_F(DesktopTest, EveryControlOfEveryPageAndDialogHasAName) {
         walked << (d.windowTitle().isEmpty() ? d.accessibleName() : d.windowTitle());
         missing << Nameless(&d);
         // The colour buttons' palettes are windows of their own.
-        for (auto* picker : d.findChildren<dialogs::CColourPicker*>()) missing << Nameless(picker->Palette());
+        for (auto* picker : d.findChildren<dialogs::CColourPicker*>())
+            missing << Nameless(picker->Palette());
         if (auto* editor = dynamic_cast<CClustersDialog*>(&d)) {
             editor->Table()->setCurrentCell(0, 0);
             editor->EditCommands();
@@ -529,13 +541,26 @@ TEST_F(DesktopTest, EveryControlOfEveryPageAndDialogHasAName) {
         PageId page;
         int command;
     } opening[] = {
-        {C, CPageTelnet::ID_OPTIONS},   {C, CPageTelnet::ID_BANDS},          {C, CPageTelnet::ID_RANGES},
-        {C, CPageTelnet::ID_ALERTS},    {C, CPageTelnet::ID_VOICE},          {C, CPageTelnet::ID_CUSTOM_ALERTS},
-        {C, CPageTelnet::ID_FONT},      {C, CPageTelnet::ID_COLORS},         {C, CPageTelnet::ID_CLUSTERS},
-        {C, CPageTelnet::ID_CONNECT},   {C, CPageTelnet::ID_CONNECT_INTERNET}, {C, CPageTelnet::ID_OPEN_LOG},
-        {C, ID_APP_ABOUT},              {T, CPageTable::ID_FONT},            {T, CPageTable::ID_COLORS},
-        {S, CPageSummit::ID_CONNECT},   {S, CPageSummit::ID_SEARCH},         {S, CPageSummit::ID_OPTIONS},
-        {C, CPageTelnet::ID_STATION},   {T, CPageTable::ID_TABLE_FILTER},
+        {C, CPageTelnet::ID_OPTIONS},
+        {C, CPageTelnet::ID_BANDS},
+        {C, CPageTelnet::ID_RANGES},
+        {C, CPageTelnet::ID_ALERTS},
+        {C, CPageTelnet::ID_VOICE},
+        {C, CPageTelnet::ID_CUSTOM_ALERTS},
+        {C, CPageTelnet::ID_FONT},
+        {C, CPageTelnet::ID_COLORS},
+        {C, CPageTelnet::ID_CLUSTERS},
+        {C, CPageTelnet::ID_CONNECT},
+        {C, CPageTelnet::ID_CONNECT_INTERNET},
+        {C, CPageTelnet::ID_OPEN_LOG},
+        {C, ID_APP_ABOUT},
+        {T, CPageTable::ID_FONT},
+        {T, CPageTable::ID_COLORS},
+        {S, CPageSummit::ID_CONNECT},
+        {S, CPageSummit::ID_SEARCH},
+        {S, CPageSummit::ID_OPTIONS},
+        {C, CPageTelnet::ID_STATION},
+        {T, CPageTable::ID_TABLE_FILTER},
     };
     for (const auto& o : opening) {
         sheet->SetActivePage(o.page);
@@ -551,7 +576,8 @@ TEST_F(DesktopTest, EveryControlOfEveryPageAndDialogHasAName) {
 }
 
 TEST_F(DesktopTest, TableAppearanceDialogsAreOfferedAndApplyToBothTables) {
-    for (CPropertyPage* page : {static_cast<CPropertyPage*>(Spots()), static_cast<CPropertyPage*>(Summit())}) {
+    for (CPropertyPage* page :
+         {static_cast<CPropertyPage*>(Spots()), static_cast<CPropertyPage*>(Summit())}) {
         EXPECT_TRUE(page->Command(CPageTable::ID_COLORS)->isEnabled());
         EXPECT_TRUE(page->Command(CPageTable::ID_FONT)->isEnabled());
     }

@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
-#include <QLineEdit>
 #include <QToolBar>
 
 #include "app/CCePropertySheet.h"
@@ -30,7 +30,8 @@ void Pump(int ms) {
 
 QStringList MenuTexts(QMenu* menu) {
     QStringList texts;
-    for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return texts;
 }
 
@@ -84,8 +85,8 @@ TEST_F(MainWindowTest, ClusterMenuAndToolBarAreComplete) {
     EXPECT_EQ(MenuTexts(control),
               (QStringList{"Connect", "Disconnect", "Disconnect All", "-", "Connect to Internet"}));
     QMenu* edit = page->PageMenu()->actions()[7]->menu();
-    EXPECT_EQ(MenuTexts(edit), (QStringList{"Find", "-", "Clear Text", "Clear Bookmarks", "-",
-                                            "Word Wrap"}));
+    EXPECT_EQ(MenuTexts(edit),
+              (QStringList{"Find", "-", "Clear Text", "Clear Bookmarks", "-", "Word Wrap"}));
     QStringList tools;
     for (QAction* a : page->ToolBar()->actions())
         tools << (a->isSeparator() ? QStringLiteral("-") : a->data().toString());
@@ -111,7 +112,8 @@ TEST_F(MainWindowTest, PageControlsAreShownOnTheFirstActivation) {
     for (PageId i : {PageId::Spots, PageId::Dxcc}) {
         sheet->SetActivePage(i);
         int shown = 0;
-        for (QWidget* w : sheet->Page(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget* w :
+             sheet->Page(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             shown += w->isVisible();
         EXPECT_GT(shown, 0) << int(i);
     }
@@ -176,8 +178,8 @@ TEST_F(MainWindowTest, ResizeKeepsTheButtonCornerAndMovesTheStatusIcon) {
     QWidget* icon = sheet->StatusIcon()->Icon();
     ASSERT_TRUE(icon);
     QPoint origin = page->mapTo(sheet.get(), QPoint(0, 0));
-    EXPECT_EQ(icon->geometry(), QRect(origin.x() + page->width() - 24,
-                                      origin.y() + page->height(), 22, 21));
+    EXPECT_EQ(icon->geometry(),
+              QRect(origin.x() + page->width() - 24, origin.y() + page->height(), 22, 21));
     // Another page's resize moves the icon too.
     emit sheet->Page(PageId::Dxcc)->PageResized(300, 200);
     EXPECT_EQ(icon->geometry(), QRect(origin.x() + 276, origin.y() + 200, 22, 21));
@@ -216,7 +218,8 @@ TEST_F(MainWindowTest, ExitWhileConnectedAsksAndNoKeepsTheConnection) {
     SetProgramFolder(folder.path());
     QFile f(folder.path() + "/url/clusters.txt");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("FAKE           127.0.0.1                %1\n").arg(fake.Port()).toLatin1());
+    f.write(
+        QStringLiteral("FAKE           127.0.0.1                %1\n").arg(fake.Port()).toLatin1());
     f.close();
     Cluster()->ConnectTo("FAKE");
     ASSERT_TRUE(fake.WaitForClient());

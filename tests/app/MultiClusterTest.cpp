@@ -221,7 +221,7 @@ TEST_F(MultiCluster, TwoNodesShowInTheirOwnTerminalsAndTheirSpotsAreOneList) {
     EXPECT_EQ(Cluster()->ConnectionCount(), 1u);
     EXPECT_TRUE(Cluster()->ConnectionTabs()->isHidden());
     EXPECT_EQ(Cluster()->Terminal().LineLimit(), 50000);  // all of them again
-    EXPECT_EQ(List().size(), 3u);  // the spots stay
+    EXPECT_EQ(List().size(), 3u);                         // the spots stay
 }
 
 TEST_F(MultiCluster, ANodesListingGoesInByTimeAndEverySpotKeepsItsSource) {

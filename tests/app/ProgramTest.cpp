@@ -82,7 +82,8 @@ TEST(Program, ConnectLogsInAndSigtermSaysBye) {
     ProgramRun run;
     QFile list(run.folder.path() + "/url/clusters.txt");
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(QStringLiteral("FAKE           127.0.0.1                %1\n").arg(fake.Port()).toLatin1());
+    list.write(
+        QStringLiteral("FAKE           127.0.0.1                %1\n").arg(fake.Port()).toLatin1());
     list.close();
     QDir().mkpath(run.home.path() + "/config/Orvale");
     {
@@ -166,7 +167,8 @@ TEST(Program, ALostConnectionComesBackLoggedInWithItsStartUpCommands) {
     ProgramRun run;
     QFile list(run.folder.path() + "/url/clusters.txt");
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(QStringLiteral("FAKE           127.0.0.1                %1\n").arg(fake.Port()).toLatin1());
+    list.write(
+        QStringLiteral("FAKE           127.0.0.1                %1\n").arg(fake.Port()).toLatin1());
     list.close();
     QFile commands(run.folder.path() + "/url/startup.txt");
     ASSERT_TRUE(commands.open(QIODevice::WriteOnly));

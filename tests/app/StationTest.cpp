@@ -47,9 +47,8 @@ protected:
     void SetUp() override {
         TempHome::ResetSettings();
         platform::SetProgramFolder(qEnvironmentVariable("ORVALE_BIN_DIR"));  // libTessary.so
-        platform::SetMessageBoxHook([](const platform::MessageBoxCall&) {
-            return platform::BoxAnswer::Ok;
-        });
+        platform::SetMessageBoxHook(
+            [](const platform::MessageBoxCall&) { return platform::BoxAnswer::Ok; });
     }
     void TearDown() override {
         sheet.reset();

@@ -15,13 +15,13 @@
 #include "app/CIconToolTip.h"
 #include "app/CIconWnd.h"
 #include "app/StatusIconController.h"
-#include "summit/CPageSummit.h"
 #include "cluster/CPageTelnet.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "summit/CHttpEngine.h"
 #include "summit/CInternetDialog.h"
+#include "summit/CPageSummit.h"
 #include "support/HttpStatusRecorder.h"
 #include "support/HttpTestServer.h"
 #include "support/TempHome.h"
@@ -46,9 +46,7 @@ protected:
         SetMessageBoxHook(nullptr);
         SetModalHook(nullptr);
     }
-    CIconWnd* Icon() {
-        return sheet->StatusIcon()->Icon();
-    }
+    CIconWnd* Icon() { return sheet->StatusIcon()->Icon(); }
     std::unique_ptr<CCePropertySheet> sheet;
 };
 

@@ -89,7 +89,8 @@ TEST_F(TalkAndAnnouncements, AreListedSoundedSavedAndTalkIsNotified) {
         }
     }
     // "Save Announcements" writes them.
-    const QByteArray saved = log_file::AnnouncementsContent(cluster->Feed().Stream().Announcements());
+    const QByteArray saved =
+        log_file::AnnouncementsContent(cluster->Feed().Stream().Announcements());
     for (const std::string& line : listed)
         EXPECT_TRUE(saved.contains(QByteArray::fromStdString(line))) << line;
 }

@@ -2,11 +2,16 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "cluster/CClustersDialog.h"
 #include "cluster/CCommandsDialog.h"
@@ -21,12 +26,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "support/TempHome.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -51,7 +50,8 @@ protected:
     }
     mode_t Mode(const char* name) {
         struct stat info {};
-        return stat(QFile::encodeName(Path(name)).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+        return stat(QFile::encodeName(Path(name)).constData(), &info) == 0 ? info.st_mode & 0777
+                                                                           : 0;
     }
     QString Path(const char* name) { return folder.path() + "/url/" + name; }
     void Write(const char* name, const QByteArray& bytes) {
@@ -164,8 +164,9 @@ TEST_F(ClusterFiles, EditorKeepsStartUpCommandsBesideTheListAndRefusesAColonInAN
     EXPECT_EQ(editor.RowCommands(1), (QStringList{"sh/dx 10", "accept/spots on hf"}));
     ASSERT_TRUE(editor.Save());
     // Sorting moved the rows; the commands went with them. clusters.txt keeps its format.
-    EXPECT_EQ(ReadAll("clusters.txt"), QByteArray("ALPHA          alpha.example.org        23\r\n"
-                                                  "ZULU           zulu.example.org         7300\r\n"));
+    EXPECT_EQ(ReadAll("clusters.txt"),
+              QByteArray("ALPHA          alpha.example.org        23\r\n"
+                         "ZULU           zulu.example.org         7300\r\n"));
     EXPECT_EQ(startup_commands::For(Path("startup.txt"), "ALPHA"),
               (QStringList{"sh/dx 10", "accept/spots on hf"}));
     EXPECT_EQ(startup_commands::For(Path("startup.txt"), "ZULU"),
@@ -229,9 +230,8 @@ TEST_F(ClusterFiles, PasswordsMatchTheWholeNameAndTheFileIsPrivate) {
         QString cluster;
         std::optional<QString> password;
     } cases[] = {
-        {"GB7:8000", QString("secret")}, {"GB7", QString("plain")},
-        {"GB7X", QString("upper")},     {"gb7x", QString("lower")},
-        {"Gb7X", std::nullopt},         {"GB", std::nullopt},
+        {"GB7:8000", QString("secret")}, {"GB7", QString("plain")}, {"GB7X", QString("upper")},
+        {"gb7x", QString("lower")},      {"Gb7X", std::nullopt},    {"GB", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(password_list::Lookup(Path("pwl.txt"), c.cluster, known), c.password)
@@ -408,7 +408,8 @@ TEST_F(ClusterFiles, SpecialFilesInPlaceOfTheListsNeitherHangNorPassForSaved) {
     editor.Table()->item(0, 2)->setText("23");
     editor.Save();
     ASSERT_FALSE(boxes.isEmpty());
-    EXPECT_TRUE(boxes.last().startsWith("The file " + Path("clusters.txt") + " could not be saved."))
+    EXPECT_TRUE(
+        boxes.last().startsWith("The file " + Path("clusters.txt") + " could not be saved."))
         << boxes.last().toStdString();
     // The readers' warnings come once the current call is over (here, before the next test
     // could see them): the FIFO in place of pwl.txt is named once.

@@ -10,14 +10,14 @@
 #include <functional>
 
 #include "cluster/CPageTelnet.h"
-#include "support/ClusterPageOnItsOwn.h"
 #include "dialogs/CWFileDialog.h"
-#include "termview/TessaryApi.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "support/ClusterPageOnItsOwn.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
+#include "termview/TessaryApi.h"
 
 using namespace platform;
 
@@ -192,11 +192,15 @@ TEST_F(ClusterLog, ALogPastTheLimitsReplaysToWhatTheWholeLogGives) {
         return true;
     }));
     auto replayed = NewPage();
-    const std::uint64_t start = replayed->Feed().Stream().ReplayStart(
-        [&](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
-            return log_file::Replay(path, feed, from);
-        },
-        300).start;
+    const std::uint64_t start =
+        replayed->Feed()
+            .Stream()
+            .ReplayStart(
+                [&](std::uint64_t from, const std::function<bool(std::string_view)>& feed) {
+                    return log_file::Replay(path, feed, from);
+                },
+                300)
+            .start;
     EXPECT_GT(start, log.size() / 2);
     (*replayed)->ReplayLater(path);
     ASSERT_TRUE(PumpUntil([&] { return !(*replayed)->ReplayTimer().isActive(); }, 5000));

@@ -12,13 +12,13 @@
 #include <thread>
 
 #include "cluster/CPageTelnet.h"
-#include "support/ClusterPageOnItsOwn.h"
 #include "cluster/ClusterSocket.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/SoundOutput.h"
+#include "support/ClusterPageOnItsOwn.h"
 #include "support/FakeCluster.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
@@ -121,7 +121,9 @@ TEST_F(ClusterPage, DisconnectSaysByeFirstAndClosesOnTheSecond) {
     FakeCluster second;
     QFile f(folder.path() + "/url/clusters.txt");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("FAKE           127.0.0.1                %1\n").arg(second.Port()).toLatin1());
+    f.write(QStringLiteral("FAKE           127.0.0.1                %1\n")
+                .arg(second.Port())
+                .toLatin1());
     f.close();
     (*page)->ConnectTo("FAKE");
     ASSERT_TRUE(second.WaitForClient());
@@ -221,8 +223,9 @@ TEST_F(ClusterPage, ServerClosingMidLineAndAFailedConnect) {
     fake.Send(kSpot.substr(0, 30));
     Pump(100);
     fake.Reset();
-    const std::string closed = "*** Connection closed by server FAKE (127.0.0.1:" +
-                               std::to_string(fake.Port()) + ") ***\r\n";
+    const std::string closed =
+        "*** Connection closed by server FAKE (127.0.0.1:" + std::to_string(fake.Port()) +
+        ") ***\r\n";
     EXPECT_TRUE(Shows(closed));
     // The unfinished line was received: it is shown when the connection ends.
     EXPECT_NE(terminal.find(kSpot.substr(0, 30) + "\r\n\r\n"), std::string::npos);
@@ -236,7 +239,8 @@ TEST_F(ClusterPage, ServerClosingMidLineAndAFailedConnect) {
     }
     QFile f(folder.path() + "/url/clusters.txt");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("DEAD           127.0.0.1                %1\n").arg(deadPort).toLatin1());
+    f.write(
+        QStringLiteral("DEAD           127.0.0.1                %1\n").arg(deadPort).toLatin1());
     f.close();
     (*page)->ConnectTo("DEAD");
     EXPECT_TRUE(Shows("*** Telnet connection to DEAD (127.0.0.1:" + std::to_string(deadPort) +
@@ -259,7 +263,9 @@ TEST_F(ClusterPage, APromptSentTheMomentTheConnectionOpensIsAnswered) {
         FakeCluster eager;
         QFile f(folder.path() + "/url/clusters.txt");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("EAGER          127.0.0.1                %1\n").arg(eager.Port()).toLatin1());
+        f.write(QStringLiteral("EAGER          127.0.0.1                %1\n")
+                    .arg(eager.Port())
+                    .toLatin1());
         f.close();
         if (!page) Open();
         std::thread greeter([&] {
@@ -299,7 +305,8 @@ TEST_F(ClusterPage, AFloodPastTheLimitsKeepsTheNewestLinesAndSpots) {
     std::string flood;
     for (int i = 0; i < kCount; ++i) flood += spotLine(i) + "\r\n";
     fake.Send(flood);
-    ASSERT_TRUE(PumpUntil([&] { return page->Feed().Stream().TrafficCount() >= flood.size(); }, 20000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return page->Feed().Stream().TrafficCount() >= flood.size(); }, 20000));
 
     const SpotList& spots = page->Feed().Stream().Spots();
     ASSERT_EQ(spots.size(), 100u);

@@ -10,7 +10,6 @@
 #include <random>
 
 #include "cluster/CPageTelnet.h"
-#include "support/ClusterPageOnItsOwn.h"
 #include "cluster/ClusterSocket.h"
 #include "cluster/TerminalView.h"
 #include "platform/MessageBox.h"
@@ -18,6 +17,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/SoundOutput.h"
+#include "support/ClusterPageOnItsOwn.h"
 #include "support/FakeCluster.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
@@ -122,7 +122,8 @@ TEST_F(ClusterFaults, HostileTextIsShownAsTextAndWhatFollowsStillArrives) {
     // A spot after all that is still a spot.
     ASSERT_TRUE(node.Send(Spot("Q1XYZ", 1) + "\r\n"));
     EXPECT_TRUE(PumpUntil([&] {
-        return !page->Feed().Stream().Spots().empty() && page->Feed().Stream().Spots().back().dxCall() == "Q1XYZ";
+        return !page->Feed().Stream().Spots().empty() &&
+               page->Feed().Stream().Spots().back().dxCall() == "Q1XYZ";
     }));
 }
 
@@ -167,8 +168,7 @@ TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
             List("BAD", c.fault == Refused ? "127.0.0.1" : "no-such-host.invalid", deadPort);
             (*page)->ConnectTo("BAD");
             EXPECT_TRUE(PumpUntil(
-                [&] { return terminal.find(" failed", before) != std::string::npos; },
-                15000))
+                [&] { return terminal.find(" failed", before) != std::string::npos; }, 15000))
                 << c.name;
             EXPECT_FALSE((*page)->IsConnected()) << c.name;
         } else {
@@ -195,8 +195,7 @@ TEST_F(ClusterFaults, BrokenConnectionsEndCleanlyAndThePageConnectsAgain) {
     FakeCluster node;
     ConnectTo(node);
     node.Send("login: ");
-    EXPECT_TRUE(
-        PumpUntil([&] { return node.Received().find("Q1TEST\n") != std::string::npos; }));
+    EXPECT_TRUE(PumpUntil([&] { return node.Received().find("Q1TEST\n") != std::string::npos; }));
 }
 
 // A custom alert plays in the background: a block of watched spots must not freeze the page
@@ -228,7 +227,8 @@ TEST_F(ClusterFaults, ABurstOfWatchedSpotsNeverStallsThePage) {
         for (int i = 0; i < 10; ++i) block += Spot("Q1XYZ", burst * 10 + i) + "\r\n";
         lastOfBurst = Spot("Q1XYZ", burst * 10 + 9);
         ASSERT_TRUE(node.Send(block));
-        ASSERT_TRUE(PumpUntil([&] { return page->Feed().Stream().Spots().size() == 10u * (burst + 1); }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return page->Feed().Stream().Spots().size() == 10u * (burst + 1); }));
         // One sound for the block, not ten in a row.
         started.push_back(LastSoundStarted() - before);
     }
@@ -274,8 +274,8 @@ TEST_F(ClusterFaults, EndlessAndOverlongLinesStayWithinTheBounds) {
     for (int i = 0; endless.size() < 1000 * 1000; ++i) endless += Spot("Q1XYZ", i % 1000);
     const std::uint64_t before = page->Feed().Stream().TrafficCount();
     ASSERT_TRUE(node.Send(endless));
-    ASSERT_TRUE(
-        PumpUntil([&] { return page->Feed().Stream().TrafficCount() >= before + endless.size(); }, 60000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return page->Feed().Stream().TrafficCount() >= before + endless.size(); }, 60000));
     ASSERT_TRUE(atRest());
     EXPECT_LE(longestLine(), 1000u);
     EXPECT_LE(view.TextLength(), bytes);
@@ -299,7 +299,8 @@ TEST_F(ClusterFaults, EndlessAndOverlongLinesStayWithinTheBounds) {
     ASSERT_TRUE(node.Send("\r\n" + overlong + marker + "\r\n"));
     ASSERT_TRUE(PumpUntil(
         [&] {
-            return !page->Feed().Stream().Spots().empty() && page->Feed().Stream().Spots().back().line == marker;
+            return !page->Feed().Stream().Spots().empty() &&
+                   page->Feed().Stream().Spots().back().line == marker;
         },
         60000));
     ASSERT_TRUE(atRest());

@@ -38,7 +38,8 @@ TEST(Prompts, PasswordPromptKinds) {
     EXPECT_EQ(ClassifyPasswordPrompt("You have defined your Password: ok"),
               PasswordPrompt::AlreadyDefined);
     EXPECT_EQ(ClassifyPasswordPrompt("DX de K1ABC: 14025.0 JA1ABC"), PasswordPrompt::None);
-    EXPECT_EQ(ClassifyPasswordPrompt("To ALL de Q2ABC: what is your password:"), PasswordPrompt::None);
+    EXPECT_EQ(ClassifyPasswordPrompt("To ALL de Q2ABC: what is your password:"),
+              PasswordPrompt::None);
     EXPECT_EQ(ClassifyPasswordPrompt("Your password: is it safe?"), PasswordPrompt::None);
 }
 

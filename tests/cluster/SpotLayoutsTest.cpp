@@ -5,9 +5,8 @@
 // operator reads it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QString>
+#include <algorithm>
 #include <memory>
 
 #include "cluster/StreamProcessor.h"

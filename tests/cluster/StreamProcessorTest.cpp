@@ -103,8 +103,8 @@ TEST(StreamProcessor, SpotIsShownListedAndHandedOverOnce) {
     EXPECT_EQ(p.Spots()[0].dxCall(), "Q1XYZ");
     EXPECT_EQ(p.Spots()[0].freqKHz, 14025);
     EXPECT_EQ(sink.rowCounts, std::vector<std::size_t>{1});
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"animation", "spot-alert", "custom:DX de",
-                                                     "voice:Q1XYZ"}));
+    EXPECT_EQ(sink.events,
+              (std::vector<std::string>{"animation", "spot-alert", "custom:DX de", "voice:Q1XYZ"}));
     EXPECT_EQ(p.TrafficCount(), kSpot.size() + 2);
 }
 
@@ -142,8 +142,10 @@ TEST(StreamProcessor, UnfinishedPromptsAreProcessedAtOnce) {
         std::string text;
         bool processed;
     } cases[] = {
-        {"login: ", true},           {"Please enter your password: ", true},
-        {"Callsign : ", true},       {"Your callsign:", true},
+        {"login: ", true},
+        {"Please enter your password: ", true},
+        {"Callsign : ", true},
+        {"Your callsign:", true},
         {"K1ABC de GB7MBC 13-Dec-2026 1015Z dxspider >", false},
         {"Please wait", false},
     };
@@ -166,10 +168,10 @@ TEST(StreamProcessor, LineEndsOfEveryKind) {
         std::string shown;
     } cases[] = {
         {{"one\r\ntwo\r\n"}, "one\r\ntwo\r\n"},
-        {{"one\a\atwo\a\a"}, "one\r\ntwo\r\n"},     // two BELs stand for CR LF
+        {{"one\a\atwo\a\a"}, "one\r\ntwo\r\n"},  // two BELs stand for CR LF
         {{"one\rtwo\r"}, "one\r\ntwo\r\n"},
-        {{"one\ntwo\n"}, "one\r\ntwo\r\n"},         // a server that ends lines with LF alone
-        {{"one   \t\r\n"}, "one\r\n"},              // trailing blanks go
+        {{"one\ntwo\n"}, "one\r\ntwo\r\n"},  // a server that ends lines with LF alone
+        {{"one   \t\r\n"}, "one\r\n"},       // trailing blanks go
         {{"\r\n\r\n  \r\n"}, ""},
         // The held-back line is used once: the third piece must not see it again.
         {{"one", "\r\n", "two\r\n"}, "one\r\ntwo\r\n"},
@@ -192,7 +194,8 @@ TEST(StreamProcessor, ALineWithoutEndIsBoundedInLength) {
     EXPECT_FALSE(sink.terminal.empty());
 
     // The limit itself: one byte short is held back, the full length is a line.
-    for (std::size_t length : {StreamProcessor::kMaxPendingLine - 1, StreamProcessor::kMaxPendingLine}) {
+    for (std::size_t length :
+         {StreamProcessor::kMaxPendingLine - 1, StreamProcessor::kMaxPendingLine}) {
         Recorder edge;
         Processor q(edge);
         q.ProcessText(std::string(length, 'y'));
@@ -354,7 +357,7 @@ TEST(StreamProcessor, TheEndOfAStreamShowsItsUnfinishedLine) {
     EXPECT_EQ(sink.terminal, kSpot.substr(0, 30) + "\r\n");
     EXPECT_TRUE(p.PendingLine().empty());
     EXPECT_TRUE(p.Spots().empty());  // a cut spot is no spot
-    p.ProcessText("Hello\r\n");  // the next connection's first line stands alone
+    p.ProcessText("Hello\r\n");      // the next connection's first line stands alone
     EXPECT_EQ(sink.terminal, kSpot.substr(0, 30) + "\r\nHello\r\n");
 
     // A node's command prompt is shown before what the user types at it; other unfinished
@@ -418,8 +421,10 @@ std::string LastLines(const std::string& text, std::size_t count) {
     for (std::size_t n = 0; n <= count && at > 0; ++n) {
         const std::size_t end = text.rfind("\r\n", at - 1);
         if (end == std::string::npos) return text;
-        if (n < count) at = end;
-        else return text.substr(end + 2);
+        if (n < count)
+            at = end;
+        else
+            return text.substr(end + 2);
     }
     return text.substr(at);
 }
@@ -444,7 +449,7 @@ TEST(StreamProcessor, AReplayFromItsStartLeavesWhatTheWholeLogLeaves) {
         std::size_t terminalLines, spotLimit, announcementLimit;
         bool showAnnouncements;
         enum { Throughout, Late, Early } announcements;  // Late, Early: few, near one end
-        int belEvery;                // a lone BEL in every n-th line: pairs open across lines
+        int belEvery;  // a lone BEL in every n-th line: pairs open across lines
     } cases[] = {
         {CrLf, 64, 100, 60, 10, true, Case::Throughout, 0},
         {Lf, 100, 60, 100, 10, true, Case::Throughout, 0},
@@ -458,9 +463,9 @@ TEST(StreamProcessor, AReplayFromItsStartLeavesWhatTheWholeLogLeaves) {
         {Mixed, 96, 100, 60, 10, true, Case::Throughout, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ends " << c.ends << ", piece " << c.piece
-                                        << ", limits " << c.terminalLines << "/" << c.spotLimit
-                                        << "/" << c.announcementLimit);
+        SCOPED_TRACE(testing::Message()
+                     << "ends " << c.ends << ", piece " << c.piece << ", limits " << c.terminalLines
+                     << "/" << c.spotLimit << "/" << c.announcementLimit);
         std::string log;
         const int count = 3000;
         for (int i = 0; i < count; ++i) {
@@ -540,7 +545,7 @@ TEST(StreamProcessor, AReplayStartsAtTheBeginningWhenEverythingIsKept) {
         std::size_t terminalLines, spotLimit, announcementLimit;
         std::string pending;
     } cases[] = {
-        {0, 100, 100, ""}, {100, 0, 100, ""}, {100, 100, 0, ""},
+        {0, 100, 100, ""},   {100, 0, 100, ""},   {100, 100, 0, ""},
         {500, 100, 100, ""}, {100, 500, 100, ""}, {100, 100, 100, "DX de Q5AAA:  "},
     };
     for (const Case& c : cases) {

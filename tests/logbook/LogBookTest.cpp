@@ -10,8 +10,8 @@
 #include "logbook/EntityKey.h"
 #include "logbook/LogBook.h"
 #include "platform/Registry.h"
-#include "spots/SpotDetails.h"
 #include "spots/BandPlan.h"
+#include "spots/SpotDetails.h"
 #include "support/Pump.h"
 #include "support/TempHome.h"
 

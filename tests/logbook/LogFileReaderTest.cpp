@@ -8,8 +8,8 @@
 
 #include "LogFixture.h"
 #include "logbook/LogFileReader.h"
-#include "spots/SpotDetails.h"
 #include "spots/BandPlan.h"
+#include "spots/SpotDetails.h"
 
 namespace {
 

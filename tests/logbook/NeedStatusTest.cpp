@@ -6,8 +6,8 @@
 #include "logbook/EntityKey.h"
 #include "logbook/LogFileReader.h"
 #include "logbook/LogIndex.h"
-#include "spots/SpotDetails.h"
 #include "spots/BandPlan.h"
+#include "spots/SpotDetails.h"
 
 namespace {
 

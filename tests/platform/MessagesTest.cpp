@@ -15,7 +15,8 @@ namespace {
 
 class Recorder : public MessageTarget {
 public:
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
+    std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam,
+                            std::intptr_t lParam) override {
         EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
         received.push_back({message, wParam, lParam});
         return static_cast<std::intptr_t>(wParam) * 2;
@@ -78,8 +79,8 @@ TEST(Messages, DestroyedWindowReceivesNothingAndReleasesWaitingSenders) {
         answer = SendMessage(handle, WM_HTTP_STATUS, 3);
     });
     while (!sent) std::this_thread::yield();  // no event processing here: nothing is delivered
-    QThread::msleep(50);  // the worker now waits for the queued call
-    target.reset();       // the window goes with a post and a send in flight
+    QThread::msleep(50);                      // the worker now waits for the queued call
+    target.reset();                           // the window goes with a post and a send in flight
     worker.join();
     EXPECT_EQ(answer, 0);
     EXPECT_FALSE(IsWindow(handle));

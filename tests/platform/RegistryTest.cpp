@@ -34,8 +34,8 @@ TEST_F(RegistryTest, ValuesLandUnderTheMappedGroupInAnOwnerOnlyFile) {
     auto key = RegistryKey::Create(kFilterKey);
     ASSERT_TRUE(key);
     ASSERT_TRUE(key->WriteDword(QStringLiteral("20m"), 0));
-    ASSERT_TRUE(RegistryKey::Create(kClusterKey)->WriteString(QStringLiteral("Callsign"),
-                                                                  QStringLiteral("DL1ABC")));
+    ASSERT_TRUE(RegistryKey::Create(kClusterKey)
+                    ->WriteString(QStringLiteral("Callsign"), QStringLiteral("DL1ABC")));
     QSettings raw(SettingsFilePath(), QSettings::IniFormat);
     EXPECT_EQ(raw.value(QStringLiteral("DXCluster/Filter/20m")).toString(), QStringLiteral("0"));
     struct stat info {};

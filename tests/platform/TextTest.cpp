@@ -9,10 +9,12 @@ TEST(Text, IntegerValueTable) {
         const char* text;
         long long value;
     } cases[] = {
-        {"14025.9", 14025}, {"  7010", 7010}, {"-5", -5}, {"+12x", 12}, {"", 0},
-        {"abc", 0},         {"\t 23 ", 23},   {"- 5", 0}, {"99999999999999999999999", LLONG_MAX},
+        {"14025.9", 14025}, {"  7010", 7010}, {"-5", -5},
+        {"+12x", 12},       {"", 0},          {"abc", 0},
+        {"\t 23 ", 23},     {"- 5", 0},       {"99999999999999999999999", LLONG_MAX},
     };
-    for (const auto& c : cases) EXPECT_EQ(IntegerValue(std::string_view(c.text)), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(IntegerValue(std::string_view(c.text)), c.value) << c.text;
     EXPECT_EQ(IntegerValue(QStringLiteral(" 3500.0")), 3500);
 }
 
@@ -23,8 +25,8 @@ TEST(Text, TrimAndLineEnd) {
         const char* text;
         std::size_t end;
     } cases[] = {
-        {"abc\r\ndef", 4},        // LF wins over an earlier CR
-        {"abc\rdef", 3},          // no LF: cut at CR
+        {"abc\r\ndef", 4},  // LF wins over an earlier CR
+        {"abc\rdef", 3},    // no LF: cut at CR
         {"abc", std::string_view::npos},
         {"\n", 0},
     };

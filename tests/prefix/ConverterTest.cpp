@@ -57,8 +57,9 @@ TEST(Converters, CtyToDxcc) {
     EXPECT_EQ(lines[1],
               "Fed. Rep. of Germany      14  28  51.00N  10.00E       1.0        "
               "EU#DA#DB#DL#DR#Y2#=DL0ABC/LH#\r");
-    EXPECT_EQ(lines[2], "United States             05  08  37.60N  91.87W      -5.0        "
-                        "NA#AA#K#N#W#=K1ABC#\r");
+    EXPECT_EQ(lines[2],
+              "United States             05  08  37.60N  91.87W      -5.0        "
+              "NA#AA#K#N#W#=K1ABC#\r");
     EXPECT_EQ(lines[3].mid(34, 24), "48.00N  55.00W      -3.5");
     EXPECT_EQ(lines[4].mid(52, 6), "  5.75");
     // An entity known only by whole calls keeps its tagged main prefix for the island lookup.
@@ -74,7 +75,8 @@ TEST(Converters, CtyToDxcc) {
     EXPECT_TRUE(text.endsWith(QStringLiteral("GMT time difference: -3hrs 30min\r\n")));
     // A whole-call exception reaches its entity; the next call of the prefix does not.
     auto country = [&](const char* call) {
-        return CDxccDatabase::ParseRecord(*db.LookupCallsign(QLatin1String(call))).country.trimmed();
+        return CDxccDatabase::ParseRecord(*db.LookupCallsign(QLatin1String(call)))
+            .country.trimmed();
     };
     EXPECT_EQ(country("K1NFL"), QStringLiteral("Newfoundland"));
     EXPECT_EQ(country("K1NFM"), QStringLiteral("United States"));

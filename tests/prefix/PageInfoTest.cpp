@@ -149,5 +149,6 @@ TEST(PageInfoResize, TellsTheWindowItsNewSize) {
     page.EnsureCreated();
     page.show();
     page.resize(320, 240);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sizes.isEmpty() && sizes.back() == QSize(320, 240); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !sizes.isEmpty() && sizes.back() == QSize(320, 240); }));
 }

@@ -79,9 +79,9 @@ TEST_F(ShippedData, WellKnownCallsLandOnTheirEntity) {
         SCOPED_TRACE(call);
         const DxccQueryResult unknown =
             RunDxccQuery(QLatin1String(call), db_, UrlDir() + QStringLiteral("/IOTA.dat"));
-        EXPECT_EQ(unknown.text, QLatin1String(call) +
-                                    QStringLiteral("\r\n---------------------------------------"
-                                                   "\r\nUnknown prefix"));
+        EXPECT_EQ(unknown.text,
+                  QLatin1String(call) + QStringLiteral("\r\n---------------------------------------"
+                                                       "\r\nUnknown prefix"));
     }
 }
 

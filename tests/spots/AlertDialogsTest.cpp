@@ -77,7 +77,8 @@ TEST_F(AlertDialogsTest, TestButtonPlaysTheFieldsSound) {
         {"  DEFAULT SOUND ", {"id:145"}, {}},
         {"   ", {"id:145"}, {}},
         {"  " + file + " ", {"file:" + file}, {}},
-        {dir.filePath("missing.wav"), {},
+        {dir.filePath("missing.wav"),
+         {},
          {"The sound file " + dir.filePath("missing.wav") + " was not found."}},
     };
     QStringList said;

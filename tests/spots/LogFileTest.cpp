@@ -21,8 +21,7 @@ TEST(LogFile, NamesAndFootersCarryTheLocalTime) {
     const std::time_t when = 1796997900;  // 14:05 on 11 December 2026
     EXPECT_EQ(SuggestedName(Kind::Log, when), "14-05 December-11 2026.txt");
     EXPECT_EQ(SuggestedName(Kind::Spots, when), "DXSpots-14-05 December-11 2026.txt");
-    EXPECT_EQ(SuggestedName(Kind::Announcements, when),
-              "Announcements-14-05 December-11 2026.txt");
+    EXPECT_EQ(SuggestedName(Kind::Announcements, when), "Announcements-14-05 December-11 2026.txt");
     EXPECT_EQ(Footer(Kind::Log, when), "Log saved: 14-05 December-11 2026\r\n");
     EXPECT_EQ(Footer(Kind::Spots, when), "DX Spots saved: 14-05 December-11 2026\r\n");
     EXPECT_EQ(Footer(Kind::Announcements, when), "Announcements saved: 14-05 December-11 2026\r\n");
@@ -79,7 +78,8 @@ TEST(LogFile, SavingFollowsLinksAndRefusesWhatIsNotAFile) {
     const QString link = dir.path() + "/link.txt";
     ASSERT_EQ(::symlink("real.txt", QFile::encodeName(link).constData()), 0);
     const QString chain = dir.path() + "/chain.txt";
-    ASSERT_EQ(::symlink(QFile::encodeName(link).constData(), QFile::encodeName(chain).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(link).constData(), QFile::encodeName(chain).constData()),
+              0);
     const QString dangling = dir.path() + "/dangling.txt";
     ASSERT_EQ(::symlink("new.txt", QFile::encodeName(dangling).constData()), 0);
     const QString loop = dir.path() + "/loop.txt";

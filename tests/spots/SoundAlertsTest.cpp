@@ -114,7 +114,7 @@ TEST_F(SoundAlertsTest, CustomListCommaRules) {
     } cases[] = {
         {"", {}},
         {"K1ABC", {"K1ABC"}},
-        {" K1ABC ", {"K1ABC"}},                    // no callsign holds a blank
+        {" K1ABC ", {"K1ABC"}},  // no callsign holds a blank
         {"   ", {}},
         {"k1abc, w2xyz", {"K1ABC", "W2XYZ"}},      // held in upper case
         {"VP8ABC, 3Y0X", {"VP8ABC", "3Y0X"}},      // the blank after a comma goes

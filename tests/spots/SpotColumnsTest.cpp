@@ -316,7 +316,7 @@ TEST_F(SpotColumns, RowsLeaveWithTheirNewestSpot) {
         Line("DL1AA", "14025.0", "JA1ABC", "CW", "1200Z"),
         Line("DL1AA", "14030.0", "DL1ABC", "CW", "1201Z"),
         Line("EA5WU-#", "14025.0", "UA9ABC", "CW 8 dB", "1201Z"),  // hidden by the filter
-        Line("DL2BB", "14026.0", "JA1ABC", "up", "1205Z"),   // folds into the first row
+        Line("DL2BB", "14026.0", "JA1ABC", "up", "1205Z"),         // folds into the first row
         Line("DL1AA", "14027.0", "VK2ABC", "CW", "1206Z"),
         Line("DL1AA", "7027.0", "ZL1ABC", "CW", "1207Z"),
     });
@@ -420,9 +420,8 @@ TEST_F(SpotColumns, ASortedTableReadsOnlyListedSpotsThroughAFlood) {
             const int k = (i / 2 * 37) % 353;
             const std::string call = "JA" + std::to_string(k % 9 + 1) + "A" + std::to_string(k);
             const int khz = (k % 2 ? 7000 : 14000) + (i * 13) % 300;  // in the band
-            spots.AppendLine(
-                Line("DL1AA", std::to_string(khz) + "." + std::to_string(i % 10), call, "CW",
-                     "1200Z"));
+            spots.AppendLine(Line("DL1AA", std::to_string(khz) + "." + std::to_string(i % 10), call,
+                                  "CW", "1200Z"));
             if (spots.size() > kLimit) {
                 const std::size_t drop = i % 5 == 0 ? 3 : 1;
                 spots.DropFront(drop);
@@ -633,7 +632,7 @@ TEST(RigMode, FromTheSpotsText) {
         {"CWOPS member", station::SpotMode::Unknown},  // a whole word only
         {"FM", station::SpotMode::Unknown},            // not a mode the radio is set to
         {"", station::SpotMode::Unknown},
-        {"ssb, then CW", station::SpotMode::Phone},    // the first named wins
+        {"ssb, then CW", station::SpotMode::Phone},  // the first named wins
     };
     for (const auto& c : cases) EXPECT_EQ(RigModeFromText(c.text), c.mode) << c.text;
 }

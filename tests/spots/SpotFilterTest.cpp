@@ -409,8 +409,8 @@ TEST_F(SpotFilterTest, RangesDialogTakesADecimalPointAndKeepsItStored) {
         struct Case {
             QString typed, shown;
         } cases[] = {
-            {"7000.5", "7000.5"},    // the point stays: not 70005
-            {"7000.5.3", "7000.53"}, // one point only
+            {"7000.5", "7000.5"},     // the point stays: not 70005
+            {"7000.5.3", "7000.53"},  // one point only
             {".5", ".5"},
             {"14,025 kHz", "14025"},
         };

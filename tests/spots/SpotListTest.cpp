@@ -44,8 +44,8 @@ TEST(SpotList, KeepsTheTextOfEverySpotThatStays) {
         const DxSpot& last = list.back();
         const char* text = last.line.data();
         list.DropFront(drop);
-        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(
-                                                       std::min(drop, lines.size())));
+        lines.erase(lines.begin(),
+                    lines.begin() + static_cast<std::ptrdiff_t>(std::min(drop, lines.size())));
         ExpectSame(list, lines);
         if (!list.empty()) {
             EXPECT_EQ(&list.back(), &last);

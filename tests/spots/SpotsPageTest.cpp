@@ -249,8 +249,7 @@ TEST_F(SpotsPageTest, SpotsBeyondTheFillerRowsGrowTheTableOnlyByTheNewRows) {
 }
 
 TEST_F(SpotsPageTest, AutoScrollFollowsNewRowsAndIsStoredForTheClusterPage) {
-    for (int i = 0; i < 200; ++i)
-        spots.AppendLine(SpotLine("14025.0", "K" + std::to_string(i)));
+    for (int i = 0; i < 200; ++i) spots.AppendLine(SpotLine("14025.0", "K" + std::to_string(i)));
     page->SpotsAppended(spots);
     Pump();
     QScrollBar* bar = page->Table()->verticalScrollBar();
@@ -285,7 +284,8 @@ TEST_F(SpotsPageTest, ClearTableEmptiesTheTableAndTheFeedsList) {
     page->TriggerCommand(CPageTable::ID_CLEAR_TABLE);
     // Asked first, since the spot list goes too.
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Do you want to clear the table and the list of spots?"));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("Do you want to clear the table and the list of spots?"));
     boxes.clear();
     EXPECT_EQ(feed.clears, 1);
     EXPECT_TRUE(spots.empty());

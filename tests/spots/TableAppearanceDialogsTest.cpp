@@ -46,7 +46,8 @@ protected:
 TEST_F(TableAppearanceDialogsTest, ColoursOpenAtTheTableDefaultsAndOkStoresThree) {
     const TableColourValues defaults = DefaultTableColours(QGuiApplication::palette());
     EXPECT_EQ(defaults[2], 0x5C5CF0u);
-    ASSERT_TRUE(RegistryKey::Create(kClusterKey)->WriteDword(QStringLiteral("GridTextColor"), 0xFF));
+    ASSERT_TRUE(
+        RegistryKey::Create(kClusterKey)->WriteDword(QStringLiteral("GridTextColor"), 0xFF));
     CTableColorsDialog::SetModalHook([&](CTableColorsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Colors"));
         EXPECT_EQ(dialog.Colours(), (TableColourValues{defaults[0], 0xFF, 0x5C5CF0}));
@@ -79,7 +80,8 @@ TEST_F(TableAppearanceDialogsTest, FontOpensAtTheStoredValueAndStoresTheFieldsAs
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Font"));
         EXPECT_EQ(dialog.SizeBox()->count(), 6);
         EXPECT_EQ(dialog.SizeBox()->currentIndex(), 4);  // "12" selected
-        EXPECT_EQ(dialog.Choice().Height(), dialogs::FontChoice::PreviewHeight(12, dialog.Choice().Dpi()));
+        EXPECT_EQ(dialog.Choice().Height(),
+                  dialogs::FontChoice::PreviewHeight(12, dialog.Choice().Dpi()));
         EXPECT_EQ(dialog.Preview()->font().pixelSize(), -dialog.Choice().Height());
         // Selected when installed; otherwise it stands in the field as stored.
         EXPECT_EQ(dialog.FaceBox()->currentText().toLower(), QStringLiteral("courier new"));
@@ -87,7 +89,8 @@ TEST_F(TableAppearanceDialogsTest, FontOpensAtTheStoredValueAndStoresTheFieldsAs
 
         // A size that is not in the list is kept as typed; the preview follows it.
         dialog.SizeBox()->setEditText(QStringLiteral("13"));
-        EXPECT_EQ(dialog.Choice().Height(), dialogs::FontChoice::PreviewHeight(13, dialog.Choice().Dpi()));
+        EXPECT_EQ(dialog.Choice().Height(),
+                  dialogs::FontChoice::PreviewHeight(13, dialog.Choice().Dpi()));
         dialog.PressOk();
     });
     CTableFontDialog dialog;
@@ -112,7 +115,8 @@ TEST_F(TableAppearanceDialogsTest, FontWithoutACommaIsIgnoredAndDefaultIsTahomaN
         EXPECT_EQ(dialog.FaceBox()->currentText(), QStringLiteral("Tahoma"));
         EXPECT_EQ(dialog.SizeBox()->currentText(), QStringLiteral("9"));
         EXPECT_EQ(dialog.Choice().Face(), QStringLiteral("Tahoma"));
-        EXPECT_EQ(dialog.Choice().Height(), dialogs::FontChoice::PreviewHeight(9, dialog.Choice().Dpi()));
+        EXPECT_EQ(dialog.Choice().Height(),
+                  dialogs::FontChoice::PreviewHeight(9, dialog.Choice().Dpi()));
         dialog.PressCancel();
     });
     CTableFontDialog dialog;
@@ -125,7 +129,8 @@ TEST(TableAppearanceTest, PointsAndPixelsBothWays) {
         long long points;
         int dpi;
         int height;
-    } cases[] = {{9, 96, -12}, {12, 96, -16}, {13, 96, -17}, {8, 96, -11}, {0, 96, 0}, {10, 120, -17}};
+    } cases[] = {{9, 96, -12}, {12, 96, -16}, {13, 96, -17},
+                 {8, 96, -11}, {0, 96, 0},    {10, 120, -17}};
     for (const auto& c : cases) {
         EXPECT_EQ(FontHeightForPoints(c.points, c.dpi), c.height) << c.points << " " << c.dpi;
         if (c.points > 0 && c.dpi == 96) {
@@ -135,7 +140,7 @@ TEST(TableAppearanceTest, PointsAndPixelsBothWays) {
     // Sizes typed with nineteen digits and more: what the preview showed, no overflow.
     for (long long huge : {LLONG_MAX, 1000000000000000000LL, -LLONG_MAX, 100000LL})
         EXPECT_EQ(FontHeightForPoints(huge, 96), huge > 0 ? -133333 : 133333) << huge;
-    EXPECT_EQ(CTableFontDialog::PointsForHeight(-11, 96), 8);  // 8.25
+    EXPECT_EQ(CTableFontDialog::PointsForHeight(-11, 96), 8);   // 8.25
     EXPECT_EQ(CTableFontDialog::PointsForHeight(-14, 96), 11);  // 10.5 rounds up
 }
 

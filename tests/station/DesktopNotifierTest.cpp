@@ -16,8 +16,7 @@
 
 namespace {
 
-const QString kSpot =
-    "DX de SP5XYZ:    14025.0  K1ABC        CW 599 <up 2>               1353Z";
+const QString kSpot = "DX de SP5XYZ:    14025.0  K1ABC        CW 599 <up 2>               1353Z";
 
 }  // namespace
 

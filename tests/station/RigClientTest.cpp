@@ -9,8 +9,8 @@
 
 #include "station/RigClient.h"
 #include "support/LoopbackServer.h"
-#include "support/Rigctld.h"
 #include "support/Pump.h"
+#include "support/Rigctld.h"
 
 using station::RigClient;
 using station::SpotMode;
@@ -116,17 +116,20 @@ TEST(RigClient, PollsTheFrequencyOnceASecondAndTellsWhenTheDaemonGoes) {
     Rigctld again(port);
     ASSERT_TRUE(again.Ready());
     ASSERT_EQ(Ask(port, "F 18100000"), "RPRT 0");
-    EXPECT_TRUE(PumpUntil([&] {
-        return !client.frequency.isEmpty() &&
-               client.frequency.last().at(0).toLongLong() == 18100000;
-    }, 4000));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return !client.frequency.isEmpty() &&
+                   client.frequency.last().at(0).toLongLong() == 18100000;
+        },
+        4000));
 }
 
 TEST(RigClient, FailuresGiveAClearStatus) {
     // No daemon at all.
     {
         Client client(FreePort());
-        EXPECT_TRUE(client.Tune(14025000, SpotMode::Cw).contains("rigctld is not running at 127.0.0.1:"));
+        EXPECT_TRUE(
+            client.Tune(14025000, SpotMode::Cw).contains("rigctld is not running at 127.0.0.1:"));
         EXPECT_EQ(client.outcome, RigClient::Outcome::Unreachable);
     }
     // Killed between two tunes: the next tune says so, the one after reconnects.
@@ -149,7 +152,8 @@ TEST(RigClient, FailuresGiveAClearStatus) {
         Rigctld daemon(port, {"--vfo"});
         ASSERT_TRUE(daemon.Ready());
         Client client(port);
-        EXPECT_TRUE(client.Tune(14025000, SpotMode::Unknown).contains("did not answer \"F 14025000\""));
+        EXPECT_TRUE(
+            client.Tune(14025000, SpotMode::Unknown).contains("did not answer \"F 14025000\""));
     }
     // A daemon that resets fresh connections before answering: two resets are tried past,
     // a third is reported.
@@ -188,13 +192,14 @@ TEST(RigClient, FailuresGiveAClearStatus) {
             if (fd < 0) return;
             LoopbackServer::Receive(fd, 12, 2000);  // "+F 14025000\n"
             LoopbackServer::SendAll(fd, "set_freq: 14025000\nRPRT 0\n");
-            LoopbackServer::Receive(fd, 8, 2000);   // "+M CW 0\n"
+            LoopbackServer::Receive(fd, 8, 2000);  // "+M CW 0\n"
             LoopbackServer::SendAll(fd, "set_mode: CW 0\nRPRT -9\n");
             LoopbackServer::ReceiveUntilClosed(fd, 1000);
             LoopbackServer::Close(fd);
         });
-        EXPECT_EQ(client.Tune(14025000, SpotMode::Cw),
-                  "Rig control: the radio refused \"M CW 0\" (RPRT -9, command rejected by the radio)");
+        EXPECT_EQ(
+            client.Tune(14025000, SpotMode::Cw),
+            "Rig control: the radio refused \"M CW 0\" (RPRT -9, command rejected by the radio)");
         EXPECT_EQ(client.outcome, RigClient::Outcome::Refused);
         client.rig.Configure({});
         peer.join();

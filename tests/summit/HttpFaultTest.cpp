@@ -19,7 +19,9 @@ namespace {
 
 using Codes = std::vector<int>;
 
-QByteArray Pre(const QByteArray& body) { return "<html><body><pre>\n" + body + "\n</pre></body></html>"; }
+QByteArray Pre(const QByteArray& body) {
+    return "<html><body><pre>\n" + body + "\n</pre></body></html>";
+}
 
 QString FixtureFolder() {
     return HttpTestServer::SupportFolder() + QStringLiteral("/../summit/fixtures");

@@ -236,8 +236,8 @@ TEST(ListingParser, MalformedPagesGiveWhatTheyHoldAndNoMore) {
     } cases[] = {
         {"cut off inside the listing", ("<html><pre>\n" + spot + "\n" + spot.left(40)).toLatin1(),
          1},
-        {"an unclosed tag before the listing", ("<pre><b class=\"x\n" + spot + "\n</pre>").toLatin1(),
-         0},
+        {"an unclosed tag before the listing",
+         ("<pre><b class=\"x\n" + spot + "\n</pre>").toLatin1(), 0},
         {"tags in capitals, NUL bytes around",
          QByteArray("\0\0<HTML><PRE>\n", 14) + spot.toLatin1() + QByteArray("\n\0</PRE>", 8), 1},
         {"bytes of no text at all", binary, 0},

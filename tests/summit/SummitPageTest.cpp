@@ -138,8 +138,8 @@ protected:
     // Waits until the request has ended and its reports have been handled (a login asked
     // for starts it once more).
     bool Idle() {
-        return RunUntilIdle(
-            [&] { return page->Engine().IsBusy() || page->LoginQuestionPending(); }, 30000);
+        return RunUntilIdle([&] { return page->Engine().IsBusy() || page->LoginQuestionPending(); },
+                            30000);
     }
     // Waits for the completion step after `before` completions.
     bool Done(int before) { return Idle() && completed > before; }
@@ -372,7 +372,8 @@ TEST_F(SummitPageTest, ContextMenuDxccCopyAndDetails) {
     page->SetPopupRunner([&](QMenu& menu, const QPoint&) -> QAction* {
         QStringList texts;
         for (QAction* a : menu.actions()) texts << (a->isSeparator() ? "-" : a->text());
-        EXPECT_EQ(texts, (QStringList{"DXCC", "Copy as text", "-", "Details...", "-", "Tune radio"}));
+        EXPECT_EQ(texts,
+                  (QStringList{"DXCC", "Copy as text", "-", "Details...", "-", "Tune radio"}));
         for (QAction* a : menu.actions())
             if (a->text() == pick) return a;
         return nullptr;
@@ -489,8 +490,9 @@ TEST_F(SummitPageTest, DoubleClickAndEnterOnARowTuneTheRadio) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(page->Table(), &enter);
         }
-        EXPECT_TRUE(PumpUntil([&] { return Rigctld::Ask(daemon.Port(), "f") == QByteArray::number(hz); }))
-            << row;
+        EXPECT_TRUE(PumpUntil([&] {
+            return Rigctld::Ask(daemon.Port(), "f") == QByteArray::number(hz);
+        })) << row;
     }
     station::SetRig(nullptr);
 }

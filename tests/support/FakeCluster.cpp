@@ -74,9 +74,8 @@ std::string FakeCluster::Received() const {
 
 bool FakeCluster::WaitForReceived(const std::string& what, int timeoutMs) const {
     std::unique_lock guard(lock_);
-    return changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
-        return received_.find(what) != std::string::npos;
-    });
+    return changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                             [&] { return received_.find(what) != std::string::npos; });
 }
 
 bool FakeCluster::WaitForClientClose(int timeoutMs) const {

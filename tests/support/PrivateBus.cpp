@@ -31,8 +31,8 @@ bool RecordingNotifications::Register(QDBusConnection& connection) {
 }
 
 uint RecordingNotifications::Notify(const QString& app, uint, const QString& icon,
-                                    const QString& summary, const QString& body,
-                                    const QStringList&, const QVariantMap& hints, int) {
+                                    const QString& summary, const QString& body, const QStringList&,
+                                    const QVariantMap& hints, int) {
     calls.append({app, icon, summary, body, hints});
     return static_cast<uint>(calls.size());
 }
