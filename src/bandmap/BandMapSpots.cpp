@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "prefix/CDxccDatabase.h"
+#include "spots/IgnoreLists.h"
 #include "spots/SpotFacts.h"
 #include "spots/SpotTime.h"
 #include "spots/TableFilter.h"
@@ -54,6 +55,8 @@ void BandMapSpots::SetFilters(const SpotTableSettings& settings) {
     Reread();
 }
 
+void BandMapSpots::IgnoreListsChanged() { Reread(); }
+
 void BandMapSpots::SetDatabase(std::shared_ptr<const CDxccDatabase> database) {
     database_ = std::move(database);
     continentBits_ = ContinentBitsOf(database_.get());
@@ -100,6 +103,10 @@ bool BandMapSpots::Take(const DxSpot& spot, std::int64_t now, int band, Candidat
     if (lifetimeMinutes_ > 0 && now - born > lifetimeMinutes_ * kMinuteMs) return false;
     const std::string_view call = spot.dxCall();
     if (call.empty()) return false;
+    // Ignored spotters, calls and words leave every view but the terminal.
+    if (const IgnoreLists* ignored = feed_ ? feed_->Ignored() : nullptr;
+        ignored && !ignored->Empty() && ignored->Ignores(spot))
+        return false;
     // Only what the radio can be tuned to has a place on the scale.
     const std::string_view text = spot.freqText();
     const qint64 hz = station::KilohertzBytesToHz(text);

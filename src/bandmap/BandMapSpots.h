@@ -109,6 +109,8 @@ public:
     void SpotsDropped(std::size_t count) override;
     void SpotsRefilled(const SpotList& spots) override;
     void SpotListCleared() override;
+    // The ignore lists changed: ignored spots leave the map, unignored ones come back.
+    void IgnoreListsChanged() override;
 
 private:
     // A spot of the list as the map would keep it; its views are into the list's line.

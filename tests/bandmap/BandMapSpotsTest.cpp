@@ -6,8 +6,12 @@
 #include "SpotLines.h"
 #include "bandmap/BandMapSpots.h"
 #include "cluster/ClusterFeed.h"
+#include "cluster/ClusterFeeds.h"
 #include "platform/ProgramFolder.h"
 #include "prefix/SharedDxccDatabase.h"
+#include "spots/IgnoreLists.h"
+#include "spots/MergedSpots.h"
+#include "support/TempHome.h"
 
 using bandmap_test::At;
 using bandmap_test::SpotLine;
@@ -193,4 +197,44 @@ TEST_F(MapSpots, CountPerBandFindsTheBusiestBand) {
     EXPECT_EQ(counts[static_cast<std::size_t>(BandIndexOf(7000))], 2);
     EXPECT_EQ(counts[static_cast<std::size_t>(BandIndexOf(14000))], 1);
     EXPECT_EQ(counts[static_cast<std::size_t>(BandIndexOf(21000))], 0);
+}
+
+// The ignore lists of the merged list keep spots off the map as they keep them out of the table,
+// and a spot comes back when its entry goes.
+TEST(MapSpotsIgnored, IgnoredSpottersCallsAndWordsStayOffTheMap) {
+    TempHome::ResetSettings();
+    platform::SetProgramFolder(qEnvironmentVariable("ORVALE_BIN_DIR"));
+    ClusterFeeds feeds;  // the window's: the connections' spots in one merged list
+    ClusterFeed& feed = feeds.First();
+    MergedSpots& merged = feeds.Spots();
+    const std::int64_t now = At(12, 10);
+    BandMapSpots spots{&merged, [now] { return now; }};
+    spots.SetBand(BandIndexOf(14000));
+    int changes = 0;
+    spots.SetChangeHandler([&] { ++changes; });
+    feed.ProcessText(SpotLine("Q5AAA", "14025.0", "Q1XYZ", "CW", 12 * 60 + 5) +
+                     SpotLine("Q5BAD", "14030.0", "Q2XYZ", "CW", 12 * 60 + 6) +
+                     SpotLine("Q5CCC", "14035.0", "Q3PIRATE", "CW", 12 * 60 + 7) +
+                     SpotLine("Q5DDD", "14040.0", "Q4XYZ", "CW TEST", 12 * 60 + 8));
+    auto shown = [&] {
+        std::vector<std::string> calls;
+        for (const BandMapSpot* s : spots.InFrequencyOrder()) calls.push_back(s->call);
+        return calls;
+    };
+    ASSERT_EQ(shown(), (std::vector<std::string>{"Q1XYZ", "Q2XYZ", "Q3PIRATE", "Q4XYZ"}));
+
+    IgnoreLists lists;
+    lists.SetEntries(IgnoreLists::Field::Spotter, "Q5BAD");
+    lists.SetEntries(IgnoreLists::Field::DxCall, "Q3P*");
+    lists.SetEntries(IgnoreLists::Field::Word, "TEST");
+    const int before = changes;
+    merged.SetIgnoreLists(lists);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Q1XYZ"}));
+    EXPECT_GT(changes, before);
+    // New spots meet the lists as they come.
+    feed.ProcessText(SpotLine("Q5BAD", "14045.0", "Q6XYZ", "CW", 12 * 60 + 9));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Q1XYZ"}));
+
+    merged.SetIgnoreLists(IgnoreLists());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Q1XYZ", "Q2XYZ", "Q3PIRATE", "Q4XYZ", "Q6XYZ"}));
 }
