@@ -143,10 +143,12 @@ TEST_F(RelayServerTest, ALoggedInClientGetsTheLinesAndItsCommandsArePassedOnOneA
     ASSERT_TRUE(WaitFor([&] { return Forwarded().size() == 3; }, 10000));
     EXPECT_EQ(Forwarded(), (std::vector<std::string>{"Q1ABC: sh/dx 10", "Q1ABC: set/nodx",
                                                      "Q1ABC: accept/spots on hf"}));
-    // Never two within a second: a slow machine only spaces them further.
+    // Never two within a second: a slow machine only spaces them further. The relay's worker
+    // and this test read the clock at different moments, so a gap may look a little short
+    // (999.98 ms was seen); a second line let through at once would show a gap near 0.
     for (std::size_t i = 1; i < forwardTimes.size(); ++i)
         EXPECT_GE(forwardTimes[i] - forwardTimes[i - 1],
-                  std::chrono::milliseconds(RelayServer::kForwardIntervalMs));
+                  std::chrono::milliseconds(RelayServer::kForwardIntervalMs - 50));
 
     // Without a connection to pass them to, the client is told.
     server.SetForwarding(false);
