@@ -9,25 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
-// Qt hands a posted event to the receiving thread under locks of its own; Debian's Qt is not
-// built with ThreadSanitizer, which so cannot see that hand-over. Tell it, so that it checks
-// everything else about the message.
-#if defined(__SANITIZE_THREAD__)
-#define ORVALE_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ORVALE_TSAN 1
-#endif
-#endif
-#ifdef ORVALE_TSAN
-extern "C" void __tsan_acquire(void* address);
-extern "C" void __tsan_release(void* address);
-#define HAND_OVER(event) __tsan_release(event)
-#define TAKE_OVER(event) __tsan_acquire(event)
-#else
-#define HAND_OVER(event) (void)(event)
-#define TAKE_OVER(event) (void)(event)
-#endif
+#include "HandOver.h"
 
 namespace platform {
 
