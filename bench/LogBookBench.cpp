@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchClient.h"
 #include "LogText.h"
 #include "app/CCePropertySheet.h"
 #include "cluster/CPageTelnet.h"
@@ -194,35 +195,7 @@ std::string Spot(const std::string& kHz, const std::string& call) {
 std::string self;
 
 std::map<std::string, double> RunClient(const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv{const_cast<char*>(self.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(self.c_str(), argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::map<std::string, double> figures;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-        if (auto eq = line.find('='); eq != std::string::npos)
-            figures[line.substr(0, eq)] = std::stod(line.substr(eq + 1));
-    return figures;
+    return BenchClient(self, args).Figures();
 }
 
 void BM_ReadLog(benchmark::State& state) {

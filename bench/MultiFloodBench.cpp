@@ -37,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchClient.h"
 #include "FloodText.h"
 #include "app/CCePropertySheet.h"
 #include "cluster/CPageTelnet.h"
@@ -234,52 +235,9 @@ struct UserSetup {
 
 std::string self;
 
-struct Client {
-    pid_t pid = -1;
-    int out = -1;
-    explicit Client(const std::vector<std::string>& args) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], 1);
-            close(fds[0]);
-            close(fds[1]);
-            std::vector<char*> argv{const_cast<char*>(self.c_str())};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(self.c_str(), argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        out = fds[0];
-    }
-    bool WaitUntilReady() {
-        std::string line;
-        char c;
-        while (read(out, &c, 1) == 1) {
-            if (c == '\n') return line == "ready";
-            line += c;
-        }
-        return false;
-    }
-    std::map<std::string, double> Figures() {
-        std::string text;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(out, buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<std::size_t>(n));
-        close(out);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::map<std::string, double> figures;
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line))
-            if (auto eq = line.find('='); eq != std::string::npos)
-                figures[line.substr(0, eq)] = std::stod(line.substr(eq + 1));
-        return figures;
-    }
+// Runs this program as a client with `args`.
+struct Client : BenchClient {
+    explicit Client(const std::vector<std::string>& args) : BenchClient(self, args) {}
 };
 
 // A logging program on the relay: logs in and reads everything, counting the spot lines.
